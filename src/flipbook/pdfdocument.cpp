@@ -1,0 +1,129 @@
+#include "flipbook/pdfdocument.h"
+
+#include "flipbook/numbers.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPainter>
+#include <QPdfDocument>
+
+namespace tonquil {
+
+int renderedHeight(QSizeF pageSize, int pixelWidth)
+{
+    if (pageSize.width() <= 0)
+        return 0;
+    return roundHalfEven(pixelWidth * pageSize.height() / pageSize.width());
+}
+
+PdfDocument::PdfDocument(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PdfDocument::~PdfDocument()
+{
+    m_engine.reset(); // before the buffer it reads from
+}
+
+static QString describe(QPdfDocument::Error error)
+{
+    switch (error) {
+    case QPdfDocument::Error::None: return {};
+    case QPdfDocument::Error::FileNotFound: return QStringLiteral("the document was not found");
+    case QPdfDocument::Error::InvalidFileFormat: return QStringLiteral("the data is not a PDF document");
+    case QPdfDocument::Error::IncorrectPassword: return QStringLiteral("the document is protected by a password");
+    case QPdfDocument::Error::UnsupportedSecurityScheme: return QStringLiteral("the document's protection is not supported");
+    case QPdfDocument::Error::DataNotYetAvailable:
+    case QPdfDocument::Error::Unknown: break;
+    }
+    return QStringLiteral("the PDF document could not be read");
+}
+
+bool PdfDocument::loadFromData(const QByteArray &data)
+{
+    if (data.isEmpty()) {
+        m_error = QStringLiteral("the document is empty");
+        return false;
+    }
+    auto bytes = data; // shared, not duplicated; detaches only if the caller writes to theirs
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    auto engine = std::make_unique<QPdfDocument>();
+    engine->load(buffer.get());
+    // A buffer holds all its bytes, so loading ends without waiting for data;
+    // still, never report a half-loaded document as ready.
+    if (engine->status() == QPdfDocument::Status::Loading) {
+        QEventLoop loop;
+        QObject::connect(engine.get(), &QPdfDocument::statusChanged, &loop, &QEventLoop::quit);
+        while (engine->status() == QPdfDocument::Status::Loading)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (engine->status() != QPdfDocument::Status::Ready || engine->pageCount() <= 0) {
+        m_error = engine->pageCount() == 0 && engine->error() == QPdfDocument::Error::None
+                ? QStringLiteral("the document has no pages")
+                : describe(engine->error());
+        engine.reset();
+        return false;
+    }
+    m_engine = std::move(engine);
+    m_buffer = std::move(buffer);
+    m_bytes = bytes;
+    m_error.clear();
+    m_currentPage = 0;
+    Q_EMIT documentChanged();
+    return true;
+}
+
+bool PdfDocument::isLoaded() const
+{
+    return m_engine != nullptr;
+}
+
+int PdfDocument::pageCount() const
+{
+    return m_engine ? m_engine->pageCount() : 0;
+}
+
+QSizeF PdfDocument::pagePointSize(int page) const
+{
+    return m_engine ? m_engine->pagePointSize(page) : QSizeF();
+}
+
+QImage PdfDocument::render(const RenderRequest &request) const
+{
+    if (!m_engine || request.page < 0 || request.page >= pageCount() || request.pixelWidth <= 0)
+        return {};
+    const QSizeF points = pagePointSize(request.page);
+    const int height = renderedHeight(points, request.pixelWidth);
+    if (height <= 0)
+        return {};
+    const qreal dpr = request.devicePixelRatio > 0 ? request.devicePixelRatio : 1.0;
+    const QSize device(roundHalfEven(request.pixelWidth * dpr), roundHalfEven(height * dpr));
+    const QImage page = m_engine->render(request.page, device);
+    if (page.isNull())
+        return {};
+    // The engine leaves the paper transparent.
+    QImage out(device, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    {
+        QPainter p(&out);
+        p.drawImage(0, 0, page);
+    }
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+
+void PdfDocument::setCurrentPageIndex(int page)
+{
+    const int last = pageCount() - 1;
+    page = std::clamp(page, 0, std::max(0, last));
+    if (page == m_currentPage)
+        return;
+    m_currentPage = page;
+    Q_EMIT selectedPageChanged(page);
+}
+
+} // namespace tonquil
