@@ -1,0 +1,35 @@
+#include "app/messagebox.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tonquil {
+
+static MessageHandler &handler()
+{
+    static MessageHandler h;
+    return h;
+}
+
+void setMessageHandler(MessageHandler h)
+{
+    handler() = std::move(h);
+}
+
+QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons)
+{
+    if (handler())
+        return handler()(parent, text, icon, buttons);
+    QMessageBox box(icon, QString::fromUtf16(applicationTitle), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (!parent) {
+        // No owner window yet: centre the box on the screen.
+        box.adjustSize();
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            box.move(screen->availableGeometry().center() - box.rect().center());
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace tonquil

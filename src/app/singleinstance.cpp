@@ -1,0 +1,66 @@
+#include "app/singleinstance.h"
+
+#include "app/messagebox.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace tonquil {
+
+static const QByteArray showCommand = "show\n";
+
+SingleInstance::SingleInstance(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString SingleInstance::serverName()
+{
+    QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+#ifdef Q_OS_UNIX
+    user += u'-' + QString::number(::getuid());
+#endif
+    return QString::fromUtf16(applicationTitle) + u' ' + user;
+}
+
+bool SingleInstance::askRunningInstanceToShow()
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write(showCommand);
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(serverName())) {
+        // Nobody answered on the name, so it is left over from a run that crashed.
+        QLocalServer::removeServer(serverName());
+        if (!m_server->listen(serverName()))
+            return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (socket->readAll().startsWith(showCommand.trimmed()))
+                    Q_EMIT showRequested();
+                socket->disconnectFromServer();
+            });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    return true;
+}
+
+} // namespace tonquil

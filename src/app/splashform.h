@@ -1,0 +1,25 @@
+// The splash window shown while the reader starts.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+class Tsplashform : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Tsplashform(QWidget *parent = nullptr);
+    ~Tsplashform() override;
+
+    QLabel *exever = nullptr; // version label
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+
+private:
+    QPixmap m_picture;
+};
+
+extern Tsplashform *splashform;

@@ -1,0 +1,95 @@
+#include "app/startup.h"
+
+#include "app/installpath.h"
+#include "app/messagebox.h"
+#include "app/singleinstance.h"
+#include "app/splashform.h"
+#include "app/terminationsignals.h"
+#include "app/windowstyle.h"
+#include "book/database.h"
+#include "mainwindow/mainform.h"
+#include "settings/configform.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace tonquil {
+
+Reader::Reader() = default;
+
+Reader::~Reader()
+{
+    mainForm.reset();
+    database.reset();
+    config.reset();
+    splash.reset();
+}
+
+bool Reader::start()
+{
+    splash = std::make_unique<Tsplashform>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    applyWindowStyle(QString::fromUtf16(programStyleName));
+
+    config = std::make_unique<TConfig>();
+
+    database = std::make_unique<Tdb>();
+    if (const std::optional<QString> failure = database->DataModuleCreate(GetInstallPath())) {
+        showMessage(nullptr, *failure);
+        return false;
+    }
+
+    mainForm = std::make_unique<TMainForm>();
+    if (!mainForm->FormCreate())
+        return false;
+    return true;
+}
+
+static void showAndRaise(QWidget *window)
+{
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+int runReader(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("NorvaneTonquil"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TONQUIL_VERSION));
+
+    if (QGuiApplication::platformName() == u"offscreen" || QGuiApplication::platformName() == u"minimal") {
+        // Nothing to show the reader on, but it still runs (tests).
+    }
+
+    if (SingleInstance::askRunningInstanceToShow())
+        return 0;
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf16(applicationTitle));
+    SingleInstance instance;
+    instance.listen();
+
+    Reader reader;
+    QObject::connect(&instance, &SingleInstance::showRequested, &app, [&reader] {
+        showAndRaise(reader.mainForm && reader.mainForm->isVisible() ? reader.mainForm.get() : nullptr);
+    });
+    onTerminationSignal([&reader] {
+        if (reader.mainForm && reader.mainForm->isVisible())
+            reader.mainForm->close(); // saves the settings as the close button does
+        else
+            QCoreApplication::quit();
+    });
+
+    if (!reader.start())
+        return 1;
+    return app.exec();
+}
+
+} // namespace tonquil

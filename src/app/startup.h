@@ -1,0 +1,34 @@
+// The start of the reader: one instance, the splash, the style, the long-lived windows in order.
+#pragma once
+
+#include <memory>
+
+class Tsplashform;
+class TConfig;
+class Tdb;
+class TMainForm;
+
+namespace tonquil {
+
+class SingleInstance;
+
+// The long-lived objects of one run, created in their fixed order and destroyed in reverse.
+class Reader
+{
+public:
+    Reader();
+    ~Reader();
+
+    // Splash, style, settings window, database, main window. False when the
+    // start ended with a message to the user.
+    bool start();
+
+    std::unique_ptr<Tsplashform> splash;
+    std::unique_ptr<TConfig> config;
+    std::unique_ptr<Tdb> database;
+    std::unique_ptr<TMainForm> mainForm;
+};
+
+int runReader(int argc, char **argv);
+
+} // namespace tonquil

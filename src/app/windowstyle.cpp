@@ -1,0 +1,31 @@
+#include "app/windowstyle.h"
+
+#include "app/messagebox.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace tonquil {
+
+QString registeredStyleSheet(const QString &name)
+{
+    if (name.compare(QString::fromUtf16(programStyleName), Qt::CaseInsensitive) != 0)
+        return {};
+    QFile file(QStringLiteral(":/styles/DARedaruva.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+bool applyWindowStyle(const QString &name)
+{
+    const QString sheet = registeredStyleSheet(name);
+    if (sheet.isEmpty()) {
+        showMessage(nullptr, QStringLiteral("Style '%1' not found").arg(name), QMessageBox::Critical);
+        return false;
+    }
+    qApp->setStyleSheet(sheet);
+    return true;
+}
+
+} // namespace tonquil

@@ -1,0 +1,58 @@
+// Selecting a book by language and loading it into the document component.
+#include "mainwindow/mainform.h"
+
+#include "app/messagebox.h"
+#include "book/database.h"
+#include "flipbook/pdfdocument.h"
+#include "settings/configform.h"
+
+#include <QComboBox>
+
+bool TMainForm::loadBook(int id, QString *error)
+{
+    QString why;
+    std::optional<Tdb::Book> book = db->findBook(id, &why);
+    if (!book) {
+        *error = why;
+        return false;
+    }
+    if (!pdf1->loadFromData(book->libro)) {
+        *error = QStringLiteral("The book (row %1) cannot be shown: %2.").arg(book->id).arg(pdf1->errorString());
+        return false;
+    }
+    db->setCurrentBookId(book->id);
+    ms = book->libro;
+    ADocument = pdf1;
+    lastpag = pdf1->pageCount() - 1;
+    return true;
+}
+
+void TMainForm::libroChange()
+{
+    const int previousIndex = Config->clibro->currentIndex();
+    Config->clibro->setCurrentIndex(libro->currentIndex());
+    idlibro = tonquil::bookIdForLanguage(libro->currentText());
+    if (db->currentBookId() != idlibro) {
+        QString error;
+        const QString wanted = libro->currentText();
+        if (!loadBook(idlibro, &error)) {
+            // Keep reading the book that is loaded, and show its language again.
+            libro->setCurrentIndex(previousIndex);
+            Config->clibro->setCurrentIndex(previousIndex);
+            idlibro = tonquil::bookIdForLanguage(libro->currentText());
+            tonquil::showMessage(isVisible() ? this : nullptr,
+                                 QStringLiteral("The book in %1 cannot be opened, so the book stays as it was.\n\n%2")
+                                         .arg(wanted, error),
+                                 QMessageBox::Warning);
+        } else {
+            if (pdf1->currentPageIndex() == 0) {
+                pdf1->setCurrentPageIndex(1);
+                Fcurpage = 1;
+            }
+            FormResize();
+            memo1->repaint();
+            memo2->repaint();
+        }
+    }
+    libro->clearFocus();
+}

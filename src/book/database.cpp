@@ -1,0 +1,153 @@
+#include "book/database.h"
+
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+Tdb *db = nullptr;
+
+const QString Tdb::connectionName = QStringLiteral("dbMain");
+const QString Tdb::missingDatabaseMessage = QStringLiteral("Error in program. Re-install it...");
+
+namespace {
+
+// The hourglass while the database works.
+struct WaitCursor
+{
+    WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+struct TableCheck
+{
+    const char *sql;
+    QStringList columns;
+};
+
+// The cursors the reader opens at start, with the columns each one needs.
+const TableCheck startCursors[] = {
+    {"select * from datab", {"id", "libro", "language", "tipo"}},
+    {"SELECT * FROM config", {"idioma", "effecto", "lastpage"}},
+    {"SELECT * FROM  links ", {"id", "page", "x", "y", "xx", "yy", "irpagina", "url", "libroID"}},
+};
+
+QString damaged(const QString &file, const QString &why)
+{
+    return Tdb::missingDatabaseMessage + QStringLiteral("\n\nThe book database %1 cannot be read: %2.").arg(file, why);
+}
+
+} // namespace
+
+Tdb::Tdb(QObject *parent)
+    : QObject(parent)
+{
+    db = this;
+}
+
+Tdb::~Tdb()
+{
+    if (db == this)
+        db = nullptr;
+    {
+        QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
+        if (connection.isValid())
+            connection.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+std::optional<QString> Tdb::DataModuleCreate(const QString &installFolder)
+{
+    WaitCursor wait;
+    m_fileName = installFolder + QStringLiteral("datadb.db");
+    if (QSqlDatabase::contains(connectionName))
+        QSqlDatabase::removeDatabase(connectionName);
+    if (!QFileInfo(m_fileName).isFile())
+        return missingDatabaseMessage;
+
+    auto fail = [this](const QString &why) {
+        QSqlDatabase::database(connectionName, false).close();
+        QSqlDatabase::removeDatabase(connectionName);
+        return damaged(m_fileName, why);
+    };
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        connection.setDatabaseName(m_fileName);
+        // The reader never writes the book database.
+        connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!connection.open())
+            return fail(connection.lastError().text());
+    }
+    QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
+    for (const TableCheck &check : startCursors) {
+        QSqlQuery query(connection);
+        query.setForwardOnly(true);
+        if (!query.exec(QString::fromLatin1(check.sql)))
+            return fail(query.lastError().text());
+        const QSqlRecord record = query.record();
+        for (const QString &column : check.columns) {
+            if (record.indexOf(column) < 0) {
+                const QString table = QString::fromLatin1(check.sql).section(u' ', -1, -1, QString::SectionSkipEmpty);
+                return fail(QStringLiteral("the table %1 has no column %2").arg(table, column));
+            }
+        }
+        query.next();
+        query.finish();
+    }
+    return std::nullopt;
+}
+
+std::optional<Tdb::Book> Tdb::findBook(int idlibro, QString *error)
+{
+    WaitCursor wait;
+    QSqlQuery qrybook(QSqlDatabase::database(connectionName, false));
+    qrybook.setForwardOnly(true);
+    if (!qrybook.exec(QStringLiteral("select * from datab"))) {
+        if (error)
+            *error = qrybook.lastError().text();
+        return std::nullopt;
+    }
+    std::optional<Book> current;
+    while (qrybook.next()) {
+        current = Book{qrybook.value(QStringLiteral("id")).toInt(), qrybook.value(QStringLiteral("libro")).toByteArray()};
+        if (current->id == idlibro)
+            break;
+    }
+    // The driver holds a second copy of the book until the query is done.
+    qrybook.finish();
+    if (!current && error)
+        *error = QStringLiteral("the book database holds no book");
+    return current;
+}
+
+QList<LinkRow> Tdb::linksOf(int bookId, int page, QString *error) const
+{
+    QList<LinkRow> rows;
+    QSqlQuery Query1(QSqlDatabase::database(connectionName, false));
+    Query1.setForwardOnly(true);
+    Query1.prepare(QStringLiteral("select * from links where libroid = ? and page = ?"));
+    Query1.addBindValue(bookId);
+    Query1.addBindValue(page);
+    if (!Query1.exec()) {
+        if (error)
+            *error = Query1.lastError().text();
+        return rows;
+    }
+    while (Query1.next()) {
+        LinkRow row;
+        row.x = Query1.value(QStringLiteral("x")).toInt();
+        row.y = Query1.value(QStringLiteral("y")).toInt();
+        row.xx = Query1.value(QStringLiteral("xx")).toInt();
+        row.yy = Query1.value(QStringLiteral("yy")).toInt();
+        row.irpagina = Query1.value(QStringLiteral("irpagina")).toInt();
+        row.url = Query1.value(QStringLiteral("url")).toString();
+        rows.append(row);
+    }
+    Query1.finish();
+    return rows;
+}

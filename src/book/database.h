@@ -1,0 +1,56 @@
+// The book database: one read-only connection to datadb.db and the books and links it holds.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QSqlQuery;
+
+struct LinkRow
+{
+    int x = 0, y = 0, xx = 0, yy = 0;
+    int irpagina = 0; // NULL reads as 0
+    QString url;      // NULL reads as empty
+};
+
+class Tdb : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Tdb(QObject *parent = nullptr);
+    ~Tdb() override;
+
+    // Opens ruta + "datadb.db" and checks its tables. On failure returns the
+    // message for the user and leaves nothing open.
+    std::optional<QString> DataModuleCreate(const QString &installFolder);
+
+    struct Book
+    {
+        int id = 0;
+        QByteArray libro;
+    };
+
+    // The row whose id is wanted, else the table's last row; nothing when the
+    // table is empty or cannot be read (error says why).
+    std::optional<Book> findBook(int idlibro, QString *error);
+
+    // The id of the book row last loaded, as the book cursor's current row.
+    int currentBookId() const { return m_currentBookId; }
+    void setCurrentBookId(int id) { m_currentBookId = id; }
+
+    // The link rows of one page of one book, in the order the table gives them.
+    QList<LinkRow> linksOf(int bookId, int page, QString *error = nullptr) const;
+
+    QString fileName() const { return m_fileName; }
+
+    static const QString connectionName;
+    static const QString missingDatabaseMessage;
+
+private:
+    QString m_fileName;
+    int m_currentBookId = 0;
+};
+
+extern Tdb *db;

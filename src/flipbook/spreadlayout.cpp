@@ -1,0 +1,44 @@
+#include "flipbook/spreadlayout.h"
+
+#include "flipbook/numbers.h"
+
+#include <algorithm>
+
+namespace tonquil {
+
+SpreadLayout computeSpreadLayout(const SpreadLayoutInput &in)
+{
+    SpreadLayout out;
+    const int clientWidth = std::max(0, in.clientWidth);
+    const int height = std::max(0, in.pageAreaHeight);
+
+    out.flipSwitchLeft = in.panelWidth / 2 - 44;
+    out.bottomBarLeft = in.panelWidth / 2 - in.bottomBarWidth / 2;
+    out.docBoxLeft = out.bottomBarLeft;
+
+    out.spreadWidth = roundHalfEven(height * 1268.0 / 1800.0 * 2.0);
+    // A window narrower than the spread gets no margins; the pages then fill it.
+    out.margin = std::max(0, roundHalfEven((clientWidth - out.spreadWidth) / 2.0));
+    out.pagesWidth = std::max(0, clientWidth - 2 * out.margin);
+
+    const int leftWidth = out.pagesWidth / 2;
+    const int rightWidth = out.pagesWidth - leftWidth;
+    out.leftPage = QRect(0, 0, leftWidth, height);
+    out.rightPage = QRect(leftWidth, 0, rightWidth, height);
+
+    // The first and the last spread show one page, centred; a tiny book can be both.
+    const int lastSpread = in.lastpag - 2;
+    if (in.fcurpage == 0 || in.fcurpage == lastSpread)
+        out.rightPage.moveLeft(leftWidth / 2);
+    if (in.fcurpage == lastSpread)
+        out.leftPage.moveLeft(leftWidth / 2);
+
+    out.mousepos1 = roundHalfEven(leftWidth * 50.0 / 500.0);
+    if (out.mousepos1 < 0)
+        out.mousepos1 = 50;
+    out.mousepos2 = rightWidth - out.mousepos1;
+    out.spineShadeWidth = roundHalfEven(leftWidth * 65.0 / 732.0);
+    return out;
+}
+
+} // namespace tonquil

@@ -1,0 +1,103 @@
+#include "flipbook/spreadmodel.h"
+
+#include <algorithm>
+
+namespace tonquil {
+
+namespace {
+const QString counterSeparator = QStringLiteral("  /  ");
+}
+
+TurnDirection turnDirection(LoadMode mode)
+{
+    switch (mode) {
+    case LoadMode::Refresh:
+        return TurnDirection::None;
+    case LoadMode::Forward:
+    case LoadMode::Last:
+    case LoadMode::GoToForward:
+        return TurnDirection::Forward;
+    case LoadMode::Back:
+    case LoadMode::First:
+    case LoadMode::GoToBackward:
+        return TurnDirection::Backward;
+    }
+    return TurnDirection::None;
+}
+
+SpreadStep applyLoadMode(LoadMode mode, int fcurpage, int lastpag)
+{
+    SpreadStep step{fcurpage, false};
+    switch (mode) {
+    case LoadMode::Refresh:
+    case LoadMode::GoToBackward:
+    case LoadMode::GoToForward:
+        break;
+    case LoadMode::Back:
+        if (fcurpage - 2 < 0)
+            step.refused = true;
+        else
+            step.fcurpage = fcurpage - 2;
+        break;
+    case LoadMode::Forward:
+        if (fcurpage + 2 > lastpag - 1)
+            step.refused = true;
+        else
+            step.fcurpage = fcurpage + 2;
+        break;
+    case LoadMode::First:
+        step.fcurpage = 0;
+        break;
+    case LoadMode::Last:
+        step.fcurpage = lastpag - 2;
+        break;
+    }
+    // A spread is named by its left page, which is even.
+    if (step.fcurpage % 2 != 0)
+        step.fcurpage -= 1;
+    if (step.fcurpage < 0)
+        step.fcurpage = 0;
+    return step;
+}
+
+bool isCoverPage(int page, int lastpag)
+{
+    if (page < 0)
+        return false;
+    return page <= 2 || (page >= lastpag - 3 && page <= lastpag - 1);
+}
+
+QString flipCounterText(int fcurpage, int lastpag)
+{
+    const int total = lastpag - 2;
+    const int right = fcurpage + 1 > total ? total : fcurpage + 1;
+    return QString::number(fcurpage) + u'-' + QString::number(right) + counterSeparator
+        + QString::number(total);
+}
+
+QString docCounterText(int page, int lastpag)
+{
+    return QString::number(page) + counterSeparator + QString::number(lastpag - 2);
+}
+
+GoToPlan goToPage(int n, int fcurpage, int lastpag)
+{
+    n = std::max(0, std::min(n, lastpag));
+    GoToPlan plan;
+    if (n == 0) {
+        plan = {0, LoadMode::GoToBackward};
+    } else if (n % 2 == 0) {
+        plan = {n, fcurpage > n ? LoadMode::GoToBackward : LoadMode::GoToForward};
+    } else {
+        plan = {n - 1, fcurpage < n ? LoadMode::GoToForward : LoadMode::GoToBackward};
+    }
+    // A spread without a right page would put the counter and the view out of
+    // step, so such a target lands on the last spread.
+    if (plan.fcurpage + 1 > lastpag && plan.fcurpage > 0) {
+        const int last = std::max(0, lastpag - 2);
+        plan = {last, fcurpage > last ? LoadMode::GoToBackward : LoadMode::GoToForward};
+    }
+    return plan;
+}
+
+} // namespace tonquil

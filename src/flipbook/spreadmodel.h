@@ -1,0 +1,51 @@
+// Spread navigation: what each load does to the shown spread, the counters, the cover pages, go-to-page.
+#pragma once
+
+#include "flipbook/turngeometry.h"
+
+#include <QString>
+
+namespace tonquil {
+
+enum class LoadMode {
+    Refresh = -1,
+    Back = 0,
+    Forward = 1,
+    First = 2,
+    Last = 3,
+    GoToBackward = 4,
+    GoToForward = 5,
+};
+
+TurnDirection turnDirection(LoadMode mode);
+
+struct SpreadStep
+{
+    int fcurpage = 0;
+    bool refused = false; // a back/forward turn past either end of the book
+    friend bool operator==(const SpreadStep &, const SpreadStep &) = default;
+};
+
+// The spread shown after a load; the result is always even and never negative.
+SpreadStep applyLoadMode(LoadMode mode, int fcurpage, int lastpag);
+
+// Pages 0, 1, 2 and the last three pages are covers and get no spine shading.
+bool isCoverPage(int page, int lastpag);
+
+// The flip-book counter, e.g. "0-1  /  240".
+QString flipCounterText(int fcurpage, int lastpag);
+
+// The document-view counter, e.g. "17  /  240".
+QString docCounterText(int page, int lastpag);
+
+struct GoToPlan
+{
+    int fcurpage = 0;
+    LoadMode mode = LoadMode::GoToForward; // GoToBackward or GoToForward
+    friend bool operator==(const GoToPlan &, const GoToPlan &) = default;
+};
+
+// The spread that shows page n (clamped into the book) and the way to turn there.
+GoToPlan goToPage(int n, int fcurpage, int lastpag);
+
+} // namespace tonquil

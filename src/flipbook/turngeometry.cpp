@@ -1,0 +1,49 @@
+#include "flipbook/turngeometry.h"
+
+#include <algorithm>
+
+namespace tonquil {
+
+int turnStep(int width)
+{
+    return std::max(1, width / 30);
+}
+
+QList<int> turnFrameOffsets(int width)
+{
+    QList<int> offsets;
+    const int step = turnStep(width);
+    for (int i = 0; i < width; i += step)
+        offsets.append(i);
+    return offsets;
+}
+
+QRect turnFrameRect(TurnDirection direction, TurnHalf half, int offset, QSize surface)
+{
+    const int w = surface.width();
+    const int h = surface.height();
+    const int i = offset;
+    switch (direction) {
+    case TurnDirection::Forward:
+        return half == TurnHalf::First ? QRect(0, 0, w - i, h) : QRect(w - i, 0, i, h);
+    case TurnDirection::Backward:
+        return half == TurnHalf::First ? QRect(i, 0, w - i, h) : QRect(0, 0, i, h);
+    case TurnDirection::None:
+        break;
+    }
+    return QRect(0, 0, w, h);
+}
+
+QList<int> slidePositions(int from, int to)
+{
+    constexpr int move = 10;
+    QList<int> positions;
+    int pos = from;
+    while (pos != to) {
+        pos = pos < to ? std::min(pos + move, to) : std::max(pos - move, to);
+        positions.append(pos);
+    }
+    return positions;
+}
+
+} // namespace tonquil

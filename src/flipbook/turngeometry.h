@@ -1,0 +1,28 @@
+// Frames of the animated page turn and of the slide that centres a lone page.
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+namespace tonquil {
+
+enum class TurnDirection { None, Forward, Backward };
+
+// First half: the old page is squeezed towards the spine; second half: the new
+// page is stretched out from the spine.
+enum class TurnHalf { First, Second };
+
+// Pixels the turn advances per frame on a surface `width` wide: width / 30, at least 1.
+int turnStep(int width);
+
+// Offsets 0, step, 2*step, ... below width; empty for width <= 0.
+QList<int> turnFrameOffsets(int width);
+
+// Where the page image is drawn at offset i on a surface of the given size.
+QRect turnFrameRect(TurnDirection direction, TurnHalf half, int offset, QSize surface);
+
+// Positions of a 10-pixel-per-move slide from `from` to `to`, never past `to`.
+QList<int> slidePositions(int from, int to);
+
+} // namespace tonquil

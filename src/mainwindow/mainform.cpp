@@ -1,0 +1,239 @@
+#include "mainwindow/mainform.h"
+
+#include "app/installpath.h"
+#include "app/messagebox.h"
+#include "app/splashform.h"
+#include "book/database.h"
+#include "flipbook/pdfdocument.h"
+#include "settings/configform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+TMainForm *MainForm = nullptr;
+int TMainForm::splashPauseMs = 1000;
+
+namespace {
+
+bool firstload = false;
+
+QWidget *panel(QWidget *parent, const char *name, QColor colour)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(QString::fromLatin1(name), colour.name()));
+    return w;
+}
+
+QPixmap titleArtwork()
+{
+    QPixmap pixmap(192, 32);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/artwork/title.svg"));
+    QPainter p(&pixmap);
+    if (svg.isValid()) {
+        svg.render(&p, QRectF(0, 0, 192, 32));
+    } else {
+        p.setPen(Qt::white);
+        p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("TONQUIL"));
+    }
+    return pixmap;
+}
+
+} // namespace
+
+void PageSurface::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (onPaint)
+        onPaint(p);
+}
+
+TMainForm::TMainForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    MainForm = this;
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Tonquil"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(9);
+    setFont(font);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(51, 51, 51));
+    setPalette(pal);
+    resize(1089, 807);
+
+    Cabecera = new QWidget(this);
+    Cabecera->setObjectName(QStringLiteral("Cabecera"));
+    Panel1 = panel(Cabecera, "Panel1", QColor(26, 24, 25));
+    Panel1->setCursor(Qt::SizeAllCursor);
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 3, 192, 32);
+    Image1->setPixmap(titleArtwork());
+
+    libro = new QComboBox(Panel1);
+    libro->setObjectName(QStringLiteral("libro"));
+    libro->addItems(tonquil::languageItems);
+    libro->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    libro->resize(145, libro->sizeHint().height());
+    libro->setCursor(Qt::ArrowCursor);
+    connect(libro, &QComboBox::activated, this, [this] { libroChange(); });
+
+    Panel2 = new QWidget(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->resize(121, 33);
+    auto *closeButton = new QToolButton(Panel2);
+    closeButton->setObjectName(QStringLiteral("bclose"));
+    closeButton->setText(QStringLiteral("✕"));
+    closeButton->setToolTip(QStringLiteral("Close"));
+    closeButton->setGeometry(99, 3, 19, 19);
+    closeButton->setCursor(Qt::PointingHandCursor);
+    connect(closeButton, &QToolButton::clicked, this, &QWidget::close);
+    bclose = closeButton;
+
+    fondo = panel(this, "fondo", QColor(51, 51, 51));
+    Left = panel(fondo, "Left", QColor(128, 128, 128));
+    right = panel(fondo, "right", QColor(128, 128, 128));
+    Layoutvirz = panel(fondo, "Layoutvirz", QColor(51, 51, 51));
+    memo1 = new PageSurface(Layoutvirz);
+    memo1->setObjectName(QStringLiteral("memo1"));
+    memo1->onPaint = [this](QPainter &p) { memo1Paint(p); };
+    memo2 = new PageSurface(Layoutvirz);
+    memo2->setObjectName(QStringLiteral("memo2"));
+    memo2->onPaint = [this](QPainter &p) { memo2Paint(p); };
+    memo2->raise();
+
+    Panel3 = panel(this, "Panel3", QColor(26, 24, 25));
+    Panel3->setCursor(Qt::PointingHandCursor);
+    pflip = new QWidget(Panel3);
+    pflip->setObjectName(QStringLiteral("pflip"));
+    pflip->setGeometry(0, 5, 477, 33);
+    Edit1 = new QLineEdit(QStringLiteral("0"), pflip);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(187, 8, 82, 18);
+    Edit1->setFrame(false);
+    Edit1->setAlignment(Qt::AlignCenter);
+    Edit1->setFocusPolicy(Qt::ClickFocus);
+
+    pdf1 = new tonquil::PdfDocument(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    alignControls();
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+bool TMainForm::FormCreate()
+{
+    if (splashform) {
+        splashform->exever->setText(QStringLiteral("Release 1.0.0"));
+        splashform->repaint();
+    }
+    sonido = true;
+    installMessageHook();
+    ruta = tonquil::GetInstallPath();
+    bderecha.load(ruta + QStringLiteral("derecha4.bmp"));
+    bizquierda.load(ruta + QStringLiteral("izquierda4.bmp"));
+    prepareSound();
+
+    // Opens maximised; the normal size is centred on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    createLinkPools();
+    prepareDocumentView();
+    Timer1->start();
+    Config->loadcfg();
+    syncSoundSwitch();
+
+    QString error;
+    if (!loadBook(idlibro, &error)) {
+        tonquil::showMessage(nullptr, Tdb::missingDatabaseMessage + QStringLiteral("\n\n") + error,
+                             QMessageBox::Critical);
+        return false;
+    }
+    Fcurpage = 0;
+
+    memo1->move(memo1->x(), 0);
+    memo2->move(memo2->x(), 0);
+    FormResize();
+    Fcurpage = 0;
+    Carga(-1);
+
+    if (!firstload)
+        showWithSplashHandOver();
+    libro->clearFocus();
+    return true;
+}
+
+void TMainForm::showWithSplashHandOver()
+{
+    QThread::msleep(splashPauseMs);
+    Timer1Timer();
+    showMaximized();
+    if (splashform)
+        splashform->hide();
+    firstload = true;
+    update();
+}
+
+void TMainForm::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    bderecha = QImage();
+    bizquierda = QImage();
+    bmp1 = bmp2 = bmp3 = bmp4 = QImage();
+    Config->savecfg();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::resizeEvent(QResizeEvent *)
+{
+    alignControls();
+    FormResize();
+}
+
+void TMainForm::alignControls()
+{
+    const int w = width();
+    const int h = height();
+    Cabecera->setGeometry(0, 0, w, 41);
+    Panel1->setGeometry(0, 0, w, 44);
+    // Right-aligned header controls stack from the right edge, each with its own margins.
+    Panel2->move(w - 5 - 121, 8);
+    const int companionsLeft = Panel2->x() - 3 - 20 - 87 - 3 - 8 - 87 - 3;
+    libro->move(companionsLeft - 10 - libro->width(), 10);
+    fondo->setGeometry(0, 41, w, std::max(0, h - 82));
+    Panel3->setGeometry(0, h - 41, w, 41);
+}

@@ -1,0 +1,14 @@
+// Steps of the start and of the timer tick whose parts of the reader are not built yet.
+// Each one moves to its subsystem's folder when that part lands.
+#include "mainwindow/mainform.h"
+
+void TMainForm::installMessageHook() {}
+void TMainForm::prepareSound() {}
+void TMainForm::createLinkPools() {}
+void TMainForm::prepareDocumentView() {}
+void TMainForm::syncSoundSwitch() {}
+
+void TMainForm::Timer1Timer()
+{
+    // Window-state sync, then the once-per-run update check.
+}

@@ -1,0 +1,37 @@
+// The settings file cfg.txt: two lines, the language index and the sound flag, each ended by CR LF.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tonquil {
+
+struct CfgText
+{
+    QString txtlibro;  // line 1: "0" English, "1" Español
+    QString txtsonido; // line 2: "1" sound on, anything else off
+};
+
+// Splits the file into its first two lines (CR LF, LF or CR ends a line); a missing line reads as empty.
+CfgText parseCfg(const QByteArray &bytes);
+
+// The file's bytes: each line followed by CR LF.
+QByteArray formatCfg(const CfgText &cfg);
+
+// The file written when none exists: an empty first line and "1".
+inline CfgText defaultCfg() { return {QString(), QStringLiteral("1")}; }
+
+bool soundFromCfg(const CfgText &cfg);
+
+// The language index of line 1 ("0" + the line, read as a decimal number); a
+// text that is no number, or a number with no language, selects the first language.
+int languageIndexFromCfg(const CfgText &cfg, int languageCount);
+
+// Where cfg.txt lives: the install folder when it can be written there, else
+// the per-user data folder.
+QString cfgFilePath(const QString &installFolder);
+
+// Writes the file whole or not at all; on failure returns false and says why.
+bool writeCfgFile(const QString &path, const CfgText &cfg, QString *error);
+
+} // namespace tonquil
