@@ -1,0 +1,125 @@
+// Page-turn frames and the slide that centres a lone page.
+#include "flipbook/turngeometry.h"
+
+#include <QTest>
+
+using namespace tonquil;
+
+Q_DECLARE_METATYPE(tonquil::TurnDirection)
+Q_DECLARE_METATYPE(tonquil::TurnHalf)
+
+class TestTurnGeometry : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void frameOffsets_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("511") << 511 << 17 << 31;
+        QTest::newRow("510") << 510 << 17 << 30;
+        QTest::newRow("675") << 675 << 22 << 31;
+        QTest::newRow("255") << 255 << 8 << 32;
+        QTest::newRow("89") << 89 << 2 << 45;
+        QTest::newRow("60") << 60 << 2 << 30;
+        QTest::newRow("59") << 59 << 1 << 59;
+        QTest::newRow("30") << 30 << 1 << 30;
+        QTest::newRow("29") << 29 << 1 << 29;
+        QTest::newRow("1") << 1 << 1 << 1;
+        QTest::newRow("0") << 0 << 1 << 0;
+        QTest::newRow("negative") << -7 << 1 << 0;
+    }
+    void frameOffsets()
+    {
+        QFETCH(int, width);
+        QFETCH(int, step);
+        QFETCH(int, frames);
+        QCOMPARE(turnStep(width), step);
+        const QList<int> offsets = turnFrameOffsets(width);
+        QCOMPARE(offsets.size(), frames);
+        for (int k = 0; k < offsets.size(); ++k)
+            QCOMPARE(offsets.at(k), k * step);
+        if (!offsets.isEmpty()) {
+            QVERIFY(offsets.last() < width);
+            QVERIFY(offsets.last() + step >= width);
+        }
+    }
+
+    void frameRect_data()
+    {
+        QTest::addColumn<TurnDirection>("direction");
+        QTest::addColumn<TurnHalf>("half");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QRect>("expected");
+        const auto fwd = TurnDirection::Forward;
+        const auto back = TurnDirection::Backward;
+        const auto first = TurnHalf::First;
+        const auto second = TurnHalf::Second;
+        QTest::newRow("forward first, start") << fwd << first << 0 << QRect(0, 0, 511, 725);
+        QTest::newRow("forward first, squeezed") << fwd << first << 17 << QRect(0, 0, 494, 725);
+        QTest::newRow("forward second, start is empty at the spine") << fwd << second << 0 << QRect(511, 0, 0, 725);
+        QTest::newRow("forward second, stretched") << fwd << second << 17 << QRect(494, 0, 17, 725);
+        QTest::newRow("backward first, start") << back << first << 0 << QRect(0, 0, 511, 725);
+        QTest::newRow("backward first, squeezed") << back << first << 17 << QRect(17, 0, 494, 725);
+        QTest::newRow("backward second, start is empty at the spine") << back << second << 0 << QRect(0, 0, 0, 725);
+        QTest::newRow("backward second, stretched") << back << second << 17 << QRect(0, 0, 17, 725);
+        QTest::newRow("forward second, last frame") << fwd << second << 510 << QRect(1, 0, 510, 725);
+    }
+    void frameRect()
+    {
+        QFETCH(TurnDirection, direction);
+        QFETCH(TurnHalf, half);
+        QFETCH(int, offset);
+        QTEST(turnFrameRect(direction, half, offset, QSize(511, 725)), "expected");
+    }
+
+    // At every frame the squeezed old page and the stretched new page split
+    // the surface between them without gap or overlap, on the spine's side.
+    void halvesTileTheSurface_data()
+    {
+        QTest::addColumn<TurnDirection>("direction");
+        QTest::addColumn<int>("spineX");
+        QTest::newRow("forward: spine on the left of the right page") << TurnDirection::Forward << 0;
+        QTest::newRow("backward: spine on the right of the left page") << TurnDirection::Backward << 509;
+    }
+    void halvesTileTheSurface()
+    {
+        QFETCH(TurnDirection, direction);
+        QFETCH(int, spineX);
+        const QSize surface(510, 725);
+        for (const int i : turnFrameOffsets(surface.width())) {
+            const QRect oldPage = turnFrameRect(direction, TurnHalf::First, i, surface);
+            const QRect newPage = turnFrameRect(direction, TurnHalf::Second, i, surface);
+            QCOMPARE(oldPage.width() + newPage.width(), surface.width());
+            QCOMPARE(oldPage.height(), surface.height());
+            QCOMPARE(newPage.height(), surface.height());
+            QVERIFY(!oldPage.intersects(newPage));
+            QCOMPARE(oldPage.united(newPage.isEmpty() ? oldPage : newPage), QRect(QPoint(0, 0), surface));
+            QVERIFY(oldPage.contains(spineX, 0));
+            QCOMPARE(oldPage.width(), surface.width() - i);
+        }
+    }
+
+    void slidePositions_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("right, last move short") << 0 << 35 << QList<int>{10, 20, 30, 35};
+        QTest::newRow("right, exact multiple") << 0 << 20 << QList<int>{10, 20};
+        QTest::newRow("left, last move short") << 35 << 0 << QList<int>{25, 15, 5, 0};
+        QTest::newRow("less than one move") << -3 << 4 << QList<int>{4};
+        QTest::newRow("already there") << 255 << 255 << QList<int>{};
+        QTest::newRow("into negatives") << 5 << -12 << QList<int>{-5, -12};
+    }
+    void slidePositions()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QTEST(tonquil::slidePositions(from, to), "expected");
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTurnGeometry)
+#include "tst_turngeometry.moc"
