@@ -1,0 +1,209 @@
+// Spread navigation: loads, refused turns, cover pages, counters and go-to-page.
+#include "flipbook/spreadmodel.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace tonquil;
+
+Q_DECLARE_METATYPE(tonquil::LoadMode)
+Q_DECLARE_METATYPE(tonquil::TurnDirection)
+
+class TestSpreadModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void turnDirection_data()
+    {
+        QTest::addColumn<LoadMode>("mode");
+        QTest::addColumn<TurnDirection>("expected");
+        QTest::newRow("refresh") << LoadMode::Refresh << TurnDirection::None;
+        QTest::newRow("back") << LoadMode::Back << TurnDirection::Backward;
+        QTest::newRow("forward") << LoadMode::Forward << TurnDirection::Forward;
+        QTest::newRow("first") << LoadMode::First << TurnDirection::Backward;
+        QTest::newRow("last") << LoadMode::Last << TurnDirection::Forward;
+        QTest::newRow("go to backward") << LoadMode::GoToBackward << TurnDirection::Backward;
+        QTest::newRow("go to forward") << LoadMode::GoToForward << TurnDirection::Forward;
+    }
+    void turnDirection()
+    {
+        QFETCH(LoadMode, mode);
+        QFETCH(TurnDirection, expected);
+        QCOMPARE(tonquil::turnDirection(mode), expected);
+    }
+
+    void applyLoadMode_data()
+    {
+        QTest::addColumn<LoadMode>("mode");
+        QTest::addColumn<int>("fcurpage");
+        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refresh keeps the spread") << LoadMode::Refresh << 10 << 242 << 10 << false;
+        QTest::newRow("refresh evens an odd page") << LoadMode::Refresh << 11 << 242 << 10 << false;
+        QTest::newRow("back") << LoadMode::Back << 10 << 242 << 8 << false;
+        QTest::newRow("back to the first spread") << LoadMode::Back << 2 << 242 << 0 << false;
+        QTest::newRow("back from the first spread refused") << LoadMode::Back << 0 << 242 << 0 << true;
+        QTest::newRow("back from odd 1 refused, then evened") << LoadMode::Back << 1 << 242 << 0 << true;
+        QTest::newRow("forward") << LoadMode::Forward << 10 << 242 << 12 << false;
+        QTest::newRow("forward to the last spread") << LoadMode::Forward << 238 << 242 << 240 << false;
+        QTest::newRow("forward from the last spread refused") << LoadMode::Forward << 240 << 242 << 240 << true;
+        QTest::newRow("odd lastpag: forward 238 to 240 allowed") << LoadMode::Forward << 238 << 241 << 240 << false;
+        QTest::newRow("odd lastpag: forward from 240 refused") << LoadMode::Forward << 240 << 241 << 240 << true;
+        QTest::newRow("first") << LoadMode::First << 120 << 242 << 0 << false;
+        QTest::newRow("last") << LoadMode::Last << 0 << 242 << 240 << false;
+        QTest::newRow("last with odd lastpag evens down") << LoadMode::Last << 0 << 241 << 238 << false;
+        QTest::newRow("go to forward keeps the caller's page") << LoadMode::GoToForward << 6 << 242 << 6 << false;
+        QTest::newRow("go to backward evens an odd page") << LoadMode::GoToBackward << 7 << 242 << 6 << false;
+        QTest::newRow("five pages: forward to spread 2") << LoadMode::Forward << 0 << 4 << 2 << false;
+        QTest::newRow("five pages: forward from spread 2 refused") << LoadMode::Forward << 2 << 4 << 2 << true;
+        QTest::newRow("three pages: forward refused") << LoadMode::Forward << 0 << 2 << 0 << true;
+        QTest::newRow("two pages: forward refused") << LoadMode::Forward << 0 << 1 << 0 << true;
+        QTest::newRow("one page: last clamps to 0") << LoadMode::Last << 0 << 0 << 0 << false;
+        QTest::newRow("two pages: last clamps to 0") << LoadMode::Last << 0 << 1 << 0 << false;
+    }
+    void applyLoadMode()
+    {
+        QFETCH(LoadMode, mode);
+        QFETCH(int, fcurpage);
+        QFETCH(int, lastpag);
+        QFETCH(int, expected);
+        QFETCH(bool, refused);
+        QCOMPARE(tonquil::applyLoadMode(mode, fcurpage, lastpag), (SpreadStep{expected, refused}));
+    }
+
+    void isCoverPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("0") << 0 << 242 << true;
+        QTest::newRow("1") << 1 << 242 << true;
+        QTest::newRow("2") << 2 << 242 << true;
+        QTest::newRow("3 is inside") << 3 << 242 << false;
+        QTest::newRow("lastpag-4 is inside") << 238 << 242 << false;
+        QTest::newRow("lastpag-3") << 239 << 242 << true;
+        QTest::newRow("lastpag-2") << 240 << 242 << true;
+        QTest::newRow("lastpag-1") << 241 << 242 << true;
+        QTest::newRow("lastpag itself is not a cover") << 242 << 242 << false;
+        QTest::newRow("large book: 255 is inside") << 255 << 400 << false;
+        QTest::newRow("large book: lastpag-3") << 397 << 400 << true;
+        QTest::newRow("large book: lastpag-1") << 399 << 400 << true;
+        QTest::newRow("large book: lastpag-4") << 396 << 400 << false;
+        QTest::newRow("five pages: 3 is lastpag-1") << 3 << 4 << true;
+        QTest::newRow("five pages: 4 is not") << 4 << 4 << false;
+        QTest::newRow("one page: -1 member matches nothing") << -1 << 0 << false;
+        QTest::newRow("one page: page 0") << 0 << 0 << true;
+    }
+    void isCoverPage()
+    {
+        QFETCH(int, page);
+        QFETCH(int, lastpag);
+        QTEST(tonquil::isCoverPage(page, lastpag), "expected");
+    }
+
+    void flipCounterText_data()
+    {
+        QTest::addColumn<int>("fcurpage");
+        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first spread") << 0 << 242 << QStringLiteral("0-1  /  240");
+        QTest::newRow("middle spread") << 10 << 242 << QStringLiteral("10-11  /  240");
+        QTest::newRow("spread before the last") << 238 << 242 << QStringLiteral("238-239  /  240");
+        QTest::newRow("last spread shows the total twice") << 240 << 242 << QStringLiteral("240-240  /  240");
+        QTest::newRow("odd lastpag past the total") << 240 << 241 << QStringLiteral("240-239  /  239");
+        QTest::newRow("odd lastpag at 238") << 238 << 241 << QStringLiteral("238-239  /  239");
+        QTest::newRow("five pages at spread 2") << 2 << 4 << QStringLiteral("2-2  /  2");
+        QTest::newRow("five pages at spread 0") << 0 << 4 << QStringLiteral("0-1  /  2");
+    }
+    void flipCounterText()
+    {
+        QFETCH(int, fcurpage);
+        QFETCH(int, lastpag);
+        QTEST(tonquil::flipCounterText(fcurpage, lastpag), "expected");
+    }
+
+    void docCounterText_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("middle") << 17 << 242 << QStringLiteral("17  /  240");
+        QTest::newRow("five pages") << 0 << 4 << QStringLiteral("0  /  2");
+    }
+    void docCounterText()
+    {
+        QFETCH(int, page);
+        QFETCH(int, lastpag);
+        QTEST(tonquil::docCounterText(page, lastpag), "expected");
+    }
+
+    void goToPage_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("fcurpage");
+        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<LoadMode>("mode");
+        const auto fwd = LoadMode::GoToForward;
+        const auto back = LoadMode::GoToBackward;
+        QTest::newRow("odd 7 from spread 0") << 7 << 0 << 242 << 6 << fwd;
+        QTest::newRow("even 6 from spread 10") << 6 << 10 << 242 << 6 << back;
+        QTest::newRow("odd 11 on spread 10 stays") << 11 << 10 << 242 << 10 << fwd;
+        QTest::newRow("even 10 on spread 10 stays") << 10 << 10 << 242 << 10 << fwd;
+        QTest::newRow("odd 9 from spread 10") << 9 << 10 << 242 << 8 << back;
+        QTest::newRow("even 12 from spread 10") << 12 << 10 << 242 << 12 << fwd;
+        QTest::newRow("odd 1 from spread 0") << 1 << 0 << 242 << 0 << fwd;
+        QTest::newRow("odd 1 from spread 10") << 1 << 10 << 242 << 0 << back;
+        QTest::newRow("zero") << 0 << 0 << 242 << 0 << back;
+        QTest::newRow("negative clamps to 0") << -5 << 10 << 242 << 0 << back;
+        QTest::newRow("beyond even lastpag lands on the last spread") << 500 << 10 << 242 << 240 << fwd;
+        QTest::newRow("even lastpag itself from the last spread") << 242 << 240 << 242 << 240 << fwd;
+        QTest::newRow("beyond odd lastpag") << 500 << 10 << 241 << 240 << fwd;
+        QTest::newRow("odd lastpag 241 from 240") << 241 << 240 << 241 << 240 << fwd;
+        QTest::newRow("five pages: page 4 lands on spread 2") << 4 << 0 << 4 << 2 << fwd;
+        QTest::newRow("five pages: page 3") << 3 << 0 << 4 << 2 << fwd;
+        QTest::newRow("three pages: page 2 lands on spread 0") << 2 << 0 << 2 << 0 << fwd;
+        QTest::newRow("two pages: page 1") << 1 << 0 << 1 << 0 << fwd;
+        QTest::newRow("one page") << 5 << 0 << 0 << 0 << back;
+        QTest::newRow("no pages") << 3 << 0 << -1 << 0 << back;
+    }
+    void goToPage()
+    {
+        QFETCH(int, n);
+        QFETCH(int, fcurpage);
+        QFETCH(int, lastpag);
+        QFETCH(int, expected);
+        QFETCH(LoadMode, mode);
+        QCOMPARE(tonquil::goToPage(n, fcurpage, lastpag), (GoToPlan{expected, mode}));
+    }
+
+    // Whatever is typed, the spread reached has a right page (or is spread 0),
+    // shows the clamped target unless that had no spread of its own, and the
+    // turn points from the old spread to the new one.
+    void goToPageLandsOnAShowableSpread()
+    {
+        for (int lastpag = -1; lastpag <= 14; ++lastpag) {
+            for (int old = 0; old <= std::max(0, lastpag - 1); old += 2) {
+                for (int n = -3; n <= lastpag + 3; ++n) {
+                    const GoToPlan plan = tonquil::goToPage(n, old, lastpag);
+                    const QByteArray where =
+                        QByteArray::number(lastpag) + '/' + QByteArray::number(old) + '/' + QByteArray::number(n);
+                    QVERIFY2(plan.fcurpage >= 0 && plan.fcurpage % 2 == 0, where);
+                    QVERIFY2(plan.fcurpage == 0 || plan.fcurpage + 1 <= lastpag, where);
+                    const int target = std::clamp(n, 0, std::max(0, lastpag));
+                    if (target < lastpag || lastpag % 2 != 0)
+                        QVERIFY2(target == plan.fcurpage || target == plan.fcurpage + 1, where);
+                    if (plan.fcurpage < old)
+                        QVERIFY2(plan.mode == LoadMode::GoToBackward, where);
+                    if (plan.fcurpage > old)
+                        QVERIFY2(plan.mode == LoadMode::GoToForward, where);
+                }
+            }
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSpreadModel)
+#include "tst_spreadmodel.moc"
