@@ -6,7 +6,12 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 
 namespace testsupport {
 
@@ -41,6 +46,61 @@ QByteArray makePdf(int pages, double widthPt, double heightPt)
         }
     }
     return bytes;
+}
+
+QStringList defaultSchema()
+{
+    return {
+        QStringLiteral("CREATE TABLE datab (id INTEGER PRIMARY KEY AUTOINCREMENT, libro BLOB, language VARCHAR(50), tipo VARCHAR(1))"),
+        QStringLiteral("CREATE TABLE links (id INTEGER PRIMARY KEY AUTOINCREMENT, page INTEGER, x INTEGER, y INTEGER, xx INTEGER, yy INTEGER, irpagina INTEGER, url VARCHAR(255), libroID INTEGER)"),
+        QStringLiteral("CREATE TABLE config (idioma INTEGER, effecto INTEGER, lastpage INTEGER)"),
+    };
+}
+
+bool makeBookDatabase(const QString &path, const QList<BookFixture> &books, const QList<LinkFixture> &links,
+                      const QStringList &schema)
+{
+    QFile::remove(path);
+    const QString name = QUuid::createUuid().toString();
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString &statement : schema)
+            ok = ok && q.exec(statement);
+        for (const BookFixture &b : books) {
+            q.prepare(QStringLiteral("INSERT INTO datab (id, libro, language, tipo) VALUES (?, ?, ?, ?)"));
+            q.addBindValue(b.id);
+            q.addBindValue(b.libro);
+            q.addBindValue(b.id > 2 ? QStringLiteral("English") : QStringLiteral("Español"));
+            q.addBindValue(QStringLiteral("A"));
+            ok = ok && q.exec();
+        }
+        for (const LinkFixture &l : links) {
+            q.prepare(QStringLiteral("INSERT INTO links (page, x, y, xx, yy, irpagina, url, libroID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariant &v : {QVariant(l.page), QVariant(l.x), QVariant(l.y), QVariant(l.xx), QVariant(l.yy),
+                                      l.irpagina, l.url, QVariant(l.libroID)})
+                q.addBindValue(v);
+            ok = ok && q.exec();
+        }
+        if (!ok)
+            qWarning("makeBookDatabase: %s", qPrintable(q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+QString makeInstallFolder(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
+                    QStringLiteral("NorvaneTonquil"));
+    store.setValue(QStringLiteral("InstallPath"), folder);
+    store.sync();
+    return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 QString readFile(const QString &path)

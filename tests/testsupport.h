@@ -4,8 +4,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace testsupport {
+
+QStringList defaultSchema();
 
 // Points the per-user settings and data folders at a fresh temporary folder, so
 // no test reads or writes the real user's files. Call before QApplication.
@@ -14,8 +17,42 @@ void isolateUserFolders();
 // A small valid PDF of the given page count (pages of 1268 : 1800 unless sized).
 QByteArray makePdf(int pages, double widthPt = 317, double heightPt = 450);
 
+struct BookFixture
+{
+    int id;
+    QByteArray libro;
+};
+
+struct LinkFixture
+{
+    int libroID, page, x, y, xx, yy;
+    QVariant irpagina; // null for NULL
+    QVariant url;
+};
+
+// Writes a book database with the reader's schema; the statements let a test
+// drop a table or column to show a damaged file.
+bool makeBookDatabase(const QString &path, const QList<BookFixture> &books,
+                      const QList<LinkFixture> &links = {},
+                      const QStringList &schema = defaultSchema());
+
+// A temporary install folder that the per-user settings store names as InstallPath.
+QString makeInstallFolder(const QString &folder);
+
 QString readFile(const QString &path);
 QByteArray readBytes(const QString &path);
 bool writeBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace testsupport
+
+// A test program's entry: isolated user folders, then a widgets application.
+#define TONQUIL_TEST_MAIN(TestClass)                                   \
+    int main(int argc, char **argv)                                    \
+    {                                                                  \
+        testsupport::isolateUserFolders();                             \
+        QApplication app(argc, argv);                                  \
+        QCoreApplication::setOrganizationName(QStringLiteral("Norvane")); \
+        QCoreApplication::setApplicationName(QStringLiteral("NorvaneTonquil")); \
+        TestClass test;                                                \
+        return QTest::qExec(&test, argc, argv);                        \
+    }

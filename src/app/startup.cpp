@@ -14,9 +14,19 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+// The artwork and style live in the program library's resources, which a static
+// library must register by hand.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace tonquil {
 
-Reader::Reader() = default;
+Reader::Reader()
+{
+    initResources();
+}
 
 Reader::~Reader()
 {

@@ -1,0 +1,131 @@
+#include "book/database.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString folder() const { return m_dir.path() + u'/'; }
+    QString dbFile() const { return folder() + QStringLiteral("datadb.db"); }
+
+private Q_SLOTS:
+    void init() { QFile::remove(dbFile()); }
+
+    void missingFileGivesTheReinstallMessageAndWritesNothing()
+    {
+        Tdb database;
+        const auto failure = database.DataModuleCreate(folder());
+        QVERIFY(failure);
+        QCOMPARE(*failure, QStringLiteral("Error in program. Re-install it..."));
+        QVERIFY(!QFile::exists(dbFile()));
+    }
+
+    void damagedFilesAreRefusedWithAReason_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a database") << "garbage" << "file is not a database";
+        QTest::newRow("empty file has no tables") << "empty" << "no such table: datab";
+        QTest::newRow("links table missing") << "nolinks" << "no such table: links";
+        QTest::newRow("config table missing") << "noconfig" << "no such table: config";
+        QTest::newRow("libro column missing") << "nolibro" << "the table datab has no column libro";
+        QTest::newRow("libroID column missing") << "nolibroid" << "the table links has no column libroID";
+    }
+    void damagedFilesAreRefusedWithAReason()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QStringList schema = defaultSchema();
+        if (kind == u"garbage") {
+            QVERIFY(writeBytes(dbFile(), QByteArray(4096, 'x')));
+        } else if (kind == u"empty") {
+            QVERIFY(writeBytes(dbFile(), QByteArray()));
+        } else {
+            if (kind == u"nolinks")
+                schema.removeAt(1);
+            if (kind == u"noconfig")
+                schema.removeAt(2);
+            if (kind == u"nolibro")
+                schema[0] = QStringLiteral("CREATE TABLE datab (id INTEGER PRIMARY KEY, book BLOB, language TEXT, tipo TEXT)");
+            if (kind == u"nolibroid")
+                schema[1].replace(QStringLiteral("libroID"), QStringLiteral("bookID"));
+            QVERIFY(makeBookDatabase(dbFile(), {}, {}, schema));
+        }
+        const QByteArray before = readBytes(dbFile());
+        Tdb database;
+        const auto failure = database.DataModuleCreate(folder());
+        QVERIFY(failure);
+        QVERIFY2(failure->startsWith(QStringLiteral("Error in program. Re-install it...")), qPrintable(*failure));
+        QVERIFY2(failure->contains(reason), qPrintable(*failure));
+        QVERIFY(failure->contains(dbFile()));
+        QCOMPARE(readBytes(dbFile()), before); // opened read-only
+    }
+
+    void rowSelection_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("english row") << QList<int>{1, 3} << 3 << 3;
+        QTest::newRow("spanish row") << QList<int>{1, 3} << 1 << 1;
+        QTest::newRow("missing row falls back to the last") << QList<int>{1, 2, 5} << 3 << 5;
+        QTest::newRow("only one row") << QList<int>{7} << 3 << 7;
+    }
+    void rowSelection()
+    {
+        QFETCH(QList<int>, ids);
+        QFETCH(int, wanted);
+        QFETCH(int, loaded);
+        QList<BookFixture> books;
+        for (int id : ids)
+            books.append({id, "book " + QByteArray::number(id)});
+        QVERIFY(makeBookDatabase(dbFile(), books));
+        Tdb database;
+        QVERIFY(!database.DataModuleCreate(folder()));
+        QString error;
+        const auto book = database.findBook(wanted, &error);
+        QVERIFY(book);
+        QCOMPARE(book->id, loaded);
+        QCOMPARE(book->libro, "book " + QByteArray::number(loaded));
+    }
+
+    void emptyBookTableHasNoBook()
+    {
+        QVERIFY(makeBookDatabase(dbFile(), {}));
+        Tdb database;
+        QVERIFY(!database.DataModuleCreate(folder()));
+        QString error;
+        QVERIFY(!database.findBook(3, &error));
+        QCOMPARE(error, QStringLiteral("the book database holds no book"));
+    }
+
+    void linksOfOnePageOfOneBook()
+    {
+        QVERIFY(makeBookDatabase(dbFile(), {{1, "es"}, {3, "en"}},
+                                 {{3, 10, 1, 2, 3, 4, 20, QVariant()},
+                                  {3, 11, 5, 6, 7, 8, QVariant(), QStringLiteral("https://video.example/a")},
+                                  {1, 10, 9, 9, 9, 9, 30, QVariant()},
+                                  {3, 10, 10, 20, 30, 40, 1, QStringLiteral("https://x.example/'; drop table links; --")}}));
+        Tdb database;
+        QVERIFY(!database.DataModuleCreate(folder()));
+        const QList<LinkRow> rows = database.linksOf(3, 10);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].irpagina, 20);
+        QCOMPARE(rows[0].url, QString()); // NULL reads as empty
+        QCOMPARE(rows[1].irpagina, 1);
+        QCOMPARE(rows[1].url, QStringLiteral("https://x.example/'; drop table links; --"));
+        const QList<LinkRow> right = database.linksOf(3, 11);
+        QCOMPARE(right.size(), 1);
+        QCOMPARE(right[0].irpagina, 0); // NULL reads as 0
+        QCOMPARE(database.linksOf(1, 11).size(), 0);
+    }
+};
+
+TONQUIL_TEST_MAIN(TestDatabase)
+#include "tst_database.moc"

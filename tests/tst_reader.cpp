@@ -1,0 +1,214 @@
+// The reader's start, book loading, language change and close, driven in-process.
+#include "app/messagebox.h"
+#include "app/splashform.h"
+#include "app/startup.h"
+#include "book/database.h"
+#include "flipbook/pdfdocument.h"
+#include "mainwindow/mainform.h"
+#include "settings/configform.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestReader : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_ruta;
+    QStringList m_messages;
+
+    QString cfgFile() const { return m_ruta + QStringLiteral("cfg.txt"); }
+
+    // English book: 7 pages, row 3; Spanish book: 5 pages, row 1.
+    void makeBooks(const QByteArray &spanish = makePdf(5), const QByteArray &english = makePdf(7))
+    {
+        QVERIFY(makeBookDatabase(m_ruta + QStringLiteral("datadb.db"), {{1, spanish}, {3, english}}));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        TMainForm::splashPauseMs = 0;
+        tonquil::setMessageHandler([this](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+            m_messages.append(text);
+            return QMessageBox::Ok;
+        });
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_ruta = makeInstallFolder(m_dir->path());
+        m_messages.clear();
+    }
+
+    void firstStartLoadsTheEnglishBookAndWritesTheDefaultSettings()
+    {
+        makeBooks();
+        tonquil::Reader reader;
+        QVERIFY(reader.start());
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(MainForm->ruta, m_ruta);
+        QCOMPARE(readBytes(cfgFile()), QByteArray("\r\n1\r\n"));
+        QCOMPARE(db->currentBookId(), 3);
+        QCOMPARE(MainForm->lastpag, 6);
+        QCOMPARE(MainForm->Fcurpage, 0);
+        QVERIFY(MainForm->sonido);
+        QCOMPARE(MainForm->libro->currentText(), QStringLiteral("English"));
+        QCOMPARE(Config->clibro->currentIndex(), 0);
+        QCOMPARE(splashform->exever->text(), QStringLiteral("Release 1.0.0"));
+        QVERIFY(!splashform->isVisible());
+        QVERIFY(MainForm->isVisible());
+        QVERIFY(MainForm->windowState() & Qt::WindowMaximized);
+        QVERIFY(!MainForm->libro->hasFocus());
+    }
+
+    void settingsFileChoosesBookAndSound_data()
+    {
+        QTest::addColumn<QByteArray>("cfg");
+        QTest::addColumn<int>("bookId");
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("spanish, silent") << QByteArray("1\r\n0\r\n") << 1 << false;
+        QTest::newRow("english, sound") << QByteArray("0\r\n1\r\n") << 3 << true;
+        QTest::newRow("index that names no language") << QByteArray("7\r\n1\r\n") << 3 << true;
+        QTest::newRow("not a number") << QByteArray("Español\r\n1\r\n") << 3 << true;
+    }
+    void settingsFileChoosesBookAndSound()
+    {
+        QFETCH(QByteArray, cfg);
+        QFETCH(int, bookId);
+        QFETCH(bool, sound);
+        makeBooks();
+        QVERIFY(writeBytes(cfgFile(), cfg));
+        tonquil::Reader reader;
+        QVERIFY(reader.start());
+        QCOMPARE(db->currentBookId(), bookId);
+        QCOMPARE(MainForm->sonido, sound);
+        QCOMPARE(MainForm->libro->currentIndex(), Config->clibro->currentIndex());
+        QCOMPARE(readBytes(cfgFile()), cfg); // reading never rewrites it
+    }
+
+    void languageChangesReloadAndKeepBothListsInStep()
+    {
+        makeBooks();
+        tonquil::Reader reader;
+        QVERIFY(reader.start());
+        QSignalSpy loads(MainForm->pdf1, &tonquil::PdfDocument::documentChanged);
+
+        MainForm->libro->setCurrentIndex(1);
+        MainForm->libroChange();
+        QCOMPARE(db->currentBookId(), 1);
+        QCOMPARE(MainForm->lastpag, 4);
+        QCOMPARE(MainForm->idlibro, 1);
+        QCOMPARE(Config->clibro->currentIndex(), 1);
+        QCOMPARE(loads.count(), 1);
+
+        // The same language again reloads nothing.
+        MainForm->libroChange();
+        QCOMPARE(loads.count(), 1);
+
+        // The settings window's list goes through the same handler.
+        Config->clibro->setCurrentIndex(0);
+        Config->clibroChange();
+        QCOMPARE(MainForm->libro->currentIndex(), 0);
+        QCOMPARE(db->currentBookId(), 3);
+        QCOMPARE(MainForm->lastpag, 6);
+        QCOMPARE(loads.count(), 2);
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void aBrokenBookOnLanguageChangeKeepsTheLoadedOne()
+    {
+        makeBooks("this is not a PDF");
+        tonquil::Reader reader;
+        QVERIFY(reader.start());
+        MainForm->libro->setCurrentIndex(1);
+        MainForm->libroChange();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].contains(QStringLiteral("Español")), qPrintable(m_messages[0]));
+        QCOMPARE(db->currentBookId(), 3);
+        QCOMPARE(MainForm->lastpag, 6);
+        QCOMPARE(MainForm->libro->currentIndex(), 0);
+        QCOMPARE(Config->clibro->currentIndex(), 0);
+        QCOMPARE(MainForm->idlibro, 3);
+    }
+
+    void closingWritesTheSettings()
+    {
+        makeBooks();
+        tonquil::Reader reader;
+        QVERIFY(reader.start());
+        MainForm->libro->setCurrentIndex(1);
+        MainForm->libroChange();
+        MainForm->sonido = false;
+        MainForm->close();
+        QCOMPARE(readBytes(cfgFile()), QByteArray("1\r\n0\r\n"));
+    }
+
+    void saveButtonWritesAndCloses()
+    {
+        makeBooks();
+        tonquil::Reader reader;
+        QVERIFY(reader.start());
+        Config->show();
+        Config->clibro->setCurrentIndex(1);
+        Config->clibroChange();
+        QCOMPARE(db->currentBookId(), 1); // reloaded before Save
+        QTest::mouseClick(Config->Button3, Qt::LeftButton);
+        QCOMPARE(readBytes(cfgFile()), QByteArray("1\r\n1\r\n"));
+        QVERIFY(!Config->isVisible());
+    }
+
+    void startThatCannotShowABookEndsWithAMessage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<bool>("writesCfg");
+        QTest::newRow("no database") << "none" << "Error in program. Re-install it..." << false;
+        QTest::newRow("no rows") << "empty" << "holds no book" << true;
+        QTest::newRow("empty book") << "blank" << "the document is empty" << true;
+        QTest::newRow("not a PDF") << "junk" << "not a PDF" << true;
+    }
+    void startThatCannotShowABookEndsWithAMessage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        QFETCH(bool, writesCfg);
+        const QString file = m_ruta + QStringLiteral("datadb.db");
+        if (kind == u"empty")
+            QVERIFY(makeBookDatabase(file, {}));
+        if (kind == u"blank")
+            QVERIFY(makeBookDatabase(file, {{3, QByteArray()}}));
+        if (kind == u"junk")
+            QVERIFY(makeBookDatabase(file, {{3, QByteArray("%PDF-1.4 torn off")}}));
+        tonquil::Reader reader;
+        QVERIFY(!reader.start());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].contains(says), qPrintable(m_messages[0]));
+        QVERIFY(!MainForm || !MainForm->isVisible());
+        QCOMPARE(QFile::exists(cfgFile()), writesCfg);
+        if (kind == u"none")
+            QCOMPARE(m_messages[0], says);
+    }
+
+    void lastRowWhenTheLanguageHasNoRow()
+    {
+        QVERIFY(makeBookDatabase(m_ruta + QStringLiteral("datadb.db"), {{2, makePdf(9)}, {4, makePdf(6)}}));
+        tonquil::Reader reader;
+        QVERIFY(reader.start());
+        QCOMPARE(db->currentBookId(), 4);
+        QCOMPARE(MainForm->lastpag, 5);
+    }
+};
+
+TONQUIL_TEST_MAIN(TestReader)
+#include "tst_reader.moc"
