@@ -90,7 +90,12 @@ int runReader(int argc, char **argv)
     QObject::connect(&instance, &SingleInstance::showRequested, &app, [&reader] {
         showAndRaise(reader.mainForm && reader.mainForm->isVisible() ? reader.mainForm.get() : nullptr);
     });
-    onTerminationSignal([&reader] {
+    bool terminating = false;
+    onTerminationSignal([&reader, &terminating] {
+        terminating = true;
+        // A message box or the settings window may be up: close it so its loop ends.
+        for (int i = 0; i < 8 && QApplication::activeModalWidget(); ++i)
+            QApplication::activeModalWidget()->close();
         if (reader.mainForm && reader.mainForm->isVisible())
             reader.mainForm->close(); // saves the settings as the close button does
         else
@@ -99,6 +104,10 @@ int runReader(int argc, char **argv)
 
     if (!reader.start())
         return 1;
+    if (terminating) { // asked to stop while the start ran
+        reader.mainForm->close();
+        return 0;
+    }
     return app.exec();
 }
 
