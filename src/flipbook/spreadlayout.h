@@ -25,8 +25,8 @@ struct SpreadLayout
     int pagesWidth = 0;      // width of the panel holding both surfaces
     QRect leftPage;          // memo1, in the coordinates of the pages panel
     QRect rightPage;         // memo2
-    int mousepos1 = 0;       // a click left of this turns back
-    int mousepos2 = 0;       // a click right of this turns forward
+    int mousepos1 = 0;       // width of the left page's edge strip
+    int mousepos2 = 0;       // where the right page's edge strip begins
     int spineShadeWidth = 0; // lomo
 };
 

@@ -1,20 +1,182 @@
 // The open book: layout of the page area, spread loading, the page counter, painting.
 #include "mainwindow/mainform.h"
 
+#include "flipbook/numbers.h"
+#include "flipbook/pageturn.h"
+#include "flipbook/pdfdocument.h"
+#include "flipbook/spreadlayout.h"
+#include "flipbook/spreadmodel.h"
+
+#include <QLineEdit>
 #include <QPainter>
 
-void TMainForm::FormResize() {}
-void TMainForm::Carga(int) {}
-void TMainForm::setpage() {}
+using namespace tonquil;
+
+static const QColor pageAreaColour(0x33, 0x33, 0x33);
+
+bool TMainForm::tinyBook() const
+{
+    // Fewer than four pages: no lone first or last page, both pages of spread 0 side by side.
+    return lastpag < 3;
+}
+
+void TMainForm::FormResize()
+{
+    if (m_turn)
+        m_turn->abort(); // its frames belong to the old size
+    SpreadLayoutInput in;
+    in.panelWidth = Panel1->width();
+    in.clientWidth = width();
+    in.pageAreaHeight = fondo->height();
+    in.bottomBarWidth = pflip->width();
+    in.fcurpage = Fcurpage;
+    in.lastpag = lastpag;
+    const SpreadLayout layout = computeSpreadLayout(in);
+
+    if (flip)
+        flip->move(layout.flipSwitchLeft, flip->y());
+    pflip->move(layout.bottomBarLeft, pflip->y());
+    if (pdoc)
+        pdoc->move(layout.docBoxLeft, pdoc->y());
+    Left->setGeometry(0, 0, layout.margin, fondo->height());
+    right->setGeometry(fondo->width() - layout.margin, 0, layout.margin, fondo->height());
+    Layoutvirz->setGeometry(layout.margin, 0, layout.pagesWidth, fondo->height());
+    memo1->setGeometry(layout.leftPage);
+    memo2->setGeometry(layout.rightPage);
+    if (tinyBook()) {
+        memo1->move(0, 0);
+        memo2->move(memo1->width(), 0);
+    }
+    mousepos1 = layout.mousepos1;
+    mousepos2 = layout.mousepos2;
+    lomo = layout.spineShadeWidth;
+    oldcurpage = -1;
+    Carga(-1);
+}
+
+void TMainForm::placeSurfacesForSpread()
+{
+    const int half = memo1->width() / 2;
+    if (tinyBook()) {
+        memo1->move(0, 0);
+        memo2->move(memo1->width(), 0);
+    } else if (Fcurpage == 0) {
+        memo1->move(0, 0);
+        memo2->move(half, 0);
+        memo2->raise();
+    } else if (Fcurpage == lastpag - 2) {
+        memo2->move(memo1->width(), 0);
+        memo1->move(half, 0);
+        memo1->raise();
+    } else {
+        memo1->move(0, 0);
+        memo2->move(memo1->width(), 0);
+    }
+}
+
+QImage TMainForm::renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const
+{
+    const qreal dpr = surface->devicePixelRatioF();
+    QImage image = pdf1->render({page, surface->width(), dpr});
+    if (image.isNull())
+        return image;
+    QPainter p(&image);
+    if (blank)
+        p.fillRect(QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()), pageAreaColour);
+    if (shaded && !blank) {
+        const QImage &shade = spineOnRight ? bizquierda : bderecha;
+        const int x = spineOnRight ? surface->width() - lomo : 0;
+        if (!shade.isNull() && lomo > 0)
+            p.drawImage(QRect(x, 0, lomo, surface->height()), shade);
+    }
+    return image;
+}
+
+void TMainForm::Carga(int mode)
+{
+    const LoadMode loadMode = static_cast<LoadMode>(mode);
+    const SpreadStep step = applyLoadMode(loadMode, Fcurpage, lastpag);
+    Fcurpage = step.fcurpage;
+    if (step.refused)
+        return;
+    if (Fcurpage == oldcurpage) {
+        setpage();
+        Edit1->repaint();
+        return;
+    }
+    oldcurpage = Fcurpage;
+    if (!ADocument)
+        return;
+    if (Fcurpage + 1 > lastpag && !(tinyBook() && Fcurpage == 0))
+        return; // no right page: the view keeps what it shows
+
+    QImage &left = loadMode == LoadMode::Refresh ? bmp1 : bmp3;
+    QImage &right = loadMode == LoadMode::Refresh ? bmp2 : bmp4;
+    const bool tiny = tinyBook();
+    // A page that fails to render keeps its previous picture.
+    QImage page = renderPage(Fcurpage, memo1, Fcurpage == 0 && !tiny, !isCoverPage(Fcurpage, lastpag), true);
+    if (!page.isNull())
+        left = page;
+    if (Fcurpage + 1 <= lastpag) {
+        page = renderPage(Fcurpage + 1, memo2, Fcurpage == lastpag - 2 && !tiny, !isCoverPage(Fcurpage + 1, lastpag),
+                          false);
+        if (!page.isNull())
+            right = page;
+    } else {
+        right = QImage();
+    }
+
+    bool turning = false;
+    switch (turnDirection(loadMode)) {
+    case TurnDirection::Forward: turning = FlipToNextPage(); break;
+    case TurnDirection::Backward: turning = FlipToNextPageBack(); break;
+    case TurnDirection::None: break;
+    }
+    if (turning)
+        return; // the counter and the hotspots follow when the turn ends
+    setpage();
+    ponindice();
+}
+
+bool TMainForm::FlipToNextPage()
+{
+    return m_turn->start(TurnDirection::Forward);
+}
+
+bool TMainForm::FlipToNextPageBack()
+{
+    return m_turn->start(TurnDirection::Backward);
+}
+
+void TMainForm::turnFinished()
+{
+    setpage();
+    ponindice();
+}
+
+void TMainForm::setpage()
+{
+    if (!ADocument)
+        return;
+    if (tinyBook()) {
+        Edit1->setText(QStringLiteral("%1-%2  /  %3").arg(Fcurpage).arg(std::min(Fcurpage + 1, lastpag)).arg(lastpag));
+        return;
+    }
+    Edit1->setText(flipCounterText(Fcurpage, lastpag));
+}
 
 void TMainForm::memo1Paint(QPainter &p)
 {
-    if (!bmp1.isNull())
+    if (const QImage *frame = m_turn ? m_turn->frameFor(memo1) : nullptr)
+        p.drawImage(0, 0, *frame);
+    else if (!bmp1.isNull())
         p.drawImage(0, 0, bmp1);
 }
 
 void TMainForm::memo2Paint(QPainter &p)
 {
-    if (!bmp2.isNull())
+    if (const QImage *frame = m_turn ? m_turn->frameFor(memo2) : nullptr)
+        p.drawImage(0, 0, *frame);
+    else if (!bmp2.isNull())
         p.drawImage(0, 0, bmp2);
 }

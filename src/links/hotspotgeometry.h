@@ -17,7 +17,7 @@ inline constexpr int hotspotPoolSize = 41;
 // edge lies at surfaceLeft in the panel that holds both page surfaces.
 QRect hotspotRect(int x, int y, int xx, int yy, QSize surface, int surfaceLeft);
 
-// A click left of mousepos1 turns back; one right of mousepos2 turns forward.
+// The edge strips that show the previous- and next-page hints (strictly inside).
 inline bool inPreviousStrip(int x, int mousepos1) { return x < mousepos1; }
 inline bool inNextStrip(int x, int mousepos2) { return x > mousepos2; }
 

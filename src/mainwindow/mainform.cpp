@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "app/splashform.h"
 #include "book/database.h"
+#include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
 #include "settings/configform.h"
 
@@ -61,6 +62,13 @@ void PageSurface::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (onPaint)
         onPaint(p);
+}
+
+void PageSurface::mouseMoveEvent(QMouseEvent *event)
+{
+    if (onMouseMove)
+        onMouseMove(event);
+    QWidget::mouseMoveEvent(event);
 }
 
 TMainForm::TMainForm(QWidget *parent)
@@ -122,17 +130,12 @@ TMainForm::TMainForm(QWidget *parent)
 
     Panel3 = panel(this, "Panel3", QColor(26, 24, 25));
     Panel3->setCursor(Qt::PointingHandCursor);
-    pflip = new QWidget(Panel3);
-    pflip->setObjectName(QStringLiteral("pflip"));
-    pflip->setGeometry(0, 5, 477, 33);
-    Edit1 = new QLineEdit(QStringLiteral("0"), pflip);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(187, 8, 82, 18);
-    Edit1->setFrame(false);
-    Edit1->setAlignment(Qt::AlignCenter);
-    Edit1->setFocusPolicy(Qt::ClickFocus);
+    fondo->setFocusPolicy(Qt::ClickFocus);
+    createFlipBookControls();
 
     pdf1 = new tonquil::PdfDocument(this);
+    m_turn = new tonquil::PageTurn(this);
+    connect(m_turn, &tonquil::PageTurn::finished, this, [this] { turnFinished(); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -143,6 +146,8 @@ TMainForm::TMainForm(QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    if (m_hookInstalled)
+        qApp->removeEventFilter(this);
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -206,6 +211,7 @@ void TMainForm::FormClose()
     if (m_closed)
         return;
     m_closed = true;
+    m_turn->abort();
     bderecha = QImage();
     bizquierda = QImage();
     bmp1 = bmp2 = bmp3 = bmp4 = QImage();

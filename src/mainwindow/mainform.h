@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -14,10 +15,11 @@ class QTimer;
 class QMediaPlayer;
 class QAudioOutput;
 class PageSurface;
-class LinkHotspot;
+class TransparentButton;
 
 namespace tonquil {
 class PdfDocument;
+class PageTurn;
 }
 
 class TMainForm : public QWidget
@@ -42,6 +44,31 @@ public:
     void setpage();
     void memo1Paint(QPainter &p);
     void memo2Paint(QPainter &p);
+    // Puts the surfaces where the shown spread wants them (lone pages centred).
+    void placeSurfacesForSpread();
+
+    // The page turn; false when a turn was already running.
+    bool FlipToNextPage();
+    bool FlipToNextPageBack();
+    void play();
+
+    // Navigation.
+    void firstClick();
+    void priorClick();
+    void nextClick();
+    void lastClick();
+    void IraPagina(int n);
+    void Edit1KeyDown(const QString &text);
+    bool MsgHandler(QEvent *event);
+    bool inFlipBookMode() const;
+
+    // Link hotspots.
+    void ponindice();
+    void JvTransparentClick(TransparentButton *sender);
+    void memo1MouseMove(int x);
+    void memo2MouseMove(int x);
+
+    tonquil::PageTurn *turn() const { return m_turn; }
 
     // Pause before the window replaces the splash; tests shorten it.
     static int splashPauseMs;
@@ -61,8 +88,9 @@ public:
     QByteArray ms;       // the bytes of the book last loaded by a language change
     QImage bderecha, bizquierda;
     QImage bmp1, bmp2, bmp3, bmp4;
-    std::array<LinkHotspot *, 41> parbutton{};
-    std::array<LinkHotspot *, 41> imparbutton{};
+    std::array<TransparentButton *, 41> parbutton{};
+    std::array<TransparentButton *, 41> imparbutton{};
+    QMediaPlayer *MediaPlayer1 = nullptr;
 
     // --- controls ---
     QWidget *Cabecera = nullptr;
@@ -79,15 +107,31 @@ public:
     PageSurface *memo2 = nullptr;
     QWidget *Panel3 = nullptr;
     QWidget *pflip = nullptr;
+    QWidget *pdoc = nullptr;
+    QWidget *flip = nullptr;
     QLineEdit *Edit1 = nullptr;
+    TransparentButton *doc = nullptr, *first = nullptr, *prior = nullptr, *next = nullptr, *last = nullptr,
+                      *zhor = nullptr;
+    TransparentButton *iprev = nullptr, *inext = nullptr;
     QTimer *Timer1 = nullptr;
+
+Q_SIGNALS:
+    // The page-turn sound was asked for (sound switched on).
+    void pageTurnSoundStarted();
 
 protected:
     void resizeEvent(QResizeEvent *) override;
     void closeEvent(QCloseEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void alignControls();
+    void createFlipBookControls();
+    TransparentButton *barButton(QWidget *bar, const char *name, int x, int width, const QString &hint);
+    bool tinyBook() const;
+    QImage renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const;
+    void turnFinished();
+    void placeLinks(std::array<TransparentButton *, 41> &pool, PageSurface *surface, int page);
     void Timer1Timer();
     void showWithSplashHandOver();
 
@@ -99,6 +143,8 @@ private:
     void syncSoundSwitch();
 
     bool m_closed = false;
+    bool m_hookInstalled = false;
+    tonquil::PageTurn *m_turn = nullptr;
 };
 
 extern TMainForm *MainForm;
@@ -110,7 +156,9 @@ class PageSurface : public QWidget
 public:
     using QWidget::QWidget;
     std::function<void(QPainter &)> onPaint;
+    std::function<void(QMouseEvent *)> onMouseMove;
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 };

@@ -2,9 +2,6 @@
 // Each one moves to its subsystem's folder when that part lands.
 #include "mainwindow/mainform.h"
 
-void TMainForm::installMessageHook() {}
-void TMainForm::prepareSound() {}
-void TMainForm::createLinkPools() {}
 void TMainForm::prepareDocumentView() {}
 void TMainForm::syncSoundSwitch() {}
 

@@ -1,0 +1,192 @@
+// Moving through the book: the bar buttons, the margin arrows, the arrow keys, the wheel and the page boxes.
+#include "mainwindow/mainform.h"
+
+#include "controls/transparentbutton.h"
+#include "flipbook/numbers.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/pdfdocument.h"
+#include "flipbook/spreadmodel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QWheelEvent>
+
+using namespace tonquil;
+
+namespace {
+
+QPixmap svgPicture(const QString &resource, QSize size, qreal dpr)
+{
+    QPixmap pixmap(size * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer svg(resource);
+    QPainter p(&pixmap);
+    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return pixmap;
+}
+
+// A margin: grey, with its arrow centred and the whole margin clickable.
+class MarginArrow : public TransparentButton
+{
+public:
+    MarginArrow(QWidget *parent, QString resource)
+        : TransparentButton(parent)
+        , m_resource(std::move(resource))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QSize arrow(std::min(28, width()), std::min(56, height()));
+        const QPixmap picture = svgPicture(m_resource, arrow, devicePixelRatioF());
+        p.drawPixmap((width() - arrow.width()) / 2, (height() - arrow.height()) / 2, picture);
+    }
+
+private:
+    QString m_resource;
+};
+
+} // namespace
+
+TransparentButton *TMainForm::barButton(QWidget *bar, const char *name, int x, int width, const QString &hint)
+{
+    auto *button = new TransparentButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, 0, width, 32);
+    button->setPlainHint(hint);
+    return button;
+}
+
+void TMainForm::createFlipBookControls()
+{
+    pflip = new QWidget(Panel3);
+    pflip->setObjectName(QStringLiteral("pflip"));
+    pflip->setGeometry(0, 5, 477, 33);
+    auto *Image2 = new QLabel(pflip);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(0, -3, 477, 40);
+    Image2->setPixmap(svgPicture(QStringLiteral(":/artwork/pflip.svg"), QSize(477, 40), devicePixelRatioF()));
+
+    doc = barButton(pflip, "doc", 53, 32, QStringLiteral("One Page"));
+    first = barButton(pflip, "first", 102, 32, QStringLiteral("First Page"));
+    prior = barButton(pflip, "prior", 149, 32, QStringLiteral("Previous Page"));
+    next = barButton(pflip, "next", 282, 32, QStringLiteral("Next Page"));
+    last = barButton(pflip, "last", 320, 38, QStringLiteral("Last Page"));
+    zhor = barButton(pflip, "zhor", 376, 32, QStringLiteral("Fit to Width"));
+    connect(first, &QAbstractButton::clicked, this, [this] { firstClick(); });
+    connect(prior, &QAbstractButton::clicked, this, [this] { priorClick(); });
+    connect(next, &QAbstractButton::clicked, this, [this] { nextClick(); });
+    connect(last, &QAbstractButton::clicked, this, [this] { lastClick(); });
+
+    auto *box = new PageBox(pflip);
+    box->setObjectName(QStringLiteral("Edit1"));
+    box->setGeometry(187, 7, 82, 18);
+    connect(box, &PageBox::pageEntered, this, [this](const QString &text) { Edit1KeyDown(text); });
+    Edit1 = box;
+
+    iprev = new MarginArrow(Left, QStringLiteral(":/artwork/arrow-prev.svg"));
+    iprev->setObjectName(QStringLiteral("iprev"));
+    iprev->setPlainHint(QStringLiteral("Previous Page"));
+    inext = new MarginArrow(right, QStringLiteral(":/artwork/arrow-next.svg"));
+    inext->setObjectName(QStringLiteral("inext"));
+    inext->setPlainHint(QStringLiteral("Next Page"));
+    connect(iprev, &QAbstractButton::clicked, this, [this] { priorClick(); });
+    connect(inext, &QAbstractButton::clicked, this, [this] { nextClick(); });
+}
+
+bool TMainForm::inFlipBookMode() const
+{
+    return !pflip->isHidden();
+}
+
+void TMainForm::firstClick()
+{
+    if (inFlipBookMode())
+        Carga(int(LoadMode::First));
+    else
+        pdf1->setCurrentPageIndex(1);
+}
+
+void TMainForm::priorClick()
+{
+    if (inFlipBookMode()) {
+        Carga(int(LoadMode::Back));
+    } else if (const int c = pdf1->currentPageIndex(); c > 1) {
+        pdf1->setCurrentPageIndex(c - 1);
+    }
+}
+
+void TMainForm::nextClick()
+{
+    if (inFlipBookMode()) {
+        Carga(int(LoadMode::Forward));
+    } else if (const int c = pdf1->currentPageIndex(); c < pdf1->pageCount() - 3) {
+        pdf1->setCurrentPageIndex(c + 1);
+    }
+}
+
+void TMainForm::lastClick()
+{
+    if (inFlipBookMode())
+        Carga(int(LoadMode::Last));
+    else
+        pdf1->setCurrentPageIndex(pdf1->pageCount() - 3);
+}
+
+void TMainForm::IraPagina(int n)
+{
+    const GoToPlan plan = goToPage(n, Fcurpage, lastpag);
+    Fcurpage = plan.fcurpage;
+    Carga(int(plan.mode));
+    fondo->setFocus();
+}
+
+void TMainForm::Edit1KeyDown(const QString &text)
+{
+    IraPagina(readZeroPrefixedNumber(text));
+}
+
+bool TMainForm::MsgHandler(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Left: priorClick(); return true;
+        case Qt::Key_Right: nextClick(); return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down: return true;
+        default: return false;
+        }
+    }
+    if (event->type() == QEvent::Wheel) {
+        // One page per wheel event, however far the wheel turned.
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        if (delta > 0)
+            priorClick();
+        else if (delta < 0)
+            nextClick();
+        return delta != 0;
+    }
+    return false;
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_hookInstalled && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)
+        && !m_closed && ADocument)
+        return MsgHandler(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::installMessageHook()
+{
+    if (m_hookInstalled)
+        return;
+    qApp->installEventFilter(this);
+    m_hookInstalled = true;
+}

@@ -1,0 +1,19 @@
+// Opens a link's address or file with the desktop's own program; tests watch it through a seam.
+#pragma once
+
+#include <QUrl>
+#include <functional>
+
+namespace tonquil {
+
+// The address or file a link names, as a URL: addresses stay addresses, file
+// names become file URLs (relative ones inside the given folder).
+QUrl linkTarget(const QString &text, const QString &folder);
+
+// Opens it in the default browser or viewer, never through a shell.
+void openExternal(const QUrl &url);
+
+// Replaces the desktop (tests); an empty function restores it.
+void setExternalOpener(std::function<void(const QUrl &)> opener);
+
+} // namespace tonquil

@@ -1,0 +1,356 @@
+// The flip book in the real main window: spreads, turns, navigation, hotspots.
+#include "app/messagebox.h"
+#include "app/startup.h"
+#include "book/database.h"
+#include "controls/transparentbutton.h"
+#include "flipbook/pageturn.h"
+#include "flipbook/pdfdocument.h"
+#include "links/hotspotgeometry.h"
+#include "links/urlopener.h"
+#include "mainwindow/mainform.h"
+#include "settings/configform.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace testsupport;
+using tonquil::TurnHalf;
+
+class TestFlipBook : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<tonquil::Reader> m_reader;
+    QList<QUrl> m_opened;
+    QStringList m_messages;
+
+    // 21 pages (last spread 18) for the English book unless a test says otherwise.
+    void startReader(const QByteArray &english = makePdf(21), const QList<LinkFixture> &links = {})
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString ruta = makeInstallFolder(m_dir->path());
+        QVERIFY(makeBookDatabase(ruta + QStringLiteral("datadb.db"), {{1, makePdf(9)}, {3, english}}, links));
+        m_reader = std::make_unique<tonquil::Reader>();
+        QVERIFY(m_reader->start());
+    }
+
+    static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000); }
+
+    static QList<TransparentButton *> shownHotspots(const std::array<TransparentButton *, 41> &pool)
+    {
+        QList<TransparentButton *> shown;
+        for (TransparentButton *b : pool) {
+            if (!b->isHidden())
+                shown.append(b);
+        }
+        return shown;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        TMainForm::splashPauseMs = 0;
+        tonquil::setExternalOpener([this](const QUrl &url) { m_opened.append(url); });
+        tonquil::setMessageHandler([this](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+            m_messages.append(text);
+            return QMessageBox::Ok;
+        });
+    }
+
+    void init()
+    {
+        m_opened.clear();
+        m_messages.clear();
+    }
+
+    void cleanup()
+    {
+        m_reader.reset();
+        m_dir.reset();
+    }
+
+    void firstSpreadShowsTheRightPageAloneAndCentred()
+    {
+        startReader();
+        QCOMPARE(MainForm->Fcurpage, 0);
+        QCOMPARE(MainForm->Edit1->text(), QStringLiteral("0-1  /  18"));
+        QCOMPARE(MainForm->memo2->x(), MainForm->memo1->width() / 2);
+        QCOMPARE(MainForm->memo1->height(), MainForm->fondo->height());
+        // The left page of the first spread is blanked with the page area's colour.
+        QCOMPARE(MainForm->bmp1.pixelColor(MainForm->bmp1.width() / 2, 40), QColor(0x33, 0x33, 0x33));
+        // Pages are rendered for the screen's pixels, at the surfaces' own widths.
+        const qreal dpr = MainForm->memo2->devicePixelRatioF();
+        QCOMPARE(MainForm->bmp2.width(), qRound(MainForm->memo2->width() * dpr));
+        QCOMPARE(MainForm->bmp2.devicePixelRatio(), dpr);
+    }
+
+    void turnsEndWithTheSurfacesInPlace()
+    {
+        startReader();
+        QSignalSpy sounds(MainForm, &TMainForm::pageTurnSoundStarted);
+        QSignalSpy frames(MainForm->turn(), &tonquil::PageTurn::frameDrawn);
+        const int w2 = MainForm->memo2->width();
+        const int w1 = MainForm->memo1->width();
+        const int s = std::max(1, w2 / 30);
+
+        MainForm->nextClick(); // from the first spread: the centred page slides back first
+        QVERIFY(MainForm->anima);
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 2);
+        QCOMPARE(MainForm->memo1->x(), 0);
+        QCOMPARE(MainForm->memo2->x(), MainForm->memo1->width());
+        QCOMPARE(MainForm->Edit1->text(), QStringLiteral("2-3  /  18"));
+        QCOMPARE(sounds.count(), 1);
+        const int firstHalf = (w2 + s - 1) / s;
+        const int secondHalf = (w1 + s - 1) / s;
+        QCOMPARE(frames.count(), firstHalf + secondHalf);
+        // The old right page starts whole and shrinks towards the spine.
+        QCOMPARE(frames.at(0).at(1).toRect().width(), w2);
+        QCOMPARE(frames.at(1).at(1).toRect().width(), w2 - s);
+        QCOMPARE(frames.at(firstHalf).at(0).value<TurnHalf>(), TurnHalf::Second);
+
+        MainForm->priorClick(); // back onto the first spread: the right page ends centred
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 0);
+        QCOMPARE(MainForm->memo2->x(), MainForm->memo1->width() / 2);
+
+        MainForm->lastClick(); // onto the last spread: the left page ends centred
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 18);
+        QCOMPARE(MainForm->memo1->x(), MainForm->memo1->width() / 2);
+        QCOMPARE(MainForm->Edit1->text(), QStringLiteral("18-18  /  18"));
+
+        MainForm->nextClick(); // refused at the last spread: no turn, no sound
+        QVERIFY(!MainForm->anima);
+        QCOMPARE(MainForm->Fcurpage, 18);
+        QCOMPARE(sounds.count(), 3);
+    }
+
+    void requestsDuringATurnPlayOneSoundAndLandOnTheLastAsked()
+    {
+        startReader();
+        MainForm->IraPagina(10);
+        waitForTurn();
+        QSignalSpy sounds(MainForm, &TMainForm::pageTurnSoundStarted);
+        for (int i = 0; i < 5; ++i)
+            MainForm->nextClick();
+        QCOMPARE(MainForm->Fcurpage, 20 - 2); // stopped at the last spread
+        waitForTurn();
+        QCOMPARE(sounds.count(), 1);
+        QCOMPARE(MainForm->Fcurpage, 18);
+        QCOMPARE(MainForm->Edit1->text(), QStringLiteral("18-18  /  18"));
+        QCOMPARE(MainForm->memo1->x(), MainForm->memo1->width() / 2);
+
+        MainForm->IraPagina(4);
+        waitForTurn();
+        MainForm->nextClick();
+        MainForm->nextClick(); // during the turn
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 8);
+        QCOMPARE(MainForm->memo1->x(), 0);
+    }
+
+    void soundSwitchedOffTurnsSilently()
+    {
+        startReader();
+        MainForm->sonido = false;
+        QSignalSpy sounds(MainForm, &TMainForm::pageTurnSoundStarted);
+        MainForm->nextClick();
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 2);
+        QCOMPARE(sounds.count(), 0);
+    }
+
+    void arrowKeysAndWheelTurnPagesInEveryWindow()
+    {
+        startReader();
+        QTest::keyClick(MainForm->Edit1, Qt::Key_Right);
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 2);
+
+        Config->show();
+        const int language = Config->clibro->currentIndex();
+        QTest::keyClick(Config->clibro, Qt::Key_Right);
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 4);
+        QTest::keyClick(Config->clibro, Qt::Key_Down); // swallowed: the list does not move
+        QTest::keyClick(Config->clibro, Qt::Key_Left);
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 2);
+        QCOMPARE(Config->clibro->currentIndex(), language);
+        Config->hide();
+
+        // Two notches at once still turn one page.
+        const QPointF at(10, 10);
+        QWheelEvent down(at, MainForm->memo1->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(MainForm->memo1, &down);
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 4);
+        QWheelEvent up(at, MainForm->memo1->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(MainForm->memo1, &up);
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 2);
+    }
+
+    void pageBoxGoesToTheTypedPage_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("spread");
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("odd page from the first spread") << 0 << "7" << 6 << "6-7  /  18";
+        QTest::newRow("back to an even page") << 10 << "6" << 6 << "6-7  /  18";
+        QTest::newRow("right page of the shown spread") << 10 << "11" << 10 << "10-11  /  18";
+        QTest::newRow("minus sign reads as 0") << 10 << "-4" << 0 << "0-1  /  18";
+        QTest::newRow("letters read as 0") << 10 << "12a" << 0 << "0-1  /  18";
+        QTest::newRow("beyond the book lands on the last spread") << 4 << "999" << 18 << "18-18  /  18";
+        QTest::newRow("the page after the last spread") << 4 << "20" << 18 << "18-18  /  18";
+    }
+    void pageBoxGoesToTheTypedPage()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, typed);
+        QFETCH(int, spread);
+        QFETCH(QString, counter);
+        startReader();
+        MainForm->IraPagina(from);
+        waitForTurn();
+        QTest::mouseClick(MainForm->Edit1, Qt::LeftButton);
+        QCOMPARE(MainForm->Edit1->text(), QString()); // emptied for typing
+        QTest::keyClicks(MainForm->Edit1, typed);
+        QTest::keyClick(MainForm->Edit1, Qt::Key_Return);
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, spread);
+        QCOMPARE(MainForm->Edit1->text(), counter);
+        QVERIFY(!MainForm->Edit1->hasFocus());
+    }
+
+    void hotspotsJumpOrOpenTheirAddress()
+    {
+        // Page 1 is the lone right page of the first spread; pages 4 and 5 a whole spread.
+        startReader(makePdf(21), {{3, 1, 100, 200, 300, 250, 12, QVariant()},
+                                  {3, 1, 10, 10, 60, 60, QVariant(), QStringLiteral("https://video.example/lesson-1")},
+                                  {3, 4, 10, 10, 60, 60, 1, QStringLiteral("https://x.example/<b>not bold</b>")},
+                                  {3, 5, 0, 0, 703, 998, QVariant(), QVariant()},
+                                  {1, 1, 0, 0, 50, 50, 4, QVariant()}});
+        QList<TransparentButton *> right = shownHotspots(MainForm->imparbutton);
+        QCOMPARE(right.size(), 2); // the Spanish book's link never shows
+        QVERIFY(shownHotspots(MainForm->parbutton).isEmpty());
+        // Over the centred page, not where a two-page spread would put it.
+        const QSize surface = MainForm->memo2->size();
+        QCOMPARE(right[0]->geometry(), tonquil::hotspotRect(100, 200, 300, 250, surface, MainForm->memo2->x()));
+        QCOMPARE(right[0]->x(), MainForm->memo1->width() / 2 + qRound(100.0 * surface.width() / 703));
+
+        QTest::mouseClick(right[1], Qt::LeftButton);
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://video.example/lesson-1"))});
+        QCOMPARE(MainForm->Fcurpage, 0);
+
+        QTest::mouseClick(right[0], Qt::LeftButton);
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 12);
+
+        MainForm->IraPagina(4);
+        waitForTurn();
+        const QList<TransparentButton *> left = shownHotspots(MainForm->parbutton);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left[0]->hint(), QStringLiteral("https://x.example/<b>not bold</b>"));
+        QVERIFY(left[0]->toolTip().contains(QStringLiteral("&lt;b&gt;"))); // shown as written
+        QTest::mouseClick(left[0], Qt::LeftButton); // irpagina 1 opens the address
+        QCOMPARE(m_opened.size(), 2);
+        QCOMPARE(MainForm->Fcurpage, 4);
+
+        const QList<TransparentButton *> whole = shownHotspots(MainForm->imparbutton);
+        QCOMPARE(whole.size(), 1);
+        QCOMPARE(whole[0]->geometry().left(), MainForm->memo2->x());
+        QTest::mouseClick(whole[0], Qt::LeftButton); // no target, no address: nothing happens
+        QCOMPARE(m_opened.size(), 2);
+        QCOMPARE(MainForm->Fcurpage, 4);
+    }
+
+    void morePageLinksThanThePoolHolds()
+    {
+        QList<LinkFixture> links;
+        for (int i = 0; i < 45; ++i)
+            links.append({3, 4, i, i, i + 10, i + 10, QVariant(), QStringLiteral("https://x.example/%1").arg(i)});
+        startReader(makePdf(21), links);
+        MainForm->IraPagina(4);
+        waitForTurn();
+        QCOMPARE(shownHotspots(MainForm->parbutton).size(), 41);
+    }
+
+    void resizeLaysTheBookOutAgain()
+    {
+        startReader(makePdf(21), {{3, 5, 100, 200, 300, 250, 12, QVariant()}});
+        MainForm->IraPagina(4);
+        waitForTurn();
+        MainForm->showNormal();
+        MainForm->resize(1089, 807);
+        QTRY_COMPARE(MainForm->fondo->height(), 725);
+        QCOMPARE(MainForm->memo1->width(), 510);
+        QCOMPARE(MainForm->memo2->width(), 511);
+        QCOMPARE(MainForm->Left->width(), 34);
+        QCOMPARE(MainForm->lomo, 45);
+        QCOMPARE(MainForm->bmp1.width(), qRound(510 * MainForm->memo1->devicePixelRatioF()));
+        const QList<TransparentButton *> right = shownHotspots(MainForm->imparbutton);
+        QCOMPARE(right.size(), 1);
+        QCOMPARE(right[0]->geometry(), tonquil::hotspotRect(100, 200, 300, 250, QSize(511, 725), 510));
+    }
+
+    void edgeStripsShowTheirHints()
+    {
+        startReader();
+        MainForm->IraPagina(4);
+        waitForTurn();
+        MainForm->memo1MouseMove(MainForm->mousepos1 - 1);
+        QCOMPARE(MainForm->memo1->toolTip(), QStringLiteral(" Previus Page "));
+        MainForm->memo1MouseMove(MainForm->mousepos1);
+        QCOMPARE(MainForm->memo1->toolTip(), QString());
+        MainForm->memo2MouseMove(MainForm->mousepos2 + 1);
+        QCOMPARE(MainForm->memo2->toolTip(), QStringLiteral(" Next Page "));
+        MainForm->memo2MouseMove(MainForm->mousepos2);
+        QCOMPARE(MainForm->memo2->toolTip(), QString());
+    }
+
+    void booksOfEverySizeOpenAndTurn_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("one page") << 1 << 317.0 << 450.0;
+        QTest::newRow("two pages") << 2 << 317.0 << 450.0;
+        QTest::newRow("three pages") << 3 << 317.0 << 450.0;
+        QTest::newRow("five pages") << 5 << 317.0 << 450.0;
+        QTest::newRow("landscape pages") << 12 << 842.0 << 595.0;
+        QTest::newRow("tall narrow pages") << 12 << 200.0 << 900.0;
+    }
+    void booksOfEverySizeOpenAndTurn()
+    {
+        QFETCH(int, pages);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        startReader(makePdf(pages, width, height));
+        QCOMPARE(MainForm->lastpag, pages - 1);
+        QVERIFY(!MainForm->bmp1.isNull() || !MainForm->bmp2.isNull());
+        for (int i = 0; i < 8; ++i) {
+            MainForm->nextClick();
+            waitForTurn();
+        }
+        QVERIFY(MainForm->Fcurpage >= 0 && MainForm->Fcurpage % 2 == 0);
+        QVERIFY(MainForm->Fcurpage <= std::max(0, pages - 2));
+        MainForm->firstClick();
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 0);
+    }
+};
+
+TONQUIL_TEST_MAIN(TestFlipBook)
+#include "tst_flipbook.moc"
