@@ -16,12 +16,31 @@ void setMessageHandler(MessageHandler h)
     handler() = std::move(h);
 }
 
+static MessageRequestHandler &requestHandler()
+{
+    static MessageRequestHandler h;
+    return h;
+}
+
+void setMessageRequestHandler(MessageRequestHandler h)
+{
+    requestHandler() = std::move(h);
+}
+
 QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons)
 {
+    return showTitledMessage(parent, QString::fromUtf16(applicationTitle), text, icon, buttons);
+}
+
+QMessageBox::StandardButton showTitledMessage(QWidget *parent, const QString &title, const QString &text,
+                                              QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+{
+    if (requestHandler())
+        return requestHandler()({parent, title, text, icon, buttons});
     if (handler())
         return handler()(parent, text, icon, buttons);
-    QMessageBox box(icon, QString::fromUtf16(applicationTitle), text, buttons, parent);
+    QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     if (!parent) {
         // No owner window yet: centre the box on the screen.

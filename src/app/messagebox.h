@@ -17,6 +17,25 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text,
                                         QMessageBox::Icon icon = QMessageBox::NoIcon,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+// A message box with its own caption (a question such as "New Update Available").
+QMessageBox::StandardButton showTitledMessage(QWidget *parent, const QString &title, const QString &text,
+                                              QMessageBox::Icon icon = QMessageBox::NoIcon,
+                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// Everything a message box shows, for tests that check captions too.
+struct MessageRequest
+{
+    QWidget *parent = nullptr;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+using MessageRequestHandler = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
+
+// Answers every box, titled or not, ahead of the plain handler (tests); an empty handler removes it.
+void setMessageRequestHandler(MessageRequestHandler handler);
+
 // The program's title, caption of its message boxes and name of its running instance.
 inline constexpr char16_t applicationTitle[] = u"Norvane Tonquil v1.0";
 

@@ -35,6 +35,9 @@ public:
     // Pause after each frame or slide step.
     static constexpr int stepMs = 10;
 
+    // Composes one frame into the half turn's buffer and shows it (also timed by the benchmark).
+    void drawFrame(TurnHalf half, QWidget *surface, int offset);
+
 Q_SIGNALS:
     void frameDrawn(tonquil::TurnHalf half, QRect pageRect);
     void finished();
@@ -43,14 +46,13 @@ private:
     using Step = std::function<void()>;
     void queueSlide(QWidget *surface, std::function<int()> target);
     void queueHalf(TurnHalf half, QWidget *surface, int step);
-    void drawFrame(TurnHalf half, QWidget *surface, int offset);
     void runNextStep();
     void finish();
 
     TMainForm *m;
     QTimer m_timer;
     std::deque<Step> m_steps;
-    TurnDirection m_direction = TurnDirection::None;
+    TurnDirection m_direction = TurnDirection::Forward;
     bool m_running = false;
     QWidget *m_frameSurface = nullptr;
     QImage m_frame; // one buffer per half turn, reused by all its frames

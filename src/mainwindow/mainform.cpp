@@ -199,11 +199,24 @@ void TMainForm::showWithSplashHandOver()
 {
     QThread::msleep(splashPauseMs);
     Timer1Timer();
+    // Fill the screen even where no window manager honours the maximised state.
+    const QRect normal = geometry();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     showMaximized();
+    m_normalGeometry = normal;
     if (splashform)
         splashform->hide();
     firstload = true;
     update();
+}
+
+void TMainForm::restoreNormalGeometry()
+{
+    showNormal();
+    setGeometry(m_normalGeometry.isValid() ? m_normalGeometry : QRect(0, 0, 1089, 807));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TMainForm::FormClose()

@@ -142,6 +142,10 @@ private:
     void prepareDocumentView();
     void syncSoundSwitch();
 
+    // The restored size, centred on the screen.
+    void restoreNormalGeometry();
+
+    QRect m_normalGeometry;
     bool m_closed = false;
     bool m_hookInstalled = false;
     tonquil::PageTurn *m_turn = nullptr;

@@ -1,0 +1,182 @@
+// Measures the flip book on the demo book and on any PDFs given: spread loads against the raw
+// engine, turn frames, and resident memory against the PDF's size. It reports; it asserts nothing.
+#include "app/messagebox.h"
+#include "app/startup.h"
+#include "book/database.h"
+#include "flipbook/pageturn.h"
+#include "flipbook/pdfdocument.h"
+#include "mainwindow/mainform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double median(QList<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double worst(const QList<double> &v)
+{
+    return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+bool writeDatabase(const QString &file, const QByteArray &pdf)
+{
+    bool ok;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        db.setDatabaseName(file);
+        ok = db.open();
+        QSqlQuery q(db);
+        ok = ok && q.exec(QStringLiteral("CREATE TABLE datab (id INTEGER PRIMARY KEY, libro BLOB, language TEXT, tipo TEXT)"))
+             && q.exec(QStringLiteral("CREATE TABLE links (id INTEGER PRIMARY KEY, page INTEGER, x INTEGER, y INTEGER, xx INTEGER, yy INTEGER, irpagina INTEGER, url TEXT, libroID INTEGER)"))
+             && q.exec(QStringLiteral("CREATE TABLE config (idioma INTEGER, effecto INTEGER, lastpage INTEGER)"));
+        q.prepare(QStringLiteral("INSERT INTO datab (id, libro, language, tipo) VALUES (3, ?, 'English', 'E')"));
+        q.addBindValue(pdf);
+        ok = ok && q.exec();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return ok;
+}
+
+void measure(const QString &pdfPath, QTextStream &out)
+{
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out << pdfPath << ": cannot be read\n";
+        return;
+    }
+    const QByteArray pdf = file.readAll();
+    QTemporaryDir install;
+    {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"), QStringLiteral("NorvaneTonquil"));
+        store.setValue(QStringLiteral("InstallPath"), install.path());
+    }
+    if (!writeDatabase(install.filePath(QStringLiteral("datadb.db")), pdf)) {
+        out << pdfPath << ": no database could be written\n";
+        return;
+    }
+    for (const char *name : {"derecha4.bmp", "izquierda4.bmp"})
+        QFile::copy(QStringLiteral(TONQUIL_DEMO_DIR "/") + QString::fromLatin1(name), install.filePath(QString::fromLatin1(name)));
+
+    const long before = residentKb();
+    tonquil::Reader reader;
+    if (!reader.start()) {
+        out << pdfPath << ": the reader could not open it\n";
+        return;
+    }
+    const long loaded = residentKb();
+    TMainForm *m = reader.mainForm.get();
+    // The design size: page surfaces 510 and 511 pixels wide.
+    m->showNormal();
+    m->setGeometry(0, 0, 1089, 807);
+    QApplication::processEvents();
+
+    const int spreads = std::max(1, (m->lastpag - 1) / 2);
+    const int samples = std::min(spreads, 20);
+    // The raw engine gets its own copy of the document so both figures are of cold pages.
+    tonquil::PdfDocument rawDocument;
+    rawDocument.loadFromData(pdf);
+    QPdfDocument *engine = rawDocument.engine();
+    QList<double> load, raw;
+    QElapsedTimer clock;
+    for (int k = 0; k < samples; ++k) {
+        const int spread = 2 * (1 + k * std::max(1, spreads - 1) / std::max(1, samples));
+        m->Fcurpage = std::min(spread, std::max(0, m->lastpag - 3));
+        m->oldcurpage = -1;
+        clock.start();
+        m->Carga(-1);
+        load.append(clock.nsecsElapsed() / 1e6);
+
+        clock.start();
+        for (int page : {m->Fcurpage, m->Fcurpage + 1}) {
+            const QSizeF pt = engine->pagePointSize(page);
+            const int w = page == m->Fcurpage ? m->memo1->width() : m->memo2->width();
+            engine->render(page, QSize(w, tonquil::renderedHeight(pt, w)));
+        }
+        raw.append(clock.nsecsElapsed() / 1e6);
+    }
+
+    // Turn frames, drawn back to back without the pauses between them.
+    QList<double> frames;
+    tonquil::PageTurn *turn = m->turn();
+    m->bmp3 = m->bmp1;
+    m->bmp4 = m->bmp2;
+    for (int round = 0; round < 3; ++round) {
+        for (QWidget *surface : {static_cast<QWidget *>(m->memo2), static_cast<QWidget *>(m->memo1)}) {
+            const tonquil::TurnHalf half = surface == m->memo2 ? tonquil::TurnHalf::First : tonquil::TurnHalf::Second;
+            const int step = tonquil::turnStep(surface->width());
+            for (int i = 0; i < surface->width(); i += step) {
+                clock.start();
+                turn->drawFrame(half, surface, i);
+                frames.append(clock.nsecsElapsed() / 1e6);
+            }
+        }
+    }
+
+    out << QFileInfo(pdfPath).fileName() << " (" << m->lastpag + 1 << " pages, " << pdf.size() / 1024 << " KiB)\n";
+    out << QStringLiteral("  spread load, cold, 510 + 511 px: median %1 ms, worst %2 ms (%3 spreads)\n")
+                   .arg(median(load), 0, 'f', 2).arg(worst(load), 0, 'f', 2).arg(samples);
+    out << QStringLiteral("  raw engine, same two pages:      median %1 ms, worst %2 ms; load / raw = %3\n")
+                   .arg(median(raw), 0, 'f', 2).arg(worst(raw), 0, 'f', 2)
+                   .arg(median(raw) > 0 ? median(load) / median(raw) : 0, 0, 'f', 2);
+    out << QStringLiteral("  turn frame: median %1 ms, worst %2 ms (%3 frames)\n")
+                   .arg(median(frames), 0, 'f', 3).arg(worst(frames), 0, 'f', 3).arg(frames.size());
+    out << QStringLiteral("  resident memory: %1 MiB before the start, %2 MiB with the book loaded (+%3 MiB); PDF %4 MiB\n")
+                   .arg(before / 1024.0, 0, 'f', 1).arg(loaded / 1024.0, 0, 'f', 1)
+                   .arg((loaded - before) / 1024.0, 0, 'f', 1).arg(pdf.size() / 1048576.0, 0, 'f', 1);
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    TMainForm::splashPauseMs = 0;
+    tonquil::setMessageHandler([](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return QMessageBox::Ok;
+    });
+
+    QStringList pdfs = app.arguments().mid(1);
+    if (pdfs.isEmpty())
+        pdfs << QStringLiteral(TONQUIL_DEMO_BOOK);
+    QTextStream out(stdout);
+    for (const QString &pdf : pdfs)
+        measure(pdf, out);
+    return 0;
+}

@@ -1,0 +1,23 @@
+// The update check's version file: its lines, and the question it leads to.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tonquil {
+
+// The reader's own release, compared with the file's first line.
+inline constexpr char16_t exeversion[] = u"1.0.0";
+
+// Lines of a text file: the encoding from a byte-order mark (UTF-8, UTF-16),
+// else the local 8-bit one; lines end in CR LF, LF or CR, and a final break
+// adds no empty line.
+QStringList readVersionLines(const QByteArray &bytes);
+
+// The text of the "New Update Available" question, or nothing when the file
+// offers nothing: fewer than two lines, or a first line exactly equal to ours.
+std::optional<QString> updateMessage(const QStringList &lines);
+
+} // namespace tonquil

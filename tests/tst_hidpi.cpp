@@ -1,0 +1,49 @@
+// Pages on a dense screen: rendered for the device's pixels, laid out in logical pixels.
+#include "app/startup.h"
+#include "mainwindow/mainform.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestHiDpi : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pagesAreRenderedAtTheDevicePixelRatio()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        TMainForm::splashPauseMs = 0;
+        QTemporaryDir dir;
+        const QString ruta = makeInstallFolder(dir.path());
+        QVERIFY(makeBookDatabase(ruta + QStringLiteral("datadb.db"), {{3, makePdf(12)}}));
+        tonquil::Reader reader;
+        QVERIFY(reader.start());
+        QCOMPARE(MainForm->devicePixelRatioF(), 2.0);
+        // Geometry stays logical: the page area is what a 1× screen of half the pixels shows.
+        const int logicalWidth = MainForm->memo2->width();
+        QCOMPARE(MainForm->bmp2.width(), 2 * logicalWidth);
+        QCOMPARE(MainForm->bmp2.deviceIndependentSize().width(), qreal(logicalWidth));
+
+        MainForm->nextClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
+        QCOMPARE(MainForm->bmp1.width(), 2 * MainForm->memo1->width());
+        QCOMPARE(MainForm->bmp1.devicePixelRatio(), 2.0);
+        // The painted surface holds the page's full detail, not an upscaled copy.
+        const QImage shown = MainForm->memo1->grab().toImage();
+        QCOMPARE(shown.width(), 2 * MainForm->memo1->width());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    testsupport::isolateUserFolders();
+    QApplication app(argc, argv);
+    TestHiDpi test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_hidpi.moc"
