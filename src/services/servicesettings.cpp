@@ -35,12 +35,14 @@ QUrl serviceUrl(const char *key)
 
 QByteArray expectedSha256(const char *key)
 {
-    const QByteArray hex = serviceSetting(key).toLatin1().toLower();
-    if (hex.size() != 64 || hex.contains(' '))
+    const QString text = serviceSetting(key);
+    if (text.isEmpty())
         return {};
+    const QByteArray hex = text.toLatin1().toLower();
     const QByteArray raw = QByteArray::fromHex(hex);
-    // fromHex skips what is not a hex digit; a real digest converts whole.
-    return raw.size() == 32 && raw.toHex() == hex ? raw : QByteArray();
+    // fromHex skips what is not a hex digit; a real digest converts whole. A
+    // digest that was set but is garbled must still stop the installer.
+    return raw.size() == 32 && raw.toHex() == hex ? raw : QByteArrayLiteral("unusable digest");
 }
 
 bool isSecureInstallerUrl(const QUrl &url)

@@ -22,7 +22,8 @@ inline constexpr char KestrowInstallerSha256[] = "KestrowInstallerSha256";
 QString serviceSetting(const char *key);
 QUrl serviceUrl(const char *key);
 
-// The expected digest of an installer as 32 raw bytes; empty when no valid one is set.
+// The expected digest of an installer as 32 raw bytes; empty when none is set.
+// A garbled value gives bytes that match no file, so nothing unchecked runs.
 QByteArray expectedSha256(const char *key);
 
 // Installers come only over HTTPS, or plain HTTP from this very machine.
