@@ -1,0 +1,348 @@
+#include "controls/joybutton.h"
+
+#include "controls/transparentbutton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QSvgRenderer>
+#include <QtMath>
+
+using namespace tonquil;
+
+bool TjoyButton::ltouch = false;
+
+namespace {
+
+// A strip's size in logical pixels.
+QSize logicalSize(const QImage &image)
+{
+    const qreal dpr = image.devicePixelRatio();
+    return {int(image.width() / dpr), int(image.height() / dpr)};
+}
+
+bool isSvg(const QString &path)
+{
+    return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QImage tonquil::loadArtwork(const QString &path, qreal dpr)
+{
+    if (!isSvg(path))
+        return QImage(path);
+    QSvgRenderer svg(path);
+    if (!svg.isValid())
+        return {};
+    const QSize logical = svg.defaultSize();
+    QImage image(qCeil(logical.width() * dpr), qCeil(logical.height() * dpr),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        svg.render(&p, QRectF(0, 0, image.width(), image.height()));
+    }
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+TjoyButton::TjoyButton(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    const QColor text = palette().color(QPalette::WindowText);
+    fcolnormal = fcoldown = fcolover = text;
+    FGraphico = FGraphico2 = FGraphico3 = defaultStrip();
+    FGraphic = &FGraphico;
+    fitToStrip();
+    move(0, 0);
+    DisablePressAndHold();
+}
+
+QImage TjoyButton::defaultStrip()
+{
+    static const QImage strip = [] {
+        QImage image(250, 50, QImage::Format_RGB888);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setPen(Qt::black);
+        for (int i = 0; i < joyframe::frameCount; ++i)
+            p.drawRect(i * 50, 0, 49, 49);
+        return image;
+    }();
+    return strip;
+}
+
+QImage *TjoyButton::strip(int slot)
+{
+    switch (slot) {
+    case 1: return &FGraphico;
+    case 2: return &FGraphico2;
+    case 3: return &FGraphico3;
+    default: return nullptr;
+    }
+}
+
+void TjoyButton::fitToStrip()
+{
+    setFixedSize(joyframe::frameSize(logicalSize(*FGraphic)));
+}
+
+void TjoyButton::SetGraphic(const QImage &image)
+{
+    FGraphico = image;
+    m_source[0].clear();
+    fitToStrip();
+    repaint();
+}
+
+void TjoyButton::SetGraphic2(const QImage &image)
+{
+    FGraphico2 = image;
+    m_source[1].clear();
+    // Keeps the button one frame of its current strip, which may be this one.
+    if (FGraphic == &FGraphico2)
+        fitToStrip();
+}
+
+void TjoyButton::SetGraphic3(const QImage &image)
+{
+    FGraphico3 = image;
+    m_source[2].clear();
+    if (FGraphic == &FGraphico3)
+        fitToStrip();
+}
+
+bool TjoyButton::loadGraphic(int slot, const QString &path)
+{
+    if (!strip(slot))
+        return false;
+    const QImage image = loadArtwork(path, devicePixelRatioF());
+    if (image.isNull())
+        return false;
+    switch (slot) {
+    case 1: SetGraphic(image); break;
+    case 2: SetGraphic2(image); break;
+    case 3: SetGraphic3(image); break;
+    }
+    if (isSvg(path))
+        m_source[slot - 1] = path;
+    return true;
+}
+
+void TjoyButton::rerenderForScreen()
+{
+    const qreal dpr = devicePixelRatioF();
+    for (int slot = 1; slot <= 3; ++slot) {
+        QImage *image = strip(slot);
+        const QString &path = m_source[slot - 1];
+        if (path.isEmpty() || qFuzzyCompare(image->devicePixelRatio(), dpr))
+            continue;
+        const QImage sharper = loadArtwork(path, dpr);
+        if (!sharper.isNull() && logicalSize(sharper) == logicalSize(*image))
+            *image = sharper;
+    }
+}
+
+void TjoyButton::setfindex(int index)
+{
+    Findex = index;
+    if (QImage *chosen = strip(index))
+        FGraphic = chosen;
+    fitToStrip();
+    repaint();
+}
+
+void TjoyButton::SetDown(bool down)
+{
+    if (FDown == down)
+        return;
+    FDown = down;
+    repaint();
+}
+
+void TjoyButton::SetTextDown(bool textDown)
+{
+    if (FTextDown == textDown)
+        return;
+    FTextDown = textDown;
+    repaint();
+}
+
+void TjoyButton::SetMaskColor(const QColor &color)
+{
+    if (FMaskColor == color)
+        return;
+    FMaskColor = color;
+    repaint();
+}
+
+void TjoyButton::setcolnormal(const QColor &color)
+{
+    fcolnormal = color;
+    repaint();
+}
+
+void TjoyButton::setcoldown(const QColor &color)
+{
+    fcoldown = color;
+    repaint();
+}
+
+void TjoyButton::setcolover(const QColor &color)
+{
+    fcolover = color;
+    repaint();
+}
+
+void TjoyButton::SetGraphicName(const QString &name)
+{
+    if (FGraphicName != name)
+        FGraphicName = name;
+}
+
+void TjoyButton::setPlainHint(const QString &text)
+{
+    setToolTip(plainToolTip(text));
+}
+
+int TjoyButton::GlyphIndex() const
+{
+    return joyframe::glyphIndex({isEnabled(), FDown, FBtnDown, FHasMouse, FStyle});
+}
+
+bool TjoyButton::CheckClick(int x, int y) const
+{
+    return joyframe::checkClick({x, y}, logicalSize(*FGraphic).width() / joyframe::frameCount, height());
+}
+
+void TjoyButton::paintEvent(QPaintEvent *)
+{
+    if (FGraphic->isNull())
+        return;
+    rerenderForScreen();
+    QPainter p(this);
+    const qreal dpr = FGraphic->devicePixelRatio();
+    const QRectF source((GlyphIndex() * width() + FClipRect.left()) * dpr, FClipRect.top() * dpr,
+                        width() * dpr, height() * dpr);
+    p.drawImage(QRectF(rect()), *FGraphic, source);
+    if (!fcaption.isEmpty())
+        pongotexto(p);
+}
+
+void TjoyButton::pongotexto(QPainter &canvas) const
+{
+    if (fcaption.isEmpty())
+        return;
+    canvas.setFont(font());
+    QColor color = palette().color(QPalette::WindowText);
+    switch (GlyphIndex()) {
+    case joyframe::Up: color = fcolnormal; break;
+    case joyframe::Pressed: color = fcoldown; break;
+    case joyframe::Hot: color = fcolover; break;
+    default: break;
+    }
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const QSize text(metrics.horizontalAdvance(fcaption), metrics.height());
+    const QPoint origin = joyframe::captionOrigin(size(), text, FTextDown);
+    canvas.setPen(color);
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawText(QPoint(origin.x(), origin.y() + metrics.ascent()), fcaption);
+}
+
+bool TjoyButton::acceptsPress(const QMouseEvent *event) const
+{
+    if (event->button() != Qt::LeftButton || (event->buttons() & (Qt::RightButton | Qt::MiddleButton)))
+        return false;
+    Qt::KeyboardModifiers refused = Qt::ControlModifier | Qt::AltModifier;
+#ifdef Q_OS_MACOS
+    refused |= Qt::MetaModifier; // the Control key there; Command arrives as ControlModifier
+#endif
+    if (event->modifiers() & refused)
+        return false;
+    if (!isEnabled())
+        return false;
+    const QPointF pos = event->position();
+    return CheckClick(qFloor(pos.x()), qFloor(pos.y()));
+}
+
+void TjoyButton::mousePressEvent(QMouseEvent *event)
+{
+    Q_EMIT mouseDown(event->button(), event->modifiers(), event->position().toPoint());
+    if (!acceptsPress(event))
+        return;
+    const QInputDevice *device = event->device();
+    ltouch = device && device->type() == QInputDevice::DeviceType::TouchScreen;
+    FBtnDown = true;
+    m_inside = true;
+    m_pressOver = true;
+    FDown = !FDown;
+    repaint();
+}
+
+void TjoyButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is never a press of the button.
+    Q_EMIT mouseDown(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TjoyButton::mouseMoveEvent(QMouseEvent *event)
+{
+    // While a button is held the platform holds back enter and leave, so a
+    // press dragged off the button is noticed here.
+    if (event->buttons() != Qt::NoButton) {
+        if (rect().contains(event->position().toPoint()))
+            pointerEntered();
+        else
+            pointerLeft();
+    }
+    Q_EMIT mouseMove(event->modifiers(), event->position().toPoint());
+}
+
+void TjoyButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    Q_EMIT mouseUp(event->button(), event->modifiers(), event->position().toPoint());
+    const bool completes = FBtnDown && m_pressOver;
+    if (FBtnDown) {
+        if (FStyle == bsSwitch && !completes)
+            FDown = !FDown; // the switch returns to where it was
+        FBtnDown = false;
+        m_pressOver = false;
+        repaint();
+    }
+    if (completes)
+        Q_EMIT clicked();
+}
+
+void TjoyButton::enterEvent(QEnterEvent *)
+{
+    pointerEntered();
+}
+
+void TjoyButton::leaveEvent(QEvent *)
+{
+    pointerLeft();
+}
+
+void TjoyButton::pointerEntered()
+{
+    if (m_inside)
+        return;
+    m_inside = true;
+    // A press in progress or a touch screen never shows hover.
+    FHasMouse = !(FBtnDown || ltouch);
+    repaint();
+    Q_EMIT mouseEnter();
+}
+
+void TjoyButton::pointerLeft()
+{
+    if (!m_inside)
+        return;
+    m_inside = false;
+    FHasMouse = false;
+    m_pressOver = false;
+    repaint();
+    Q_EMIT mouseLeave();
+}
