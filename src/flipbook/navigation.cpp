@@ -54,6 +54,11 @@ private:
 
 } // namespace
 
+QPixmap TMainForm::barPicture(const QString &resource) const
+{
+    return svgPicture(resource, QSize(477, 40), devicePixelRatioF());
+}
+
 TransparentButton *TMainForm::barButton(QWidget *bar, const char *name, int x, int width, const QString &hint)
 {
     auto *button = new TransparentButton(bar);
@@ -71,7 +76,7 @@ void TMainForm::createFlipBookControls()
     auto *Image2 = new QLabel(pflip);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(0, -3, 477, 40);
-    Image2->setPixmap(svgPicture(QStringLiteral(":/artwork/pflip.svg"), QSize(477, 40), devicePixelRatioF()));
+    Image2->setPixmap(barPicture(QStringLiteral(":/artwork/pflip.svg")));
 
     doc = barButton(pflip, "doc", 53, 32, QStringLiteral("One Page"));
     first = barButton(pflip, "first", 102, 32, QStringLiteral("First Page"));

@@ -26,8 +26,6 @@ int TMainForm::splashPauseMs = 1000;
 
 namespace {
 
-bool firstload = false;
-
 QWidget *panel(QWidget *parent, const char *name, QColor colour)
 {
     auto *w = new QWidget(parent);
@@ -131,9 +129,9 @@ TMainForm::TMainForm(QWidget *parent)
     Panel3 = panel(this, "Panel3", QColor(26, 24, 25));
     Panel3->setCursor(Qt::PointingHandCursor);
     fondo->setFocusPolicy(Qt::ClickFocus);
-    createFlipBookControls();
-
     pdf1 = new tonquil::PdfDocument(this);
+    createFlipBookControls();
+    createDocumentModeControls();
     m_turn = new tonquil::PageTurn(this);
     connect(m_turn, &tonquil::PageTurn::finished, this, [this] { turnFinished(); });
 

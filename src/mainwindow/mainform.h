@@ -20,6 +20,7 @@ class TransparentButton;
 namespace tonquil {
 class PdfDocument;
 class PageTurn;
+class DocumentView;
 }
 
 class TMainForm : public QWidget
@@ -70,6 +71,15 @@ public:
 
     tonquil::PageTurn *turn() const { return m_turn; }
 
+    // Document mode.
+    void flipClick();
+    void zhorClick();
+    void idzoominClick();
+    void idzoomoutClick();
+    void findtextClick();
+    void pdf1SelectedPageChanged(int page);
+    void Edit2KeyDown(const QString &text);
+
     // Pause before the window replaces the splash; tests shorten it.
     static int splashPauseMs;
 
@@ -83,6 +93,7 @@ public:
     int lomo = 0;        // width of the spine-shading strip
     int mousepos1 = 50, mousepos2 = 0;
     bool anima = false;  // a page turn is running
+    bool firstload = false; // the window has been shown once
     tonquil::PdfDocument *ADocument = nullptr; // null until a book is loaded
     tonquil::PdfDocument *pdf1 = nullptr;      // the document component
     QByteArray ms;       // the bytes of the book last loaded by a language change
@@ -110,6 +121,10 @@ public:
     QWidget *pdoc = nullptr;
     QWidget *flip = nullptr;
     QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    TransparentButton *iflip = nullptr, *findtext = nullptr, *ifirst = nullptr, *iprevious = nullptr,
+                      *idnext = nullptr, *idlast = nullptr, *idzoomout = nullptr, *idzoomin = nullptr;
+    tonquil::DocumentView *pdfView = nullptr; // the document-mode view of pdf1
     TransparentButton *doc = nullptr, *first = nullptr, *prior = nullptr, *next = nullptr, *last = nullptr,
                       *zhor = nullptr;
     TransparentButton *iprev = nullptr, *inext = nullptr;
@@ -127,6 +142,10 @@ protected:
 private:
     void alignControls();
     void createFlipBookControls();
+    void createDocumentModeControls();
+    void showDocumentMode();
+    void setFlipPressed(bool pressed);
+    QPixmap barPicture(const QString &resource) const;
     TransparentButton *barButton(QWidget *bar, const char *name, int x, int width, const QString &hint);
     bool tinyBook() const;
     QImage renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const;

@@ -2,7 +2,7 @@
 // Each one moves to its subsystem's folder when that part lands.
 #include "mainwindow/mainform.h"
 
-void TMainForm::prepareDocumentView() {}
+void TMainForm::setFlipPressed(bool) {}
 void TMainForm::syncSoundSwitch() {}
 
 void TMainForm::Timer1Timer()

@@ -1,0 +1,193 @@
+#include "flipbook/documentview.h"
+
+#include "flipbook/pdfdocument.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfPageNavigator>
+#include <QPdfSearchModel>
+#include <QPdfView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace tonquil {
+
+DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
+    : QWidget(parent)
+    , m_document(document)
+    , m_view(new QPdfView(this))
+    , m_search(new QPdfSearchModel(this))
+{
+    setObjectName(QStringLiteral("pdf1"));
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu); // an empty popup menu
+    m_view->setStyleSheet(QStringLiteral("QPdfView { background: #333333; }"));
+
+    m_findPanel = new QWidget(this);
+    m_findPanel->setObjectName(QStringLiteral("findPanel"));
+    m_findPanel->setAutoFillBackground(true);
+    m_findPanel->setStyleSheet(QStringLiteral("#findPanel { background: #1a1819; border: 1px solid #e0952c; }"));
+    auto *row = new QHBoxLayout(m_findPanel);
+    row->setContentsMargins(6, 4, 6, 4);
+    m_findText = new QLineEdit(m_findPanel);
+    m_findText->setPlaceholderText(QStringLiteral("Find in the book"));
+    m_findText->setClearButtonEnabled(true);
+    m_findCount = new QLabel(m_findPanel);
+    m_findCount->setTextFormat(Qt::PlainText);
+    m_findCount->setMinimumWidth(80);
+    auto button = [this](const QString &text, const QString &tip) {
+        auto *b = new QToolButton(m_findPanel);
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        return b;
+    };
+    QToolButton *previous = button(QStringLiteral("▲"), QStringLiteral("Previous hit"));
+    QToolButton *next = button(QStringLiteral("▼"), QStringLiteral("Next hit"));
+    QToolButton *close = button(QStringLiteral("✕"), QStringLiteral("Close"));
+    row->addWidget(m_findText, 1);
+    row->addWidget(m_findCount);
+    row->addWidget(previous);
+    row->addWidget(next);
+    row->addWidget(close);
+    m_findPanel->hide();
+
+    connect(m_findText, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_hit = -1;
+        m_search->setSearchString(text);
+        updateCount();
+    });
+    connect(m_findText, &QLineEdit::returnPressed, this, &DocumentView::findNext);
+    connect(previous, &QToolButton::clicked, this, &DocumentView::findPrevious);
+    connect(next, &QToolButton::clicked, this, &DocumentView::findNext);
+    connect(close, &QToolButton::clicked, this, &DocumentView::HideFindPanel);
+    // Hits arrive page by page in the background.
+    connect(m_search, &QAbstractItemModel::rowsInserted, this, &DocumentView::updateCount);
+    connect(m_search, &QAbstractItemModel::modelReset, this, &DocumentView::updateCount);
+
+    connect(m_document, &PdfDocument::documentChanged, this, &DocumentView::documentChanged);
+    connect(m_document, &PdfDocument::selectedPageChanged, this, [this](int page) {
+        if (m_view->pageNavigator()->currentPage() != page)
+            m_view->pageNavigator()->jump(page, QPointF(), 0);
+    });
+    connect(m_view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+            [this](int page) { m_document->setCurrentPageIndex(page); });
+    documentChanged();
+    setZoomMode(ZoomMode::Pages);
+}
+
+void DocumentView::documentChanged()
+{
+    m_view->setDocument(m_document->engine());
+    m_search->setDocument(m_document->engine());
+    m_hit = -1;
+    updateCount();
+}
+
+void DocumentView::setZoomMode(ZoomMode mode)
+{
+    m_zoomMode = mode;
+    switch (mode) {
+    case ZoomMode::None: m_view->setZoomMode(QPdfView::ZoomMode::Custom); break;
+    case ZoomMode::PageWidth: m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth); break;
+    case ZoomMode::Pages: m_view->setZoomMode(QPdfView::ZoomMode::FitInView); break;
+    }
+}
+
+int DocumentView::zoomFactor() const
+{
+    if (m_zoomMode == ZoomMode::None || !m_document->isLoaded())
+        return qRound(m_view->zoomFactor() * 100);
+    // The fitting modes do not report their factor: work it out as the view lays pages out.
+    const QSizeF page = m_document->pagePointSize(std::max(0, m_document->currentPageIndex()));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal resolution = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+    const QMargins margins = m_view->documentMargins();
+    const QSize room = m_view->viewport()->size() - QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    if (page.isEmpty() || room.isEmpty())
+        return 100;
+    const qreal byWidth = room.width() / (page.width() * resolution);
+    const qreal byHeight = room.height() / (page.height() * resolution);
+    return qRound(100 * (m_zoomMode == ZoomMode::PageWidth ? byWidth : std::min(byWidth, byHeight)));
+}
+
+void DocumentView::setZoomFactor(int percent)
+{
+    m_view->setZoomFactor(std::clamp(percent, 10, 500) / 100.0);
+}
+
+void DocumentView::ShowFindPanel()
+{
+    layoutFindPanel();
+    m_findPanel->show();
+    m_findPanel->raise();
+    m_findText->setFocus();
+    m_findText->selectAll();
+}
+
+void DocumentView::HideFindPanel()
+{
+    m_findPanel->hide();
+}
+
+bool DocumentView::findPanelVisible() const
+{
+    return !m_findPanel->isHidden();
+}
+
+int DocumentView::hitCount() const
+{
+    return m_search->rowCount({});
+}
+
+void DocumentView::findNext()
+{
+    if (hitCount() > 0)
+        goToHit((m_hit + 1) % hitCount());
+}
+
+void DocumentView::findPrevious()
+{
+    if (hitCount() > 0)
+        goToHit(m_hit <= 0 ? hitCount() - 1 : m_hit - 1);
+}
+
+void DocumentView::goToHit(int index)
+{
+    m_hit = index;
+    const QPdfLink hit = m_search->resultAtIndex(index);
+    if (hit.isValid())
+        m_view->pageNavigator()->jump(hit.page(), hit.location(), 0);
+    updateCount();
+}
+
+void DocumentView::updateCount()
+{
+    const int count = hitCount();
+    if (m_findText->text().isEmpty())
+        m_findCount->clear();
+    else if (m_hit >= 0 && count > 0)
+        m_findCount->setText(QStringLiteral("%1 of %2").arg(m_hit + 1).arg(count));
+    else
+        m_findCount->setText(count == 1 ? QStringLiteral("1 hit") : QStringLiteral("%1 hits").arg(count));
+}
+
+void DocumentView::layoutFindPanel()
+{
+    const int w = std::min(420, width() - 16);
+    m_findPanel->setGeometry(width() - w - 8, 8, w, m_findPanel->sizeHint().height());
+}
+
+void DocumentView::resizeEvent(QResizeEvent *)
+{
+    m_view->setGeometry(rect());
+    layoutFindPanel();
+}
+
+} // namespace tonquil

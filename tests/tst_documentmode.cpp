@@ -1,0 +1,213 @@
+// Document mode in the real main window: the way in and out, zoom, find, its page box and counter.
+#include "app/messagebox.h"
+#include "app/startup.h"
+#include "controls/transparentbutton.h"
+#include "flipbook/documentview.h"
+#include "flipbook/pdfdocument.h"
+#include "mainwindow/mainform.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+using tonquil::ZoomMode;
+
+class TestDocumentMode : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<tonquil::Reader> m_reader;
+
+    // 61 pages: the last spread is 58 and the last page 60.
+    void startReader(int pages = 61)
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString ruta = makeInstallFolder(m_dir->path());
+        QVERIFY(makeBookDatabase(ruta + QStringLiteral("datadb.db"), {{3, makePdf(pages)}}));
+        m_reader = std::make_unique<tonquil::Reader>();
+        QVERIFY(m_reader->start());
+    }
+
+    static void goToSpread(int spread)
+    {
+        MainForm->IraPagina(spread);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
+        QCOMPARE(MainForm->Fcurpage, spread);
+    }
+
+    static bool inDocumentMode()
+    {
+        return MainForm->pdfView->isVisible() && MainForm->memo1->isHidden() && MainForm->pflip->isHidden()
+               && !MainForm->pdoc->isHidden();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        TMainForm::splashPauseMs = 0;
+        tonquil::setMessageHandler([](QWidget *, const QString &, QMessageBox::Icon, QMessageBox::StandardButtons) {
+            return QMessageBox::Ok;
+        });
+    }
+
+    void cleanup() { m_reader.reset(); }
+
+    void intoDocumentModeCarriesThePage_data()
+    {
+        QTest::addColumn<int>("spread");
+        QTest::addColumn<bool>("fitWidth");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<ZoomMode>("zoom");
+        QTest::newRow("spread 10: its right page") << 10 << false << 11 << ZoomMode::Pages;
+        QTest::newRow("first spread: page 1") << 0 << false << 1 << ZoomMode::Pages;
+        QTest::newRow("last spread: its lone left page") << 58 << false << 58 << ZoomMode::Pages;
+        QTest::newRow("fit to width at spread 10: the left page") << 10 << true << 10 << ZoomMode::PageWidth;
+        QTest::newRow("fit to width at the first spread") << 0 << true << 0 << ZoomMode::PageWidth;
+    }
+    void intoDocumentModeCarriesThePage()
+    {
+        QFETCH(int, spread);
+        QFETCH(bool, fitWidth);
+        QFETCH(int, page);
+        QFETCH(ZoomMode, zoom);
+        startReader();
+        if (spread)
+            goToSpread(spread);
+        if (fitWidth)
+            MainForm->zhorClick();
+        else
+            MainForm->flipClick();
+        QVERIFY(inDocumentMode());
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), page);
+        QCOMPARE(MainForm->pdfView->view()->pageNavigator()->currentPage(), page);
+        QCOMPARE(MainForm->pdfView->zoomMode(), zoom);
+        QCOMPARE(MainForm->Edit2->text(), QStringLiteral("%1  /  58").arg(page));
+        QVERIFY(!MainForm->iprev->isVisible());
+    }
+
+    void backToTheFlipBookCarriesThePage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("spread");
+        QTest::addColumn<QString>("centred"); // which surface stands alone in the middle
+        QTest::newRow("page 0") << 0 << 0 << "right";
+        QTest::newRow("page 1") << 1 << 0 << "right";
+        QTest::newRow("page 57") << 57 << 56 << "none";
+        QTest::newRow("the page after the last spread") << 59 << 58 << "left";
+    }
+    void backToTheFlipBookCarriesThePage()
+    {
+        QFETCH(int, page);
+        QFETCH(int, spread);
+        QFETCH(QString, centred);
+        startReader();
+        MainForm->flipClick();
+        MainForm->Edit2KeyDown(QString::number(page));
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), page == 0 ? 1 : page); // the box goes to 1 for 0
+        MainForm->pdf1->setCurrentPageIndex(page);
+        MainForm->flipClick();
+        QVERIFY(!MainForm->pdfView->isVisible());
+        QVERIFY(MainForm->memo1->isVisible() && MainForm->pflip->isVisible() && MainForm->pdoc->isHidden());
+        QVERIFY(!MainForm->anima); // no turn, no sound
+        QCOMPARE(MainForm->Fcurpage, spread);
+        const int half = MainForm->memo1->width() / 2;
+        if (centred == u"right") {
+            QCOMPARE(MainForm->memo2->x(), half);
+        } else if (centred == u"left") {
+            QCOMPARE(MainForm->memo1->x(), half);
+        } else {
+            QCOMPARE(MainForm->memo1->x(), 0);
+            QCOMPARE(MainForm->memo2->x(), MainForm->memo1->width());
+        }
+    }
+
+    void zoomFromTheWholePageBecomesFreeZoom()
+    {
+        startReader();
+        MainForm->flipClick();
+        const int fitted = MainForm->pdfView->zoomFactor();
+        QVERIFY(fitted > 10 && fitted < 500);
+        MainForm->idzoominClick();
+        QCOMPARE(MainForm->pdfView->zoomMode(), ZoomMode::None);
+        QCOMPARE(MainForm->pdfView->zoomFactor(), fitted + 20);
+        MainForm->idzoomoutClick();
+        MainForm->idzoomoutClick();
+        QCOMPARE(MainForm->pdfView->zoomFactor(), fitted - 20);
+        for (int i = 0; i < 40; ++i)
+            MainForm->idzoomoutClick();
+        QCOMPARE(MainForm->pdfView->zoomFactor(), 10); // the view's lower limit
+        // The next entry fits a whole page again.
+        MainForm->flipClick();
+        MainForm->flipClick();
+        QCOMPARE(MainForm->pdfView->zoomMode(), ZoomMode::Pages);
+    }
+
+    void findFindsWordsAndTheFindPanelClosesWithTheMode()
+    {
+        startReader();
+        MainForm->flipClick();
+        MainForm->findtextClick();
+        QVERIFY(MainForm->pdfView->findPanelVisible());
+        QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("Page 37"));
+        QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdfView->hitCount(), 1, 15000);
+        QTest::keyClick(MainForm->pdfView->findText(), Qt::Key_Return);
+        QTRY_COMPARE(MainForm->pdf1->currentPageIndex(), 37);
+        QCOMPARE(MainForm->Edit2->text(), QStringLiteral("37  /  58"));
+        QCOMPARE(MainForm->pdfView->findCount()->text(), QStringLiteral("1 of 1"));
+
+        MainForm->flipClick();
+        QCOMPARE(MainForm->Fcurpage, 36);
+        MainForm->flipClick();
+        QVERIFY(!MainForm->pdfView->findPanelVisible());
+    }
+
+    void navigationMovesThroughThePagesTheFlipBookShows()
+    {
+        startReader();
+        MainForm->flipClick();
+        MainForm->lastClick();
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 58); // page count − 3
+        MainForm->nextClick();
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 58);
+        MainForm->priorClick();
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 57);
+        MainForm->firstClick();
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 1);
+        MainForm->priorClick();
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 1);
+        QTest::keyClick(MainForm->Edit2, Qt::Key_Right); // the arrow keys move pages here too
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 2);
+
+        QTest::mouseClick(MainForm->Edit2, Qt::LeftButton);
+        QTest::keyClick(MainForm->Edit2, Qt::Key_Return); // emptied box: page 1
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 1);
+        QCOMPARE(MainForm->Edit2->text(), QStringLiteral("1  /  58"));
+        QTest::mouseClick(MainForm->Edit2, Qt::LeftButton);
+        QTest::keyClicks(MainForm->Edit2, QStringLiteral("500"));
+        QTest::keyClick(MainForm->Edit2, Qt::Key_Return);
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 60);
+        QCOMPARE(MainForm->Fcurpage, 60);
+    }
+
+    void scrollingRewritesTheCounter()
+    {
+        startReader();
+        MainForm->flipClick();
+        QScrollBar *bar = MainForm->pdfView->view()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(MainForm->pdf1->currentPageIndex(), 60);
+        QCOMPARE(MainForm->Edit2->text(), QStringLiteral("60  /  58"));
+    }
+};
+
+TONQUIL_TEST_MAIN(TestDocumentMode)
+#include "tst_documentmode.moc"
