@@ -24,6 +24,7 @@ public:
         int status = 200;
         QByteArray body;
         Mode mode = Mode::Normal;
+        QByteArray location; // for redirects
     };
     struct Request
     {
@@ -92,6 +93,7 @@ private:
         const QByteArray reason = response.status == 200 ? "OK" : "Error";
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason + "\r\n"
                           + "Content-Type: application/octet-stream\r\n"
+                          + (response.location.isEmpty() ? QByteArray() : "Location: " + response.location + "\r\n")
                           + "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
                           + "Connection: close\r\n\r\n";
         socket->write(head);

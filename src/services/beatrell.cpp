@@ -1,0 +1,46 @@
+#include "services/beatrell.h"
+
+#include "services/downloadprogress.h"
+#include "services/servicesettings.h"
+
+#include <QLabel>
+
+TFdjbeatrell *Fdjbeatrell = nullptr;
+
+static InstallerOffer beatrellOffer()
+{
+    return {QStringLiteral(":/artwork/services/beatrell.svg"), QStringLiteral("DARedaruva_3.0_Setup.exe"),
+            QStringLiteral("/descargas/NORVANE_DAREDARUVA/DARedaruva_3.0_Setup.exe"),
+            QStringLiteral("Descargando DJ Beatrell"), tonquil::servicekey::BeatrellInstallerSha256};
+}
+
+TFdjbeatrell::TFdjbeatrell(QWidget *parent)
+    : InstallerWindow(beatrellOffer(), parent)
+{
+    setObjectName(QStringLiteral("Fdjbeatrell"));
+    lInfoDescarga2 = makeInfoLabel(8, 297);
+    lInfoDescarga2->setObjectName(QStringLiteral("lInfoDescarga2"));
+    if (Fdjbeatrell == nullptr)
+        Fdjbeatrell = this;
+}
+
+TFdjbeatrell::~TFdjbeatrell()
+{
+    if (Fdjbeatrell == this)
+        Fdjbeatrell = nullptr;
+}
+
+void TFdjbeatrell::bcloseClick()
+{
+    // The download's end closes the window and starts the installer.
+    if (downloading())
+        return;
+    done(mrCancel);
+}
+
+void TFdjbeatrell::onProgress(qint64 received)
+{
+    // The speed shows beside the progress while the download runs.
+    lInfoDescarga2->setText(tonquil::speedText(received, tiempoinicial.nsecsElapsed() / 1e9));
+    lInfoDescarga2->show();
+}

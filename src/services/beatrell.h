@@ -1,0 +1,22 @@
+// The mixer's installer download window, shown modally while the mixer is not installed.
+#pragma once
+
+#include "services/installerwindow.h"
+
+class TFdjbeatrell : public InstallerWindow
+{
+    Q_OBJECT
+public:
+    explicit TFdjbeatrell(QWidget *parent = nullptr);
+    ~TFdjbeatrell() override;
+
+    // Ends the modal showing with Cancel; during a download the close waits for its end.
+    void bcloseClick() override;
+
+    QLabel *lInfoDescarga2 = nullptr; // download speed
+
+protected:
+    void onProgress(qint64 received) override;
+};
+
+extern TFdjbeatrell *Fdjbeatrell;

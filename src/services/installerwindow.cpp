@@ -1,0 +1,157 @@
+#include "services/installerwindow.h"
+
+#include "app/dpi.h"
+#include "app/installpath.h"
+#include "app/messagebox.h"
+#include "controls/joybutton.h"
+#include "controls/transparentbutton.h"
+#include "services/downloadprogress.h"
+#include "services/picturebox.h"
+#include "services/programlauncher.h"
+#include "services/progressstrip.h"
+#include "services/servicesettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+using tonquil::InstallerDownload;
+
+static QFont windowFont(bool bold)
+{
+    QFont font;
+    font.setFamilies({bold ? QStringLiteral("Arial") : QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(8.25); // 11 pixels at 96 dpi, in points so the DPI rule can scale it
+    font.setBold(bold);
+    return font;
+}
+
+InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_offer(offer)
+{
+    setFont(windowFont(false));
+    resize(680, 320);
+
+    Image1 = new PictureBox(offer.artwork, this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 679, 321);
+    connect(Image1, &PictureBox::pressed, this, [this] { tonquil::startWindowDrag(this); });
+
+    JvTransparentButton8 = new TransparentButton(this);
+    JvTransparentButton8->setObjectName(QStringLiteral("JvTransparentButton8"));
+    JvTransparentButton8->setGeometry(421, 221, 176, 23);
+    connect(JvTransparentButton8, &QAbstractButton::clicked, this, &InstallerWindow::JvTransparentButton8Click);
+
+    lInfoDescarga = makeInfoLabel(212, 263);
+    lInfoDescarga->setObjectName(QStringLiteral("lInfoDescarga"));
+
+    bp = new ProgressStrip(this);
+    bp->setObjectName(QStringLiteral("bp"));
+    bp->setGeometry(492, 267, 104, 9);
+    bp->hide();
+
+    bclose = new TjoyButton(this);
+    bclose->setObjectName(QStringLiteral("bclose"));
+    bclose->loadGraphic(1, QStringLiteral(":/artwork/services/close-strip.svg"));
+    bclose->setGeometry(653, 6, 19, 19);
+    bclose->setCursor(Qt::PointingHandCursor);
+    connect(bclose, &TjoyButton::clicked, this, [this] { bcloseClick(); });
+
+    connect(&m_download, &InstallerDownload::progress, this, &InstallerWindow::URL_OnDownloadProgress);
+    connect(&m_download, &InstallerDownload::finished, this, &InstallerWindow::downloadFinished);
+
+    tonquil::applyDialogDpiRule(this);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QLabel *InstallerWindow::makeInfoLabel(int x, int y)
+{
+    auto *label = new QLabel(QStringLiteral("Loading..."), this);
+    label->setGeometry(x, y, 274, 17);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFont(windowFont(true));
+    label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    label->hide();
+    return label;
+}
+
+QUrl InstallerWindow::downloadUrl() const
+{
+    QString base = tonquil::serviceSetting(tonquil::servicekey::DownloadBaseUrl);
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return QUrl(base + m_offer.downloadPath, QUrl::StrictMode);
+}
+
+QString InstallerWindow::localInstallerPath() const
+{
+    return tonquil::withTrailingSeparator(QDir::tempPath()) + m_offer.installerName;
+}
+
+void InstallerWindow::JvTransparentButton8Click()
+{
+    // One download at a time: further clicks wait for the running one.
+    if (downloading())
+        return;
+    const QString local = localInstallerPath();
+    QFile::remove(local); // never start an installer left from an earlier run
+    tiempoinicial.start();
+    lInfoDescarga->show();
+    bp->show();
+    lInfoDescarga->setText(m_offer.startText);
+    lInfoDescarga->setToolTip(plainToolTip(m_offer.startText));
+    lInfoDescarga->repaint();
+    descargarURL(downloadUrl(), local);
+}
+
+void InstallerWindow::descargarURL(const QUrl &direccionURL, const QString &ficheroLocal)
+{
+    if (direccionURL.isEmpty() || downloading())
+        return;
+    m_url = direccionURL;
+    m_localFile = ficheroLocal;
+    if (!m_download.start(direccionURL, ficheroLocal, tonquil::expectedSha256(m_offer.digestKey)))
+        downloadFinished(InstallerDownload::Failed);
+}
+
+void InstallerWindow::URL_OnDownloadProgress(qint64 Progress, qint64 ProgressMax)
+{
+    lInfoDescarga->setText(tonquil::progressText(Progress, ProgressMax));
+    lInfoDescarga->repaint();
+    onProgress(Progress);
+    bp->setMaximum(ProgressMax);
+    bp->setPosition(Progress);
+}
+
+void InstallerWindow::downloadFinished(InstallerDownload::Outcome outcome)
+{
+    if (outcome == InstallerDownload::Complete) {
+        QFile::setPermissions(m_localFile, QFile::permissions(m_localFile) | QFile::ExeOwner);
+        tonquil::startProgram(m_localFile, {});
+    }
+    afterDownload();
+    done(mrCancel);
+    QWidget *owner = parentWidget();
+    if (outcome == InstallerDownload::Failed) {
+        tonquil::showMessage(owner, QStringLiteral("Error downloading URL: %1").arg(m_url.toDisplayString()),
+                             QMessageBox::Critical);
+    } else if (outcome == InstallerDownload::DigestMismatch) {
+        tonquil::showMessage(owner,
+                             QStringLiteral("The downloaded installer does not match its expected SHA-256 "
+                                            "digest. It was deleted and not started.\n%1")
+                                 .arg(m_url.toDisplayString()),
+                             QMessageBox::Critical);
+    }
+    Q_EMIT downloadEnded(outcome);
+}
+
+void InstallerWindow::reject()
+{
+    bcloseClick();
+}

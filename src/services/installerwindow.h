@@ -1,0 +1,72 @@
+// The window that offers a missing companion program's installer: picture, download button, progress, close.
+#pragma once
+
+#include "services/installerdownload.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QUrl>
+
+class QLabel;
+class PictureBox;
+class ProgressStrip;
+class TjoyButton;
+class TransparentButton;
+
+// What sets the two twin windows apart.
+struct InstallerOffer
+{
+    QString artwork;       // the promotional picture
+    QString installerName; // file name in the temporary folder
+    QString downloadPath;  // path on the download server
+    QString startText;     // label text when the download starts
+    const char *digestKey; // settings key of the installer's SHA-256
+};
+
+class InstallerWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    enum ModalResult { mrOk = 1, mrCancel = 2 };
+
+    InstallerWindow(const InstallerOffer &offer, QWidget *parent);
+
+    // The download button: fetch, verify, start the installer, close.
+    void JvTransparentButton8Click();
+    // Fetches direccionURL into ficheroLocal, then starts it and closes; an empty address does nothing.
+    void descargarURL(const QUrl &direccionURL, const QString &ficheroLocal);
+    void URL_OnDownloadProgress(qint64 Progress, qint64 ProgressMax);
+    virtual void bcloseClick() = 0;
+
+    bool downloading() const { return m_download.isRunning(); }
+    // The installer's address: the download server of the settings store and the offer's path.
+    QUrl downloadUrl() const;
+    QString localInstallerPath() const;
+
+    PictureBox *Image1 = nullptr;
+    TransparentButton *JvTransparentButton8 = nullptr;
+    QLabel *lInfoDescarga = nullptr;
+    ProgressStrip *bp = nullptr;
+    TjoyButton *bclose = nullptr;
+
+Q_SIGNALS:
+    // The download ended; the installer was started only for Complete.
+    void downloadEnded(tonquil::InstallerDownload::Outcome outcome);
+
+protected:
+    // Twin differences at the steps of the flow.
+    virtual void afterDownload() {}
+    virtual void onProgress(qint64) {}
+    void reject() override;
+    QLabel *makeInfoLabel(int x, int y);
+
+    QElapsedTimer tiempoinicial;
+
+private:
+    void downloadFinished(tonquil::InstallerDownload::Outcome outcome);
+
+    InstallerOffer m_offer;
+    tonquil::InstallerDownload m_download;
+    QUrl m_url;
+    QString m_localFile;
+};

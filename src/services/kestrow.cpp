@@ -1,0 +1,57 @@
+#include "services/kestrow.h"
+
+#include "services/progressstrip.h"
+#include "services/servicesettings.h"
+
+#include <QEvent>
+#include <QLabel>
+
+TFKestrow *FKestrow = nullptr;
+
+static InstallerOffer kestrowOffer()
+{
+    return {QStringLiteral(":/artwork/services/kestrow.svg"), QStringLiteral("NorvaneKestrow-Setup.exe"),
+            QStringLiteral("/descargas/NORVANE_KESTROW/NorvaneKestrow-Setup.exe"),
+            QStringLiteral("Descargando Norvane Kestrow"), tonquil::servicekey::KestrowInstallerSha256};
+}
+
+TFKestrow::TFKestrow(QWidget *parent)
+    : InstallerWindow(kestrowOffer(), parent)
+{
+    setObjectName(QStringLiteral("FKestrow"));
+    if (FKestrow == nullptr)
+        FKestrow = this;
+}
+
+TFKestrow::~TFKestrow()
+{
+    if (FKestrow == this)
+        FKestrow = nullptr;
+}
+
+void TFKestrow::bcloseClick()
+{
+    done(mrCancel);
+}
+
+void TFKestrow::FormActivate()
+{
+    // A download still running keeps its progress in sight when the window comes back.
+    if (downloading())
+        return;
+    lInfoDescarga->hide();
+    bp->hide();
+}
+
+void TFKestrow::afterDownload()
+{
+    lInfoDescarga->hide();
+    bp->hide();
+}
+
+void TFKestrow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    InstallerWindow::changeEvent(event);
+}

@@ -1,0 +1,22 @@
+// The video saver's installer download window, shown beside the main window while the saver is not installed.
+#pragma once
+
+#include "services/installerwindow.h"
+
+class TFKestrow : public InstallerWindow
+{
+    Q_OBJECT
+public:
+    explicit TFKestrow(QWidget *parent = nullptr);
+    ~TFKestrow() override;
+
+    // Hides at once; a running download goes on out of sight and still starts its installer.
+    void bcloseClick() override;
+    void FormActivate();
+
+protected:
+    void afterDownload() override;
+    void changeEvent(QEvent *event) override;
+};
+
+extern TFKestrow *FKestrow;

@@ -1,0 +1,36 @@
+#include "services/picturebox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+PictureBox::PictureBox(const QString &artwork, QWidget *parent)
+    : QWidget(parent)
+    , m_svg(artwork)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (m_svg.isValid())
+        m_svg.render(&p, QRectF(rect()));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    Q_EMIT pressed();
+}
+
+namespace tonquil {
+
+void startWindowDrag(QWidget *window)
+{
+    if (QWindow *handle = window ? window->window()->windowHandle() : nullptr)
+        handle->startSystemMove();
+}
+
+} // namespace tonquil

@@ -1,0 +1,30 @@
+// A picture drawn from vector artwork at whatever size the window gives it; presses start a window drag.
+#pragma once
+
+#include <QSvgRenderer>
+#include <QWidget>
+
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+public:
+    PictureBox(const QString &artwork, QWidget *parent = nullptr);
+
+    bool hasPicture() const { return m_svg.isValid(); }
+
+Q_SIGNALS:
+    // Any mouse button.
+    void pressed();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QSvgRenderer m_svg;
+};
+
+namespace tonquil {
+// Lets the user move a borderless window by the mouse until the button is released.
+void startWindowDrag(QWidget *window);
+} // namespace tonquil

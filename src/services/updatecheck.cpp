@@ -1,0 +1,133 @@
+#include "services/updatecheck.h"
+
+#include "app/installpath.h"
+#include "app/messagebox.h"
+#include "links/urlopener.h"
+#include "services/servicesettings.h"
+#include "services/versionfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QWidget>
+
+namespace tonquil {
+
+int UpdateCheck::connectivityTimeoutMs = 3000;
+int UpdateCheck::fetchTimeoutMs = 5000;
+
+// The version file is a few lines; anything bigger is not one.
+static constexpr qint64 maxVersionFileBytes = 64 * 1024;
+
+QString localVersionFilePath(const QString &folder)
+{
+    const QString beside = folder + QStringLiteral("vertonquil.txt");
+    const QFileInfo existing(beside);
+    // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
+    QTemporaryFile probe(folder + QStringLiteral("vertonquil-XXXXXX.tmp"));
+    if (probe.open() && (!existing.exists() || existing.isWritable()))
+        return beside;
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(perUser);
+    return perUser + QStringLiteral("/vertonquil.txt");
+}
+
+UpdateCheck::UpdateCheck(QWidget *owner, QObject *parent)
+    : QObject(parent)
+    , m_owner(owner)
+{
+    m_deadline.setSingleShot(true);
+    // A server that trickles bytes never trips the transfer limit; this ends it anyway.
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_reply)
+            m_reply->abort();
+    });
+}
+
+void UpdateCheck::Timer1Timer()
+{
+    if (m_checkeada)
+        return;
+    m_openPageOnYes = true;
+    descargarAct(serviceUrl(servicekey::UpdateUrl), localVersionFilePath(executableFolder()));
+}
+
+bool UpdateCheck::descargarAct(const QUrl &OrigFile, const QString &DestFile)
+{
+    if (m_checkeada)
+        return false;
+    m_checkeada = true;
+    m_origFile = OrigFile;
+    m_destFile = DestFile;
+    m_reply = send(serviceUrl(servicekey::ConnectivityUrl), true, connectivityTimeoutMs);
+    connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::connectivityDone);
+    return true;
+}
+
+QNetworkReply *UpdateCheck::send(const QUrl &url, bool head, int timeoutMs)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    m_deadline.start(2 * timeoutMs);
+    return head ? m_network.head(request) : m_network.get(request);
+}
+
+void UpdateCheck::connectivityDone()
+{
+    const bool online = m_reply->error() == QNetworkReply::NoError;
+    m_reply->deleteLater();
+    m_reply = nullptr;
+    m_deadline.stop();
+    if (!online)
+        return end(false);
+    QFile::remove(m_destFile);
+    m_reply = send(m_origFile, false, fetchTimeoutMs);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+        if (received > maxVersionFileBytes)
+            m_reply->abort();
+    });
+    connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::fetchDone);
+}
+
+void UpdateCheck::fetchDone()
+{
+    QNetworkReply *reply = m_reply;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status == 200) {
+        QSaveFile file(m_destFile);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(reply->readAll());
+            file.commit();
+        }
+    }
+    reply->deleteLater();
+    m_reply = nullptr;
+    m_deadline.stop();
+
+    // A copy left from before (one that could not be deleted) is judged like a new one.
+    QFile local(m_destFile);
+    if (!local.open(QIODevice::ReadOnly))
+        return end(false);
+    const std::optional<QString> message = updateMessage(readVersionLines(local.read(maxVersionFileBytes)));
+    local.close();
+    if (!message)
+        return end(false);
+    const auto answer = showTitledMessage(m_owner, QStringLiteral("New Update Available"), *message,
+                                          QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
+    end(answer == QMessageBox::Yes);
+}
+
+void UpdateCheck::end(bool accepted)
+{
+    if (accepted && m_openPageOnYes)
+        openExternal(serviceUrl(servicekey::ProductPageUrl));
+    Q_EMIT finished(accepted);
+}
+
+} // namespace tonquil

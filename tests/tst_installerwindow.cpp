@@ -1,0 +1,274 @@
+#include "app/messagebox.h"
+#include "controls/joybutton.h"
+#include "controls/transparentbutton.h"
+#include "httpserver.h"
+#include "services/beatrell.h"
+#include "services/kestrow.h"
+#include "services/picturebox.h"
+#include "services/programlauncher.h"
+#include "services/progressstrip.h"
+#include "services/servicesettings.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tonquil;
+using testsupport::HttpServer;
+
+static void setServiceKey(const char *key, const QString &value)
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
+                    QStringLiteral("NorvaneTonquil"));
+    if (value.isNull())
+        store.remove(QLatin1StringView(key));
+    else
+        store.setValue(QLatin1StringView(key), value);
+    store.sync();
+}
+
+static const QByteArray kestrowPath = "/descargas/NORVANE_KESTROW/NorvaneKestrow-Setup.exe";
+static const QByteArray beatrellPath = "/descargas/NORVANE_DAREDARUVA/DARedaruva_3.0_Setup.exe";
+
+static QByteArray installerBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    return bytes;
+}
+
+class TestInstallerWindow : public QObject
+{
+    Q_OBJECT
+
+    struct Started { QString program; QStringList arguments; QByteArray bytes; };
+    QList<Started> m_started;
+    QStringList m_messages;
+
+    // Clicks the download button and waits for the end of the download.
+    InstallerDownload::Outcome download(InstallerWindow &window)
+    {
+        QSignalSpy ended(&window, &InstallerWindow::downloadEnded);
+        window.JvTransparentButton8->click();
+        if (ended.isEmpty() && !ended.wait(20000))
+            return InstallerDownload::Outcome(-1);
+        return ended.first().first().value<InstallerDownload::Outcome>();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(resources);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        setProgramStarter([this](const QString &program, const QStringList &arguments) {
+            m_started.append({program, arguments, testsupport::readBytes(program)});
+            return true;
+        });
+        setMessageHandler([this](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+            m_messages.append(text);
+            return QMessageBox::Ok;
+        });
+        InstallerDownload::stallTimeoutMs = 1000;
+    }
+    void init()
+    {
+        m_started.clear();
+        m_messages.clear();
+        setServiceKey(servicekey::KestrowInstallerSha256, QString());
+        setServiceKey(servicekey::BeatrellInstallerSha256, QString());
+    }
+
+    void progressDisplay()
+    {
+        TFdjbeatrell window;
+        window.URL_OnDownloadProgress(0, 0);
+        QCOMPARE(window.lInfoDescarga->text(), QStringLiteral("Download  kb from  kb"));
+        QCOMPARE(window.bp->range().maximum, 100);
+        QCOMPARE(window.bp->range().position, 0);
+        window.URL_OnDownloadProgress(5000000, 5000000);
+        QCOMPARE(window.lInfoDescarga->text(), QStringLiteral("Download 4,883 kb from 4,883 kb"));
+        QCOMPARE(window.bp->range().maximum, 5000000);
+        QCOMPARE(window.bp->range().fraction(), 1.0);
+        window.URL_OnDownloadProgress(qint64(3) << 30, qint64(6) << 30);
+        QCOMPARE(window.lInfoDescarga->text(), QStringLiteral("Download 3,145,728 kb from 6,291,456 kb"));
+        QCOMPARE(window.bp->range().fraction(), 0.5);
+    }
+
+    // A whole download with the digest set: progress shows, the file is verified, the installer starts, the window closes.
+    void completeDownloadStartsInstaller_data()
+    {
+        QTest::addColumn<bool>("mixer");
+        QTest::addColumn<bool>("withDigest");
+        QTest::newRow("mixer, digest set") << true << true;
+        QTest::newRow("video saver, no digest") << false << false;
+    }
+    void completeDownloadStartsInstaller()
+    {
+        QFETCH(bool, mixer);
+        QFETCH(bool, withDigest);
+        const QByteArray body = installerBytes(5000000);
+        HttpServer server;
+        server.route(mixer ? beatrellPath : kestrowPath, {200, body});
+        setServiceKey(servicekey::DownloadBaseUrl, server.base() + QStringLiteral("/"));
+        if (withDigest)
+            setServiceKey(mixer ? servicekey::BeatrellInstallerSha256 : servicekey::KestrowInstallerSha256,
+                          QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().toUpper()));
+
+        std::unique_ptr<InstallerWindow> window;
+        if (mixer)
+            window = std::make_unique<TFdjbeatrell>();
+        else
+            window = std::make_unique<TFKestrow>();
+        const QString local = window->localInstallerPath();
+        QVERIFY(testsupport::writeBytes(local, "stale installer from an earlier run"));
+        window->show();
+
+        QSignalSpy ended(window.get(), &InstallerWindow::downloadEnded);
+        window->JvTransparentButton8->click();
+        QVERIFY(window->downloading());
+        QVERIFY(window->lInfoDescarga->isVisible());
+        QVERIFY(!QFile::exists(local));
+        window->JvTransparentButton8->click(); // one download at a time
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(ended.first().first().value<InstallerDownload::Outcome>(), InstallerDownload::Complete);
+        QCOMPARE(server.count("GET"), 1);
+
+        QCOMPARE(m_started.size(), 1);
+        QCOMPARE(m_started[0].program, local);
+        QVERIFY(m_started[0].arguments.isEmpty());
+        QCOMPARE(m_started[0].bytes, body);
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(!window->isVisible());
+        if (mixer) {
+            // Reopened, the mixer window still shows the last progress.
+            QCOMPARE(window->lInfoDescarga->text(), QStringLiteral("Download 4,883 kb from 4,883 kb"));
+            QCOMPARE(window->bp->range().fraction(), 1.0);
+        } else {
+            QVERIFY(window->lInfoDescarga->isHidden());
+            QVERIFY(window->bp->isHidden());
+        }
+        QFile::remove(local);
+    }
+
+    void failedDownloadLeavesNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("digest");
+        QTest::addColumn<bool>("mismatch");
+        const QString wrong(64, u'a');
+        QTest::newRow("404") << 404 << int(HttpServer::Mode::Normal) << QString() << false;
+        QTest::newRow("truncated body") << 200 << int(HttpServer::Mode::Truncate) << QString() << false;
+        QTest::newRow("server hangs") << 200 << int(HttpServer::Mode::Hang) << QString() << false;
+        QTest::newRow("digest mismatch") << 200 << int(HttpServer::Mode::Normal) << wrong << true;
+        QTest::newRow("garbled digest") << 200 << int(HttpServer::Mode::Normal) << QStringLiteral("not a digest") << true;
+    }
+    void failedDownloadLeavesNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(int, mode);
+        QFETCH(QString, digest);
+        QFETCH(bool, mismatch);
+        HttpServer server;
+        server.route(kestrowPath, {status, installerBytes(300000), HttpServer::Mode(mode)});
+        setServiceKey(servicekey::DownloadBaseUrl, server.base());
+        if (!digest.isEmpty())
+            setServiceKey(servicekey::KestrowInstallerSha256, digest);
+
+        TFKestrow window;
+        window.show();
+        const QString local = window.localInstallerPath();
+        QCOMPARE(download(window), mismatch ? InstallerDownload::DigestMismatch : InstallerDownload::Failed);
+        QVERIFY(m_started.isEmpty());
+        QVERIFY(!QFile::exists(local));
+        const QStringList leftovers = QDir(QFileInfo(local).path())
+                                          .entryList({QFileInfo(local).fileName() + QStringLiteral("*")});
+        QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(u',')));
+        QVERIFY(!window.isVisible());
+        QCOMPARE(m_messages.size(), 1);
+        const QString address = server.base() + QString::fromLatin1(kestrowPath);
+        if (mismatch)
+            QVERIFY(m_messages[0].contains(QStringLiteral("SHA-256")));
+        else
+            QCOMPARE(m_messages[0], QStringLiteral("Error downloading URL: ") + address);
+    }
+
+    // Installers never come over plain HTTP from another machine, nor through a redirect to one.
+    void insecureAddressIsRefused_data()
+    {
+        QTest::addColumn<bool>("redirect");
+        QTest::newRow("plain http server") << false;
+        QTest::newRow("redirect to plain http") << true;
+    }
+    void secureAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("secure");
+        QTest::newRow("https") << "https://download.norvane.example/x.exe" << true;
+        QTest::newRow("plain http") << "http://download.norvane.example/x.exe" << false;
+        QTest::newRow("localhost") << "http://localhost:8080/x.exe" << true;
+        QTest::newRow("IPv6 loopback") << "http://[::1]/x.exe" << true;
+        QTest::newRow("127.0.0.2") << "http://127.0.0.2/x.exe" << true;
+        QTest::newRow("loopback look-alike") << "http://127.0.0.1.example.com/x.exe" << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/x.exe" << false;
+        QTest::newRow("file") << "file:///tmp/x.exe" << false;
+    }
+    void secureAddresses()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, secure);
+        QCOMPARE(isSecureInstallerUrl(QUrl(url)), secure);
+    }
+    void insecureAddressIsRefused()
+    {
+        QFETCH(bool, redirect);
+        HttpServer server;
+        setServiceKey(servicekey::DownloadBaseUrl,
+                      redirect ? server.base() : QStringLiteral("http://download.norvane.example"));
+        server.route(beatrellPath, {302, "", HttpServer::Mode::Normal,
+                                    "http://download.norvane.example" + beatrellPath});
+        TFdjbeatrell window;
+        QCOMPARE(download(window), InstallerDownload::Failed);
+        QVERIFY(m_started.isEmpty());
+        const QString address = redirect ? server.base() : QStringLiteral("http://download.norvane.example");
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Error downloading URL: ") + address
+                                         + QString::fromLatin1(beatrellPath)});
+        QCOMPARE(server.count("GET"), redirect ? 1 : 0);
+    }
+
+    void closeButtonResults()
+    {
+        TFdjbeatrell mixer;
+        QTimer::singleShot(0, &mixer, [&] { mixer.bcloseClick(); });
+        QCOMPARE(mixer.exec(), int(InstallerWindow::mrCancel));
+
+        TFKestrow saver;
+        saver.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&saver));
+        QTest::mouseClick(saver.bclose, Qt::LeftButton);
+        QVERIFY(!saver.isVisible());
+    }
+
+    void layout()
+    {
+        TFKestrow window;
+        QCOMPARE(window.size(), QSize(680, 320));
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(window.JvTransparentButton8->geometry(), QRect(421, 221, 176, 23));
+        QCOMPARE(window.bp->geometry(), QRect(492, 267, 104, 9));
+        QCOMPARE(window.bclose->geometry(), QRect(653, 6, 19, 19));
+        QVERIFY(window.Image1->hasPicture());
+        QVERIFY(TFdjbeatrell().Image1->hasPicture());
+    }
+};
+
+TONQUIL_TEST_MAIN(TestInstallerWindow)
+#include "tst_installerwindow.moc"

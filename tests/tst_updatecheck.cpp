@@ -1,0 +1,230 @@
+#include "app/installpath.h"
+#include "app/messagebox.h"
+#include "httpserver.h"
+#include "links/urlopener.h"
+#include "services/servicesettings.h"
+#include "services/updatecheck.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tonquil;
+using testsupport::HttpServer;
+
+static void setServiceKey(const char *key, const QString &value)
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
+                    QStringLiteral("NorvaneTonquil"));
+    store.setValue(QLatin1StringView(key), value);
+    store.sync();
+}
+
+class TestUpdateCheck : public QObject
+{
+    Q_OBJECT
+
+    QList<MessageRequest> m_boxes;
+    QMessageBox::StandardButton m_answer = QMessageBox::No;
+    QList<QUrl> m_opened;
+    QTemporaryDir m_dir;
+
+    // Runs one check to its end; false when it does not end in time.
+    bool runCheck(UpdateCheck &check, const QUrl &versionFile, bool *accepted = nullptr)
+    {
+        QSignalSpy done(&check, &UpdateCheck::finished);
+        if (!check.descargarAct(versionFile, localCopy()))
+            return false;
+        if (!done.wait(15000))
+            return false;
+        if (accepted)
+            *accepted = done.first().first().toBool();
+        return true;
+    }
+    QString localCopy() const { return m_dir.filePath(QStringLiteral("vertonquil.txt")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setMessageRequestHandler([this](const MessageRequest &r) {
+            m_boxes.append(r);
+            return m_answer;
+        });
+        setExternalOpener([this](const QUrl &url) { m_opened.append(url); });
+        UpdateCheck::connectivityTimeoutMs = 600;
+        UpdateCheck::fetchTimeoutMs = 600;
+    }
+    void init()
+    {
+        m_boxes.clear();
+        m_opened.clear();
+        m_answer = QMessageBox::No;
+        QFile::remove(localCopy());
+    }
+
+    void versionFiles_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message"); // empty: no box
+        QTest::newRow("same version") << QByteArray("1.0.0\r\n2024-05-01\r\nnotes\r\n") << QString();
+        QTest::newRow("new with notes")
+            << QByteArray("1.0.1\r\n2024-05-01\r\nFaster turns\r\nSpanish manual\r\n")
+            << QStringLiteral("Version 1.0.1       Date: 2024-05-01\n\rFaster turns\n\rSpanish manual\n\r\n\r"
+                              "Do you want to download ? ");
+        QTest::newRow("trailing blank") << QByteArray("1.0.0 \r\n2024-05-01\r\n")
+                                        << QStringLiteral("Version 1.0.0        Date: 2024-05-01\n\r\n\r"
+                                                          "Do you want to download ? ");
+        QTest::newRow("one line only") << QByteArray("1.0.1\r\n") << QString();
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "1.0.0\r\nd\r\n") << QString();
+        QTest::newRow("LF only") << QByteArray("1.0.2\nd\nn\n")
+                                 << QStringLiteral("Version 1.0.2       Date: d\n\rn\n\r\n\rDo you want to download ? ");
+        QTest::newRow("CR only") << QByteArray("1.0.2\rd\r")
+                                 << QStringLiteral("Version 1.0.2       Date: d\n\r\n\rDo you want to download ? ");
+    }
+    void versionFiles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        HttpServer server;
+        server.route("/", {200, "up"});
+        server.route("/updates/vertonquil.txt", {200, file});
+        setServiceKey(servicekey::ConnectivityUrl, server.url().toString());
+
+        QWidget owner;
+        UpdateCheck check(&owner);
+        bool accepted = true;
+        QVERIFY(runCheck(check, server.url(QStringLiteral("/updates/vertonquil.txt")), &accepted));
+        QVERIFY(!accepted);
+        QCOMPARE(server.count("HEAD"), 1);
+        QCOMPARE(testsupport::readBytes(localCopy()), file); // the copy stays for the next run
+        if (message.isEmpty()) {
+            QVERIFY(m_boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].title, QStringLiteral("New Update Available"));
+        QCOMPARE(m_boxes[0].text, message);
+        QCOMPARE(m_boxes[0].icon, QMessageBox::Information);
+        QCOMPARE(m_boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(m_boxes[0].parent, &owner);
+    }
+
+    // The timer's step opens the product page on Yes only, and runs once per run.
+    void timerStepOpensProductPageOnYes_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("Yes") << QMessageBox::Yes << true;
+        QTest::newRow("No") << QMessageBox::No << false;
+    }
+    void timerStepOpensProductPageOnYes()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, opened);
+        HttpServer server;
+        server.route("/", {200, "up"});
+        server.route("/v.txt", {200, "1.0.1\r\n2024-05-01\r\n"});
+        setServiceKey(servicekey::ConnectivityUrl, server.url().toString());
+        setServiceKey(servicekey::UpdateUrl, server.url(QStringLiteral("/v.txt")).toString());
+        setServiceKey(servicekey::ProductPageUrl, server.url(QStringLiteral("/tonquil/")).toString());
+        m_answer = answer;
+
+        UpdateCheck check(nullptr);
+        QSignalSpy done(&check, &UpdateCheck::finished);
+        check.Timer1Timer();
+        QVERIFY(check.checkeada());
+        QVERIFY(done.wait(15000));
+        QCOMPARE(done.first().first().toBool(), opened);
+        QCOMPARE(m_opened, opened ? QList<QUrl>{server.url(QStringLiteral("/tonquil/"))} : QList<QUrl>{});
+        const QString copy = localVersionFilePath(executableFolder());
+        QCOMPARE(testsupport::readBytes(copy), QByteArray("1.0.1\r\n2024-05-01\r\n"));
+        QFile::remove(copy);
+
+        check.Timer1Timer();
+        QTest::qWait(100);
+        QCOMPARE(server.count("HEAD"), 1);
+        QCOMPARE(m_boxes.size(), 1);
+    }
+
+    void noConnectionShowsNothingAndIsNotRetried()
+    {
+        HttpServer server;
+        server.route("/", {200, "up"});
+        server.route("/v.txt", {200, "1.0.1\r\nd\r\n"});
+        setServiceKey(servicekey::ConnectivityUrl,
+                      QStringLiteral("http://127.0.0.1:%1/").arg(HttpServer::closedPort()));
+        QVERIFY(testsupport::writeBytes(localCopy(), "1.0.1\r\nold copy\r\n"));
+
+        UpdateCheck check(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        bool accepted = true;
+        QVERIFY(runCheck(check, server.url(QStringLiteral("/v.txt")), &accepted));
+        QVERIFY(!accepted);
+        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(server.requests().isEmpty());
+
+        // The network is back, but the run has had its check.
+        setServiceKey(servicekey::ConnectivityUrl, server.url().toString());
+        QVERIFY(!check.descargarAct(server.url(QStringLiteral("/v.txt")), localCopy()));
+        check.Timer1Timer();
+        QTest::qWait(200);
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    void timeLimitEndsHangingServer_data()
+    {
+        QTest::addColumn<bool>("hangOnHead");
+        QTest::newRow("connectivity test hangs") << true;
+        QTest::newRow("version file hangs") << false;
+    }
+    void timeLimitEndsHangingServer()
+    {
+        QFETCH(bool, hangOnHead);
+        HttpServer server;
+        server.route("/", {200, "up", hangOnHead ? HttpServer::Mode::Hang : HttpServer::Mode::Normal});
+        server.route("/v.txt", {200, "1.0.1\r\nd\r\n", HttpServer::Mode::Hang});
+        setServiceKey(servicekey::ConnectivityUrl, server.url().toString());
+
+        UpdateCheck check(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(runCheck(check, server.url(QStringLiteral("/v.txt"))));
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(server.count("GET"), hangOnHead ? 0 : 1);
+    }
+
+    // A stale copy is deleted before the fetch; a failed fetch leaves nothing to judge.
+    void failedFetchDoesNotJudgeOldCopy()
+    {
+        HttpServer server;
+        server.route("/", {200, "up"});
+        setServiceKey(servicekey::ConnectivityUrl, server.url().toString());
+        QVERIFY(testsupport::writeBytes(localCopy(), "1.0.1\r\nold copy\r\n"));
+
+        UpdateCheck check(nullptr);
+        QVERIFY(runCheck(check, server.url(QStringLiteral("/missing.txt"))));
+        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(!QFile::exists(localCopy()));
+    }
+
+    void unwritableExecutableFolderUsesPerUserFolder()
+    {
+        const QString writable = m_dir.path() + u'/';
+        QCOMPARE(localVersionFilePath(writable), writable + QStringLiteral("vertonquil.txt"));
+        const QString perUser = localVersionFilePath(m_dir.path() + QStringLiteral("/not-there/"));
+        QVERIFY(perUser.endsWith(QStringLiteral("/vertonquil.txt")));
+        QVERIFY(!perUser.startsWith(m_dir.path()));
+    }
+};
+
+TONQUIL_TEST_MAIN(TestUpdateCheck)
+#include "tst_updatecheck.moc"
