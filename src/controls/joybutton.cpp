@@ -2,6 +2,7 @@
 
 #include "controls/transparentbutton.h"
 
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
@@ -32,6 +33,8 @@ QImage tonquil::loadArtwork(const QString &path, qreal dpr)
 {
     if (!isSvg(path))
         return QImage(path);
+    if (!QFile::exists(path))
+        return {};
     QSvgRenderer svg(path);
     if (!svg.isValid())
         return {};
