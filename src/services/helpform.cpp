@@ -1,0 +1,128 @@
+#include "services/helpform.h"
+
+#include "app/dpi.h"
+#include "app/installpath.h"
+#include "controls/transparentbutton.h"
+#include "links/urlopener.h"
+#include "services/picturebox.h"
+#include "services/servicesettings.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+TForm3::TForm3(std::function<int()> bookId, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_bookId(std::move(bookId))
+{
+    setObjectName(QStringLiteral("Form3"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(8.25); // 11 pixels at 96 dpi
+    setFont(font);
+    resize(680, 320);
+
+    Image2 = new PictureBox(QStringLiteral(":/artwork/services/help_es.svg"), this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(1, -1, 679, 321);
+    Image1 = new PictureBox(QStringLiteral(":/artwork/services/help_en.svg"), this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, -1, 679, 321);
+    for (PictureBox *face : {Image1, Image2})
+        connect(face, &PictureBox::pressed, this, [this] { tonquil::startWindowDrag(this); });
+
+    auto button = [this](const char *name, int x, int y, int w, int h, void (TForm3::*click)()) {
+        auto *b = new TransparentButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, y, w, h);
+        connect(b, &QAbstractButton::clicked, this, click);
+        return b;
+    };
+    JvTransparentButton5 = button("JvTransparentButton5", 283, 160, 82, 22, &TForm3::JvTransparentButton5Click);
+    JvTransparentButton8 = button("JvTransparentButton8", 531, 225, 83, 23, &TForm3::JvTransparentButton8Click);
+    JvTransparentButton1 = button("JvTransparentButton1", 282, 99, 82, 22, &TForm3::JvTransparentButton1Click);
+    JvTransparentButton3 = button("JvTransparentButton3", 282, 130, 82, 23, &TForm3::JvTransparentButton3Click);
+
+    tonquil::applyDialogDpiRule(this);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TForm3::postCloseOk(TForm3 *window)
+{
+    QCoreApplication::postEvent(window, new QEvent(CM_CLOSE));
+}
+
+void TForm3::postCloseCancel(TForm3 *window)
+{
+    QCoreApplication::postEvent(window, new QEvent(CM_CLOSE2));
+}
+
+bool TForm3::showsEnglish() const
+{
+    return m_english;
+}
+
+void TForm3::FormShow()
+{
+    m_english = m_bookId && m_bookId() > 2;
+    if (m_english)
+        Image2->lower();
+    else
+        Image1->lower();
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TForm3::openDocument(const QString &english, const QString &spanish) const
+{
+    tonquil::openExternal(QUrl::fromLocalFile(tonquil::executableFolder() + (m_english ? english : spanish)));
+}
+
+void TForm3::JvTransparentButton1Click()
+{
+    openDocument(QStringLiteral("Tonquil_QuickStart.pdf"), QStringLiteral("Tonquil_InicioRapido.pdf"));
+}
+
+void TForm3::JvTransparentButton3Click()
+{
+    openDocument(QStringLiteral("Tonquil_Manual(en).pdf"), QStringLiteral("Tonquil_Manual(es).pdf"));
+}
+
+void TForm3::JvTransparentButton5Click()
+{
+    tonquil::openExternal(tonquil::serviceUrl(tonquil::servicekey::VideoChannelUrl));
+}
+
+void TForm3::JvTransparentButton8Click()
+{
+    done(mrCancel);
+}
+
+void TForm3::CMClose()
+{
+    done(mrOk);
+}
+
+void TForm3::CMClose2()
+{
+    done(mrCancel);
+}
+
+bool TForm3::event(QEvent *event)
+{
+    if (event->type() == CM_CLOSE) {
+        CMClose();
+        return true;
+    }
+    if (event->type() == CM_CLOSE2) {
+        CMClose2();
+        return true;
+    }
+    return QDialog::event(event);
+}

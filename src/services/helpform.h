@@ -1,0 +1,51 @@
+// The help window: quick start, manual and video channel, with a face in the book's language.
+#pragma once
+
+#include <QDialog>
+#include <QEvent>
+#include <functional>
+
+class PictureBox;
+class TransparentButton;
+
+class TForm3 : public QDialog
+{
+    Q_OBJECT
+public:
+    enum ModalResult { mrOk = 1, mrCancel = 2 };
+    // The two window messages that close the window: with OK, and with Cancel.
+    static constexpr QEvent::Type CM_CLOSE = QEvent::Type(QEvent::User + 1);
+    static constexpr QEvent::Type CM_CLOSE2 = QEvent::Type(QEvent::User + 2);
+
+    // bookId tells the loaded book at each showing (above 2: English), the main window's `idlibro`.
+    explicit TForm3(std::function<int()> bookId, QWidget *parent = nullptr);
+
+    // How other code of the program sends those messages: posted, handled in the window's loop.
+    static void postCloseOk(TForm3 *window);
+    static void postCloseCancel(TForm3 *window);
+
+    bool showsEnglish() const;
+    void FormShow();
+    void JvTransparentButton1Click();
+    void JvTransparentButton3Click();
+    void JvTransparentButton5Click();
+    void JvTransparentButton8Click();
+
+    PictureBox *Image2 = nullptr; // Spanish face
+    PictureBox *Image1 = nullptr; // English face
+    TransparentButton *JvTransparentButton5 = nullptr;
+    TransparentButton *JvTransparentButton8 = nullptr;
+    TransparentButton *JvTransparentButton1 = nullptr;
+    TransparentButton *JvTransparentButton3 = nullptr;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void CMClose();
+    void CMClose2();
+    void openDocument(const QString &english, const QString &spanish) const;
+    std::function<int()> m_bookId;
+    bool m_english = true;
+};

@@ -1,0 +1,123 @@
+#include "app/installpath.h"
+#include "controls/transparentbutton.h"
+#include "links/urlopener.h"
+#include "services/helpform.h"
+#include "services/picturebox.h"
+#include "services/servicesettings.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+class TestHelpForm : public QObject
+{
+    Q_OBJECT
+
+    QList<QUrl> m_opened;
+
+    // The face on top, as the user sees it.
+    static PictureBox *visibleFace(TForm3 &form)
+    {
+        const QWidget *top = form.childAt(QPoint(150, 150));
+        return top == form.Image1 ? form.Image1 : top == form.Image2 ? form.Image2 : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(resources);
+        tonquil::setExternalOpener([this](const QUrl &url) { m_opened.append(url); });
+    }
+    void init() { m_opened.clear(); }
+
+    void faceAndDocumentsFollowTheBook_data()
+    {
+        QTest::addColumn<int>("idlibro");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("quickStart");
+        QTest::addColumn<QString>("manual");
+        QTest::newRow("English book") << 3 << true << "Tonquil_QuickStart.pdf" << "Tonquil_Manual(en).pdf";
+        QTest::newRow("Spanish book") << 1 << false << "Tonquil_InicioRapido.pdf" << "Tonquil_Manual(es).pdf";
+        QTest::newRow("id 2 is not English") << 2 << false << "Tonquil_InicioRapido.pdf" << "Tonquil_Manual(es).pdf";
+    }
+    void faceAndDocumentsFollowTheBook()
+    {
+        QFETCH(int, idlibro);
+        QFETCH(bool, english);
+        QFETCH(QString, quickStart);
+        QFETCH(QString, manual);
+        TForm3 form([idlibro] { return idlibro; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.showsEnglish(), english);
+        QCOMPARE(visibleFace(form), english ? form.Image1 : form.Image2);
+        QVERIFY(visibleFace(form)->hasPicture());
+        // The click areas stay above the face.
+        QCOMPARE(form.childAt(QPoint(300, 110)), form.JvTransparentButton1);
+
+        QTest::mouseClick(form.JvTransparentButton1, Qt::LeftButton);
+        QTest::mouseClick(form.JvTransparentButton3, Qt::LeftButton);
+        QTest::mouseClick(form.JvTransparentButton5, Qt::LeftButton);
+        const QString folder = tonquil::executableFolder();
+        QCOMPARE(m_opened, (QList<QUrl>{QUrl::fromLocalFile(folder + quickStart), QUrl::fromLocalFile(folder + manual),
+                                        QUrl(QStringLiteral("https://video.example/vadivurirurirozoz"))}));
+        QVERIFY(form.isVisible()); // only Cancel or the messages close it
+    }
+
+    // The face is chosen again at every showing.
+    void faceFollowsALanguageChange()
+    {
+        int id = 3;
+        TForm3 form([&id] { return id; });
+        form.show();
+        QVERIFY(form.showsEnglish());
+        form.hide();
+        id = 1;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.showsEnglish());
+        QCOMPARE(visibleFace(form), form.Image2);
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Cancel button") << 0 << int(TForm3::mrCancel);
+        QTest::newRow("close message with OK") << 1 << int(TForm3::mrOk);
+        QTest::newRow("close message with Cancel") << 2 << int(TForm3::mrCancel);
+    }
+    void closing()
+    {
+        QFETCH(int, how);
+        QFETCH(int, result);
+        TForm3 form([] { return 3; });
+        QTimer::singleShot(0, &form, [&] {
+            if (how == 0)
+                QTest::mouseClick(form.JvTransparentButton8, Qt::LeftButton);
+            else if (how == 1)
+                TForm3::postCloseOk(&form);
+            else
+                TForm3::postCloseCancel(&form);
+        });
+        QCOMPARE(form.exec(), result);
+        QVERIFY(!form.isVisible());
+    }
+
+    void layout()
+    {
+        TForm3 form([] { return 3; });
+        QCOMPARE(form.size(), QSize(680, 320));
+        QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(form.Image2->geometry(), QRect(1, -1, 679, 321));
+        QCOMPARE(form.JvTransparentButton5->geometry(), QRect(283, 160, 82, 22));
+        QCOMPARE(form.JvTransparentButton8->geometry(), QRect(531, 225, 83, 23));
+        QCOMPARE(form.JvTransparentButton3->geometry(), QRect(282, 130, 82, 23));
+    }
+};
+
+TONQUIL_TEST_MAIN(TestHelpForm)
+#include "tst_helpform.moc"
