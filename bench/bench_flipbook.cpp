@@ -78,6 +78,8 @@ void measure(const QString &pdfPath, QTextStream &out)
     {
         QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"), QStringLiteral("NorvaneTonquil"));
         store.setValue(QStringLiteral("InstallPath"), install.path());
+        // No update check over the network while measuring.
+        store.setValue(QStringLiteral("ConnectivityUrl"), QStringLiteral("http://127.0.0.1:9/"));
     }
     if (!writeDatabase(install.filePath(QStringLiteral("datadb.db")), pdf)) {
         out << pdfPath << ": no database could be written\n";

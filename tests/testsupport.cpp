@@ -99,6 +99,9 @@ QString makeInstallFolder(const QString &folder)
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
                     QStringLiteral("NorvaneTonquil"));
     store.setValue(QStringLiteral("InstallPath"), folder);
+    // The reader's online services stay on this machine: a closed local port answers at once.
+    for (const char *key : {"ConnectivityUrl", "UpdateUrl", "ProductPageUrl", "DownloadBaseUrl", "VideoChannelUrl"})
+        store.setValue(QString::fromLatin1(key), QStringLiteral("http://127.0.0.1:9/"));
     store.sync();
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }

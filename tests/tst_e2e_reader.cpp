@@ -56,7 +56,8 @@ private Q_SLOTS:
         QDir().mkpath(m_home->path() + QStringLiteral("/config/Norvane"));
         // The per-user settings store names the install folder, as an installer would.
         QVERIFY(writeBytes(m_home->path() + QStringLiteral("/config/Norvane/NorvaneTonquil.conf"),
-                           "[General]\nInstallPath=" + QFile::encodeName(m_install) + "\n"));
+                           "[General]\nInstallPath=" + QFile::encodeName(m_install)
+                                   + "\nConnectivityUrl=http://127.0.0.1:9/\nUpdateUrl=http://127.0.0.1:9/\n"));
     }
 
     void secondStartRaisesTheFirstAndTerminateSavesTheSettings()

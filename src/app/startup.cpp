@@ -8,6 +8,8 @@
 #include "app/windowstyle.h"
 #include "book/database.h"
 #include "mainwindow/mainform.h"
+#include "services/beatrell.h"
+#include "services/kestrow.h"
 #include "settings/configform.h"
 
 #include <QApplication>
@@ -56,6 +58,9 @@ bool Reader::start()
     mainForm = std::make_unique<TMainForm>();
     if (!mainForm->FormCreate())
         return false;
+
+    beatrellWindow = new TFdjbeatrell(mainForm.get());
+    kestrowWindow = new TFKestrow(mainForm.get());
     return true;
 }
 

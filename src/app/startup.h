@@ -7,6 +7,8 @@ class Tsplashform;
 class TConfig;
 class Tdb;
 class TMainForm;
+class TFdjbeatrell;
+class TFKestrow;
 
 namespace tonquil {
 
@@ -27,6 +29,8 @@ public:
     std::unique_ptr<TConfig> config;
     std::unique_ptr<Tdb> database;
     std::unique_ptr<TMainForm> mainForm;
+    TFdjbeatrell *beatrellWindow = nullptr; // owned by the main window
+    TFKestrow *kestrowWindow = nullptr;
 };
 
 int runReader(int argc, char **argv);

@@ -1,6 +1,7 @@
 // The open book: layout of the page area, spread loading, the page counter, painting.
 #include "mainwindow/mainform.h"
 
+#include "controls/joybutton.h"
 #include "flipbook/numbers.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"

@@ -19,16 +19,16 @@
 #include <QSvgRenderer>
 #include <QThread>
 #include <QTimer>
-#include <QToolButton>
 
 TMainForm *MainForm = nullptr;
 int TMainForm::splashPauseMs = 1000;
 
 namespace {
 
-QWidget *panel(QWidget *parent, const char *name, QColor colour)
+template<typename Widget = QWidget>
+Widget *panel(QWidget *parent, const char *name, QColor colour)
 {
-    auto *w = new QWidget(parent);
+    auto *w = new Widget(parent);
     w->setObjectName(QString::fromLatin1(name));
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
@@ -87,7 +87,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     Cabecera = new QWidget(this);
     Cabecera->setObjectName(QStringLiteral("Cabecera"));
-    Panel1 = panel(Cabecera, "Panel1", QColor(26, 24, 25));
+    Panel1 = panel<HeaderStrip>(Cabecera, "Panel1", QColor(26, 24, 25));
     Panel1->setCursor(Qt::SizeAllCursor);
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -105,14 +105,6 @@ TMainForm::TMainForm(QWidget *parent)
     Panel2 = new QWidget(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->resize(121, 33);
-    auto *closeButton = new QToolButton(Panel2);
-    closeButton->setObjectName(QStringLiteral("bclose"));
-    closeButton->setText(QStringLiteral("✕"));
-    closeButton->setToolTip(QStringLiteral("Close"));
-    closeButton->setGeometry(99, 3, 19, 19);
-    closeButton->setCursor(Qt::PointingHandCursor);
-    connect(closeButton, &QToolButton::clicked, this, &QWidget::close);
-    bclose = closeButton;
 
     fondo = panel(this, "fondo", QColor(51, 51, 51));
     Left = panel(fondo, "Left", QColor(128, 128, 128));
@@ -132,6 +124,7 @@ TMainForm::TMainForm(QWidget *parent)
     pdf1 = new tonquil::PdfDocument(this);
     createFlipBookControls();
     createDocumentModeControls();
+    createFrameControls();
     m_turn = new tonquil::PageTurn(this);
     connect(m_turn, &tonquil::PageTurn::finished, this, [this] { turnFinished(); });
 
@@ -197,16 +190,20 @@ void TMainForm::showWithSplashHandOver()
 {
     QThread::msleep(splashPauseMs);
     Timer1Timer();
-    // Fill the screen even where no window manager honours the maximised state.
-    const QRect normal = geometry();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    showMaximized();
-    m_normalGeometry = normal;
+    m_normalGeometry = geometry();
+    maximize();
     if (splashform)
         splashform->hide();
     firstload = true;
     update();
+}
+
+void TMainForm::maximize()
+{
+    // Fill the screen even where no window manager honours the maximised state.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
 }
 
 void TMainForm::restoreNormalGeometry()
@@ -247,10 +244,7 @@ void TMainForm::alignControls()
     const int h = height();
     Cabecera->setGeometry(0, 0, w, 41);
     Panel1->setGeometry(0, 0, w, 44);
-    // Right-aligned header controls stack from the right edge, each with its own margins.
-    Panel2->move(w - 5 - 121, 8);
-    const int companionsLeft = Panel2->x() - 3 - 20 - 87 - 3 - 8 - 87 - 3;
-    libro->move(companionsLeft - 10 - libro->width(), 10);
+    alignFrameControls(w);
     fondo->setGeometry(0, 41, w, std::max(0, h - 82));
     Panel3->setGeometry(0, h - 41, w, 41);
 }

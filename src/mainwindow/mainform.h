@@ -9,6 +9,8 @@
 #include <functional>
 
 class QComboBox;
+class TjoyButton;
+class ImageSwitch;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -21,7 +23,29 @@ namespace tonquil {
 class PdfDocument;
 class PageTurn;
 class DocumentView;
+class UpdateCheck;
 }
+class TForm3;
+
+// The header strip: a drag moves the window, a double-click maximises or restores it.
+class HeaderStrip : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    std::function<void()> onDrag;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QPoint m_pressAt;
+    bool m_pressed = false;
+};
 
 class TMainForm : public QWidget
 {
@@ -71,6 +95,17 @@ public:
 
     tonquil::PageTurn *turn() const { return m_turn; }
 
+    // The frame.
+    void Panel1MouseDown();
+    void Panel1DblClick();
+    void smaximizarOn();
+    void smaximizarOff();
+    void bconfigClick();
+    void joyButton8Click();
+    void joyButton1Click();
+    void bcloseClick();
+    void Timer1Timer();
+
     // Document mode.
     void flipClick();
     void zhorClick();
@@ -105,11 +140,13 @@ public:
 
     // --- controls ---
     QWidget *Cabecera = nullptr;
-    QWidget *Panel1 = nullptr;
+    HeaderStrip *Panel1 = nullptr;
     QLabel *Image1 = nullptr;
     QComboBox *libro = nullptr;
     QWidget *Panel2 = nullptr;
-    QWidget *bclose = nullptr;
+    TjoyButton *bconfig = nullptr, *joyButton8 = nullptr, *joyButton1 = nullptr, *bclose = nullptr;
+    TjoyButton *savevid = nullptr, *norvanedj = nullptr;
+    ImageSwitch *smaximizar = nullptr, *swsonido = nullptr;
     QWidget *fondo = nullptr;
     QWidget *Left = nullptr;
     QWidget *Layoutvirz = nullptr;
@@ -119,7 +156,7 @@ public:
     QWidget *Panel3 = nullptr;
     QWidget *pflip = nullptr;
     QWidget *pdoc = nullptr;
-    QWidget *flip = nullptr;
+    TjoyButton *flip = nullptr;
     QLineEdit *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr;
     TransparentButton *iflip = nullptr, *findtext = nullptr, *ifirst = nullptr, *iprevious = nullptr,
@@ -129,6 +166,7 @@ public:
                       *zhor = nullptr;
     TransparentButton *iprev = nullptr, *inext = nullptr;
     QTimer *Timer1 = nullptr;
+    tonquil::UpdateCheck *updateCheck = nullptr;
 
 Q_SIGNALS:
     // The page-turn sound was asked for (sound switched on).
@@ -141,6 +179,10 @@ protected:
 
 private:
     void alignControls();
+    void createFrameControls();
+    void alignFrameControls(int width);
+    void syncWindowState();
+    void maximize();
     void createFlipBookControls();
     void createDocumentModeControls();
     void showDocumentMode();
@@ -151,7 +193,6 @@ private:
     QImage renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const;
     void turnFinished();
     void placeLinks(std::array<TransparentButton *, 41> &pool, PageSurface *surface, int page);
-    void Timer1Timer();
     void showWithSplashHandOver();
 
     // Steps of the start that belong to parts of the reader built apart.
@@ -165,6 +206,7 @@ private:
     void restoreNormalGeometry();
 
     QRect m_normalGeometry;
+    QPointer<TForm3> m_help;
     bool m_closed = false;
     bool m_hookInstalled = false;
     tonquil::PageTurn *m_turn = nullptr;

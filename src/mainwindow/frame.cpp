@@ -1,0 +1,192 @@
+// The borderless window's own frame: the header's buttons and drag, the bottom bar's switches, the one-second tick.
+#include "mainwindow/mainform.h"
+
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/documentview.h"
+#include "services/companions.h"
+#include "services/helpform.h"
+#include "services/updatecheck.h"
+#include "settings/configform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QWindow>
+
+void HeaderStrip::mousePressEvent(QMouseEvent *event)
+{
+    // The move starts once the pointer moves, so a double-click still reaches us.
+    m_pressAt = event->globalPosition().toPoint();
+    m_pressed = true;
+}
+
+void HeaderStrip::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed || event->buttons() == Qt::NoButton)
+        return;
+    if ((event->globalPosition().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    if (onDrag)
+        onDrag();
+}
+
+void HeaderStrip::mouseReleaseEvent(QMouseEvent *)
+{
+    m_pressed = false;
+}
+
+void HeaderStrip::mouseDoubleClickEvent(QMouseEvent *)
+{
+    m_pressed = false;
+    if (onDoubleClick)
+        onDoubleClick();
+}
+
+static TjoyButton *frameButton(QWidget *parent, const char *name, const QString &strip)
+{
+    auto *button = new TjoyButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->loadGraphic(1, strip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void TMainForm::createFrameControls()
+{
+    flip = frameButton(Panel1, "flip", QStringLiteral(":/artwork/frame/flip.svg"));
+    flip->SetStyle(bsSwitch);
+    flip->move(flip->x(), 11);
+    connect(flip, &TjoyButton::clicked, this, [this] { flipClick(); });
+
+    savevid = frameButton(Panel1, "savevid", QStringLiteral(":/artwork/frame/savevid.svg"));
+    norvanedj = frameButton(Panel1, "norvanedj", QStringLiteral(":/artwork/frame/norvanedj.svg"));
+    connect(savevid, &TjoyButton::clicked, this, [] { tonquil::companionClick(tonquil::kestrowCompanion()); });
+    connect(norvanedj, &TjoyButton::clicked, this, [] { tonquil::companionClick(tonquil::beatrellCompanion()); });
+    updateCheck = new tonquil::UpdateCheck(this, this);
+
+    bconfig = frameButton(Panel2, "bconfig", QStringLiteral(":/artwork/frame/bconfig.svg"));
+    joyButton8 = frameButton(Panel2, "joyButton8", QStringLiteral(":/artwork/frame/joyButton8.svg"));
+    joyButton1 = frameButton(Panel2, "joyButton1", QStringLiteral(":/artwork/frame/joyButton1.svg"));
+    bclose = frameButton(Panel2, "bclose", QStringLiteral(":/artwork/frame/bclose.svg"));
+    int x = 5;
+    for (TjoyButton *button : {bconfig, joyButton8, joyButton1, bclose}) {
+        button->move(x, 3);
+        x += 31;
+    }
+    bconfig->setPlainHint(QStringLiteral("Settings"));
+    joyButton8->setPlainHint(QStringLiteral("Help"));
+    joyButton1->setPlainHint(QStringLiteral("Minimize"));
+    bclose->setPlainHint(QStringLiteral("Close"));
+    connect(bconfig, &TjoyButton::clicked, this, [this] { bconfigClick(); });
+    connect(joyButton8, &TjoyButton::clicked, this, [this] { joyButton8Click(); });
+    connect(joyButton1, &TjoyButton::clicked, this, [this] { joyButton1Click(); });
+    connect(bclose, &TjoyButton::clicked, this, [this] { bcloseClick(); });
+
+    smaximizar = new ImageSwitch(Panel3);
+    smaximizar->setObjectName(QStringLiteral("smaximizar"));
+    smaximizar->loadPictures(QStringLiteral(":/artwork/frame/smaximizar-on.svg"),
+                             QStringLiteral(":/artwork/frame/smaximizar-off.svg"));
+    smaximizar->resize(41, 41);
+    smaximizar->setPlainHint(QStringLiteral("Maximize / Normal"));
+    smaximizar->setStateOn(true);
+    connect(smaximizar, &ImageSwitch::on, this, [this] { smaximizarOn(); });
+    connect(smaximizar, &ImageSwitch::off, this, [this] { smaximizarOff(); });
+
+    swsonido = new ImageSwitch(Panel3);
+    swsonido->setObjectName(QStringLiteral("swsonido"));
+    swsonido->loadPictures(QStringLiteral(":/artwork/frame/swsonido-on.svg"),
+                           QStringLiteral(":/artwork/frame/swsonido-off.svg"));
+    swsonido->resize(129, 41);
+    swsonido->setStateOn(true);
+    connect(swsonido, &ImageSwitch::on, this, [this] { sonido = true; });
+    connect(swsonido, &ImageSwitch::off, this, [this] { sonido = false; });
+
+    Panel1->onDrag = [this] { Panel1MouseDown(); };
+    Panel1->onDoubleClick = [this] { Panel1DblClick(); };
+}
+
+void TMainForm::alignFrameControls(int w)
+{
+    // Right-aligned header controls stack from the right edge, each with its own margins.
+    Panel2->move(w - 5 - 121, 8);
+    norvanedj->move(Panel2->x() - 3 - 20 - norvanedj->width(), 11);
+    savevid->move(norvanedj->x() - 3 - 8 - savevid->width(), 11);
+    libro->move(savevid->x() - 3 - 10 - libro->width(), 10);
+    smaximizar->move(w - smaximizar->width(), 0);
+    swsonido->move(smaximizar->x() - swsonido->width(), 0);
+}
+
+void TMainForm::syncSoundSwitch()
+{
+    swsonido->setStateOn(sonido);
+}
+
+void TMainForm::setFlipPressed(bool pressed)
+{
+    flip->SetDown(pressed);
+}
+
+void TMainForm::syncWindowState()
+{
+    flip->SetDown(pdfView->isVisible());
+    smaximizar->setStateOn(windowState() & Qt::WindowMaximized);
+}
+
+void TMainForm::Timer1Timer()
+{
+    syncWindowState();
+    updateCheck->Timer1Timer();
+}
+
+void TMainForm::Panel1MouseDown()
+{
+    if (windowHandle())
+        windowHandle()->startSystemMove();
+}
+
+void TMainForm::Panel1DblClick()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        restoreNormalGeometry();
+    else
+        maximize();
+}
+
+void TMainForm::smaximizarOn()
+{
+    if (!(windowState() & Qt::WindowMaximized))
+        maximize();
+}
+
+void TMainForm::smaximizarOff()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        restoreNormalGeometry();
+}
+
+void TMainForm::bconfigClick()
+{
+    Config->move(geometry().center() - Config->rect().center());
+    Config->exec();
+}
+
+void TMainForm::joyButton8Click()
+{
+    if (m_help && m_help->isVisible())
+        return;
+    TForm3 help([this] { return idlibro; }, this);
+    m_help = &help;
+    help.exec();
+}
+
+void TMainForm::joyButton1Click()
+{
+    showMinimized();
+}
+
+void TMainForm::bcloseClick()
+{
+    close();
+}
