@@ -156,10 +156,11 @@ private Q_SLOTS:
         MainForm->flipClick();
         MainForm->findtextClick();
         QVERIFY(MainForm->pdfView->findPanelVisible());
+        // Enter before the background search has reached the page still goes to the first hit.
         QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("Page 37"));
-        QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdfView->hitCount(), 1, 15000);
         QTest::keyClick(MainForm->pdfView->findText(), Qt::Key_Return);
-        QTRY_COMPARE(MainForm->pdf1->currentPageIndex(), 37);
+        QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdf1->currentPageIndex(), 37, 15000);
+        QCOMPARE(MainForm->pdfView->hitCount(), 1);
         QCOMPARE(MainForm->Edit2->text(), QStringLiteral("37  /  58"));
         QCOMPARE(MainForm->pdfView->findCount()->text(), QStringLiteral("1 of 1"));
 

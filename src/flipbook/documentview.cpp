@@ -26,7 +26,9 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setContextMenuPolicy(Qt::NoContextMenu); // an empty popup menu
-    m_view->setStyleSheet(QStringLiteral("QPdfView { background: #333333; }"));
+    QPalette palette = m_view->palette();
+    palette.setColor(QPalette::Dark, QColor(0x33, 0x33, 0x33)); // the page area's colour around the pages
+    m_view->setPalette(palette);
 
     m_findPanel = new QWidget(this);
     m_findPanel->setObjectName(QStringLiteral("findPanel"));
@@ -60,6 +62,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
 
     connect(m_findText, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_hit = -1;
+        m_nextWhenFound = false;
         m_search->setSearchString(text);
         updateCount();
     });
@@ -150,6 +153,8 @@ void DocumentView::findNext()
 {
     if (hitCount() > 0)
         goToHit((m_hit + 1) % hitCount());
+    else
+        m_nextWhenFound = !m_findText->text().isEmpty(); // the search is still reading pages
 }
 
 void DocumentView::findPrevious()
@@ -170,6 +175,11 @@ void DocumentView::goToHit(int index)
 void DocumentView::updateCount()
 {
     const int count = hitCount();
+    if (m_nextWhenFound && count > 0) {
+        m_nextWhenFound = false;
+        goToHit(0);
+        return;
+    }
     if (m_findText->text().isEmpty())
         m_findCount->clear();
     else if (m_hit >= 0 && count > 0)

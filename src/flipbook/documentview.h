@@ -60,6 +60,7 @@ private:
     QLineEdit *m_findText;
     QLabel *m_findCount;
     int m_hit = -1;
+    bool m_nextWhenFound = false;
 };
 
 } // namespace tonquil

@@ -2,6 +2,8 @@
 #include "mainwindow/mainform.h"
 
 #include "controls/joybutton.h"
+#include "controls/transparentbutton.h"
+#include "flipbook/documentview.h"
 #include "flipbook/numbers.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
@@ -42,6 +44,9 @@ void TMainForm::FormResize()
     Left->setGeometry(0, 0, layout.margin, fondo->height());
     right->setGeometry(fondo->width() - layout.margin, 0, layout.margin, fondo->height());
     Layoutvirz->setGeometry(layout.margin, 0, layout.pagesWidth, fondo->height());
+    pdfView->setGeometry(Layoutvirz->rect()); // the document view fills the page area
+    iprev->setGeometry(Left->rect());
+    inext->setGeometry(right->rect());
     memo1->setGeometry(layout.leftPage);
     memo2->setGeometry(layout.rightPage);
     if (tinyBook()) {

@@ -189,9 +189,13 @@ bool TMainForm::FormCreate()
 void TMainForm::showWithSplashHandOver()
 {
     QThread::msleep(splashPauseMs);
-    Timer1Timer();
+    // The window opens maximised: the first tick already finds it so.
     m_normalGeometry = geometry();
-    maximize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    Timer1Timer();
+    show();
     if (splashform)
         splashform->hide();
     firstload = true;
