@@ -1,5 +1,10 @@
 #include "testsupport.h"
 
+#include "app/messagebox.h"
+#include "app/startup.h"
+#include "mainwindow/mainform.h"
+
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -104,6 +109,36 @@ QString makeInstallFolder(const QString &folder)
         store.setValue(QString::fromLatin1(key), QStringLiteral("http://127.0.0.1:9/"));
     store.sync();
     return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+void prepareReaderTests(QStringList *messages)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    TMainForm::splashPauseMs = 0;
+    tonquil::setMessageHandler([messages](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+        if (messages)
+            messages->append(text);
+        return QMessageBox::Ok;
+    });
+}
+
+bool ReaderRun::start(const QList<BookFixture> &books, const QList<LinkFixture> &links, const QByteArray &cfg)
+{
+    stop();
+    dir = std::make_unique<QTemporaryDir>();
+    ruta = makeInstallFolder(dir->path());
+    if (!makeBookDatabase(ruta + QStringLiteral("datadb.db"), books, links))
+        return false;
+    if (!cfg.isNull() && !writeBytes(ruta + QStringLiteral("cfg.txt"), cfg))
+        return false;
+    reader = std::make_unique<tonquil::Reader>();
+    return reader->start();
+}
+
+void ReaderRun::stop()
+{
+    reader.reset();
+    dir.reset();
 }
 
 QString readFile(const QString &path)

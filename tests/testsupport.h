@@ -1,7 +1,11 @@
 // Shared helpers of the test programs: isolated settings stores, temporary install folders.
 #pragma once
 
+#include "app/startup.h"
+
 #include <QByteArray>
+#include <QTemporaryDir>
+#include <memory>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -38,6 +42,22 @@ bool makeBookDatabase(const QString &path, const QList<BookFixture> &books,
 
 // A temporary install folder that the per-user settings store names as InstallPath.
 QString makeInstallFolder(const QString &folder);
+
+// In-process reader tests: no splash pause, no quitting when a window closes,
+// message boxes answered with OK (their texts kept in messages when given).
+void prepareReaderTests(QStringList *messages = nullptr);
+
+// A reader started in-process on a temporary install folder holding these books.
+struct ReaderRun
+{
+    bool start(const QList<BookFixture> &books, const QList<LinkFixture> &links = {}, const QByteArray &cfg = {});
+    void stop();
+    ~ReaderRun() { stop(); }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString ruta;
+    std::unique_ptr<tonquil::Reader> reader;
+};
 
 QString readFile(const QString &path);
 QByteArray readBytes(const QString &path);

@@ -22,17 +22,12 @@ using tonquil::ZoomMode;
 class TestDocumentMode : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<tonquil::Reader> m_reader;
+    ReaderRun m_run;
 
     // 61 pages: the last spread is 58 and the last page 60.
     void startReader(int pages = 61)
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        const QString ruta = makeInstallFolder(m_dir->path());
-        QVERIFY(makeBookDatabase(ruta + QStringLiteral("datadb.db"), {{3, makePdf(pages)}}));
-        m_reader = std::make_unique<tonquil::Reader>();
-        QVERIFY(m_reader->start());
+        QVERIFY(m_run.start({{3, makePdf(pages)}}));
     }
 
     static void goToSpread(int spread)
@@ -51,14 +46,10 @@ class TestDocumentMode : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QApplication::setQuitOnLastWindowClosed(false);
-        TMainForm::splashPauseMs = 0;
-        tonquil::setMessageHandler([](QWidget *, const QString &, QMessageBox::Icon, QMessageBox::StandardButtons) {
-            return QMessageBox::Ok;
-        });
+        prepareReaderTests();
     }
 
-    void cleanup() { m_reader.reset(); }
+    void cleanup() { m_run.stop(); }
 
     void intoDocumentModeCarriesThePage_data()
     {

@@ -25,19 +25,14 @@ using tonquil::TurnHalf;
 class TestFlipBook : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<tonquil::Reader> m_reader;
+    ReaderRun m_run;
     QList<QUrl> m_opened;
     QStringList m_messages;
 
     // 21 pages (last spread 18) for the English book unless a test says otherwise.
     void startReader(const QByteArray &english = makePdf(21), const QList<LinkFixture> &links = {})
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        const QString ruta = makeInstallFolder(m_dir->path());
-        QVERIFY(makeBookDatabase(ruta + QStringLiteral("datadb.db"), {{1, makePdf(9)}, {3, english}}, links));
-        m_reader = std::make_unique<tonquil::Reader>();
-        QVERIFY(m_reader->start());
+        QVERIFY(m_run.start({{1, makePdf(9)}, {3, english}}, links));
     }
 
     static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000); }
@@ -55,13 +50,8 @@ class TestFlipBook : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QApplication::setQuitOnLastWindowClosed(false);
-        TMainForm::splashPauseMs = 0;
+        prepareReaderTests(&m_messages);
         tonquil::setExternalOpener([this](const QUrl &url) { m_opened.append(url); });
-        tonquil::setMessageHandler([this](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
-            m_messages.append(text);
-            return QMessageBox::Ok;
-        });
     }
 
     void init()
@@ -70,11 +60,7 @@ private Q_SLOTS:
         m_messages.clear();
     }
 
-    void cleanup()
-    {
-        m_reader.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_run.stop(); }
 
     void firstSpreadShowsTheRightPageAloneAndCentred()
     {

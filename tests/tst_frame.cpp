@@ -23,18 +23,9 @@ using namespace testsupport;
 class TestFrame : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<tonquil::Reader> m_reader;
-    QString m_ruta;
+    ReaderRun m_run;
 
-    void startReader()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_ruta = makeInstallFolder(m_dir->path());
-        QVERIFY(makeBookDatabase(m_ruta + QStringLiteral("datadb.db"), {{3, makePdf(21)}}));
-        m_reader = std::make_unique<tonquil::Reader>();
-        QVERIFY(m_reader->start());
-    }
+    void startReader() { QVERIFY(m_run.start({{3, makePdf(21)}})); }
 
     static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QRect(QPoint(), w->size()).center()); }
 
@@ -49,14 +40,10 @@ class TestFrame : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QApplication::setQuitOnLastWindowClosed(false);
-        TMainForm::splashPauseMs = 0;
-        tonquil::setMessageHandler([](QWidget *, const QString &, QMessageBox::Icon, QMessageBox::StandardButtons) {
-            return QMessageBox::Ok;
-        });
+        prepareReaderTests();
     }
 
-    void cleanup() { m_reader.reset(); }
+    void cleanup() { m_run.stop(); }
 
     void maximiseSwitchFollowsTheWindowAndTogglesIt()
     {
@@ -114,17 +101,12 @@ private Q_SLOTS:
         QCOMPARE(sounds.count(), 0);
         click(MainForm->bclose);
         QVERIFY(!MainForm->isVisible());
-        QCOMPARE(readBytes(m_ruta + QStringLiteral("cfg.txt")), QByteArray("0\r\n0\r\n"));
+        QCOMPARE(readBytes(m_run.ruta + QStringLiteral("cfg.txt")), QByteArray("0\r\n0\r\n"));
     }
 
     void settingsFileTurnsTheSoundSwitchOff()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_ruta = makeInstallFolder(m_dir->path());
-        QVERIFY(makeBookDatabase(m_ruta + QStringLiteral("datadb.db"), {{3, makePdf(9)}}));
-        QVERIFY(writeBytes(m_ruta + QStringLiteral("cfg.txt"), "0\r\n0\r\n"));
-        m_reader = std::make_unique<tonquil::Reader>();
-        QVERIFY(m_reader->start());
+        QVERIFY(m_run.start({{3, makePdf(9)}}, {}, "0\r\n0\r\n"));
         QVERIFY(!MainForm->swsonido->stateOn());
         QVERIFY(!MainForm->sonido);
     }
