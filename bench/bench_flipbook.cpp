@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
+#include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -178,7 +179,16 @@ int main(int argc, char **argv)
     if (pdfs.isEmpty())
         pdfs << QStringLiteral(TONQUIL_DEMO_BOOK);
     QTextStream out(stdout);
-    for (const QString &pdf : pdfs)
-        measure(pdf, out);
+    if (pdfs.size() == 1) {
+        measure(pdfs.first(), out);
+        return 0;
+    }
+    // One process per book, so each memory figure starts from a fresh process.
+    for (const QString &pdf : pdfs) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {pdf});
+        child.waitForFinished(-1);
+    }
     return 0;
 }
