@@ -76,7 +76,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
 
     connect(m_document, &PdfDocument::documentChanged, this, &DocumentView::documentChanged);
     connect(m_document, &PdfDocument::selectedPageChanged, this, [this](int page) {
-        if (m_view->pageNavigator()->currentPage() != page)
+        if (m_attached && m_view->pageNavigator()->currentPage() != page)
             m_view->pageNavigator()->jump(page, QPointF(), 0);
     });
     connect(m_view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
@@ -87,10 +87,31 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
 
 void DocumentView::documentChanged()
 {
-    m_view->setDocument(m_document->engine());
-    m_search->setDocument(m_document->engine());
+    // Laying out the view asks every page for its size, which costs the engine
+    // memory and time on big books: the view takes the book only when shown.
+    m_attached = false;
+    m_view->setDocument(nullptr);
+    m_search->setDocument(nullptr);
     m_hit = -1;
     updateCount();
+    if (isVisible())
+        attachDocument();
+}
+
+void DocumentView::attachDocument()
+{
+    m_attached = true;
+    m_view->setDocument(m_document->engine());
+    m_search->setDocument(m_document->engine());
+    m_search->setSearchString(m_findText->text());
+    if (m_document->isLoaded())
+        m_view->pageNavigator()->jump(m_document->currentPageIndex(), QPointF(), 0);
+}
+
+void DocumentView::showEvent(QShowEvent *)
+{
+    if (!m_attached)
+        attachDocument();
 }
 
 void DocumentView::setZoomMode(ZoomMode mode)

@@ -45,9 +45,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *) override;
+    void showEvent(QShowEvent *) override;
 
 private:
     void documentChanged();
+    void attachDocument();
     void goToHit(int index);
     void updateCount();
     void layoutFindPanel();
@@ -61,6 +63,7 @@ private:
     QLabel *m_findCount;
     int m_hit = -1;
     bool m_nextWhenFound = false;
+    bool m_attached = false;
 };
 
 } // namespace tonquil
