@@ -22,6 +22,18 @@
 using namespace testsupport;
 using tonquil::TurnHalf;
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
 class TestFlipBook : public QObject
 {
     Q_OBJECT
@@ -86,6 +98,16 @@ private Q_SLOTS:
         const int w1 = MainForm->memo1->width();
         const int s = std::max(1, w2 / 30);
 
+        // Once its half is over, the right surface is painted with the new page again, so the
+        // last squeezed frame does not linger there while the leaf opens on the left.
+        PaintCounter rightPaints(MainForm->memo2);
+        int paintsAfterFirstHalf = -1;
+        connect(MainForm->turn(), &tonquil::PageTurn::frameDrawn, this, [&](TurnHalf half) {
+            if (half == TurnHalf::First)
+                rightPaints.count = 0;
+            else if (paintsAfterFirstHalf < 0)
+                paintsAfterFirstHalf = rightPaints.count;
+        });
         MainForm->nextClick(); // from the first spread: the centred page slides back first
         QVERIFY(MainForm->anima);
         waitForTurn();
@@ -101,6 +123,8 @@ private Q_SLOTS:
         QCOMPARE(frames.at(0).at(1).toRect().width(), w2);
         QCOMPARE(frames.at(1).at(1).toRect().width(), w2 - s);
         QCOMPARE(frames.at(firstHalf).at(0).value<TurnHalf>(), TurnHalf::Second);
+        QVERIFY(paintsAfterFirstHalf > 0);
+        MainForm->turn()->disconnect(this);
 
         MainForm->priorClick(); // back onto the first spread: the right page ends centred
         waitForTurn();

@@ -41,12 +41,12 @@ bool PageTurn::start(TurnDirection direction)
         queueHalf(TurnHalf::First, memo2, s);
         m_steps.push_back([this, s] {
             m->bmp2 = m->bmp4;
+            showPage(m->memo2);
             m->memo1->move(0, m->memo1->y()); // the leaf opens from the spine
             queueHalf(TurnHalf::Second, m->memo1, s);
             m_steps.push_back([this] {
                 m->bmp1 = m->bmp3;
-                m_frameSurface = nullptr;
-                m->memo1->update();
+                showPage(m->memo1);
                 if (m->Fcurpage == m->lastpag - 2 && m->memo1->x() == 0) {
                     m->memo1->raise();
                     queueSlide(m->memo1, [this] { return m->memo1->width() / 2; });
@@ -64,11 +64,11 @@ bool PageTurn::start(TurnDirection direction)
         queueHalf(TurnHalf::First, memo1, s);
         m_steps.push_back([this, s] {
             m->bmp1 = m->bmp3;
+            showPage(m->memo1);
             queueHalf(TurnHalf::Second, m->memo2, s);
             m_steps.push_back([this] {
                 m->bmp2 = m->bmp4;
-                m_frameSurface = nullptr;
-                m->memo2->update();
+                showPage(m->memo2);
                 if (m->Fcurpage == 0 && m->memo2->x() == m->memo1->width()) {
                     m->memo2->raise();
                     queueSlide(m->memo2, [this] { return m->memo1->width() / 2; });
@@ -81,6 +81,14 @@ bool PageTurn::start(TurnDirection direction)
     }
     runNextStep();
     return true;
+}
+
+void PageTurn::showPage(QWidget *surface)
+{
+    // The half turn on this surface is over: it shows its page again, not the last frame.
+    if (m_frameSurface == surface)
+        m_frameSurface = nullptr;
+    surface->repaint();
 }
 
 void PageTurn::queueSlide(QWidget *surface, std::function<int()> target)

@@ -46,6 +46,7 @@ private:
     using Step = std::function<void()>;
     void queueSlide(QWidget *surface, std::function<int()> target);
     void queueHalf(TurnHalf half, QWidget *surface, int step);
+    void showPage(QWidget *surface);
     void runNextStep();
     void finish();
 
