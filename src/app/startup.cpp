@@ -81,10 +81,6 @@ int runReader(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("NorvaneTonquil"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TONQUIL_VERSION));
 
-    if (QGuiApplication::platformName() == u"offscreen" || QGuiApplication::platformName() == u"minimal") {
-        // Nothing to show the reader on, but it still runs (tests).
-    }
-
     if (SingleInstance::askRunningInstanceToShow())
         return 0;
     QGuiApplication::setApplicationDisplayName(QString::fromUtf16(applicationTitle));

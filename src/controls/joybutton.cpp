@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
-#include <QSvgRenderer>
 #include <QtMath>
 
 using namespace tonquil;
@@ -22,33 +21,8 @@ QSize logicalSize(const QImage &image)
     return {int(image.width() / dpr), int(image.height() / dpr)};
 }
 
-bool isSvg(const QString &path)
-{
-    return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
-QImage tonquil::loadArtwork(const QString &path, qreal dpr)
-{
-    if (!isSvg(path))
-        return QImage(path);
-    if (!QFile::exists(path))
-        return {};
-    QSvgRenderer svg(path);
-    if (!svg.isValid())
-        return {};
-    const QSize logical = svg.defaultSize();
-    QImage image(qCeil(logical.width() * dpr), qCeil(logical.height() * dpr),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        svg.render(&p, QRectF(0, 0, image.width(), image.height()));
-    }
-    image.setDevicePixelRatio(dpr);
-    return image;
-}
 
 TjoyButton::TjoyButton(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,7 @@
 // The program's own push button and two-position switch, drawn from a strip of five frames.
 #pragma once
 
+#include "controls/artwork.h"
 #include "controls/joyframe.h"
 
 #include <QColor>
@@ -10,12 +11,6 @@
 #include <QWidget>
 
 class QPainter;
-
-namespace tonquil {
-// Reads a picture or strip: SVG is rendered at its own size times dpr (and
-// carries that ratio); other formats load as they are. Null when unreadable.
-QImage loadArtwork(const QString &path, qreal dpr);
-} // namespace tonquil
 
 // Frames of the strip, left to right: up, pressed (a switch's on position),
 // disabled, disabled while Down, hot. The button always measures one frame of

@@ -1,6 +1,7 @@
 // Moving through the book: the bar buttons, the margin arrows, the arrow keys, the wheel and the page boxes.
 #include "mainwindow/mainform.h"
 
+#include "controls/artwork.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/numbers.h"
 #include "flipbook/pagebox.h"
@@ -11,23 +12,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QWheelEvent>
 
 using namespace tonquil;
 
 namespace {
-
-QPixmap svgPicture(const QString &resource, QSize size, qreal dpr)
-{
-    QPixmap pixmap(size * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer svg(resource);
-    QPainter p(&pixmap);
-    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    return pixmap;
-}
 
 // A margin: grey, with its arrow centred and the whole margin clickable.
 class MarginArrow : public TransparentButton
@@ -42,21 +31,23 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (m_arrow.isNull() || m_arrow.devicePixelRatio() != devicePixelRatioF())
+            m_arrow = loadArtwork(m_resource, devicePixelRatioF());
+        const QSize arrow = m_arrow.deviceIndependentSize().toSize();
         QPainter p(this);
-        const QSize arrow(std::min(28, width()), std::min(56, height()));
-        const QPixmap picture = svgPicture(m_resource, arrow, devicePixelRatioF());
-        p.drawPixmap((width() - arrow.width()) / 2, (height() - arrow.height()) / 2, picture);
+        p.drawImage((width() - arrow.width()) / 2, (height() - arrow.height()) / 2, m_arrow);
     }
 
 private:
     QString m_resource;
+    QImage m_arrow;
 };
 
 } // namespace
 
 QPixmap TMainForm::barPicture(const QString &resource) const
 {
-    return svgPicture(resource, QSize(477, 40), devicePixelRatioF());
+    return QPixmap::fromImage(loadArtwork(resource, devicePixelRatioF()));
 }
 
 TransparentButton *TMainForm::barButton(QWidget *bar, const char *name, int x, int width, const QString &hint)
