@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
         QCOMPARE(MainForm->bmp1.width(), 2 * MainForm->memo1->width());
         QCOMPARE(MainForm->bmp1.devicePixelRatio(), 2.0);
+        // The artwork is drawn for the screen's pixels too.
+        QCOMPARE(MainForm->Image1->pixmap().devicePixelRatio(), 2.0);
+        QCOMPARE(MainForm->Image1->pixmap().width(), 2 * 192);
         // The painted surface holds the page's full detail, not an upscaled copy.
         const QImage shown = MainForm->memo1->grab().toImage();
         QCOMPARE(shown.width(), 2 * MainForm->memo1->width());

@@ -1,31 +1,30 @@
 #include "app/splashform.h"
 
 #include "app/dpi.h"
+#include "controls/artwork.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 Tsplashform *splashform = nullptr;
 
-static QPixmap splashPicture()
+// The splash picture, drawn for the given pixel ratio.
+static QPixmap splashPicture(qreal dpr)
 {
-    QPixmap pixmap(679, 321);
-    pixmap.fill(QColor(17, 16, 18));
-    QSvgRenderer svg(QStringLiteral(":/artwork/splash.svg"));
-    if (svg.isValid()) {
-        QPainter p(&pixmap);
-        svg.render(&p, QRectF(0, 0, 679, 321));
-    }
-    return pixmap;
+    const QImage art = tonquil::loadArtwork(QStringLiteral(":/artwork/splash.svg"), dpr);
+    if (!art.isNull())
+        return QPixmap::fromImage(art);
+    QPixmap plain(679, 321);
+    plain.fill(QColor(17, 16, 18));
+    return plain;
 }
 
 Tsplashform::Tsplashform(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_picture(splashPicture())
+    , m_picture(splashPicture(devicePixelRatioF()))
 {
     splashform = this;
     setObjectName(QStringLiteral("splashform"));
@@ -43,10 +42,9 @@ Tsplashform::Tsplashform(QWidget *parent)
     exever->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     tonquil::applyDialogDpiRule(this);
-    if (size() != m_picture.size())
-        m_picture = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Magenta marks the parts of the picture that are see-through.
-    setMask(m_picture.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
+    // Magenta marks the parts of the picture that are see-through; the mask is in logical pixels.
+    const QPixmap logical = splashPicture(1.0).scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    setMask(logical.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "app/splashform.h"
 #include "book/database.h"
+#include "controls/artwork.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
 #include "settings/configform.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QThread>
 #include <QTimer>
 
@@ -36,21 +36,6 @@ Widget *panel(QWidget *parent, const char *name, QColor colour)
     w->setPalette(pal);
     w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(QString::fromLatin1(name), colour.name()));
     return w;
-}
-
-QPixmap titleArtwork()
-{
-    QPixmap pixmap(192, 32);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer svg(QStringLiteral(":/artwork/title.svg"));
-    QPainter p(&pixmap);
-    if (svg.isValid()) {
-        svg.render(&p, QRectF(0, 0, 192, 32));
-    } else {
-        p.setPen(Qt::white);
-        p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("TONQUIL"));
-    }
-    return pixmap;
 }
 
 } // namespace
@@ -92,7 +77,7 @@ TMainForm::TMainForm(QWidget *parent)
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 3, 192, 32);
-    Image1->setPixmap(titleArtwork());
+    Image1->setPixmap(QPixmap::fromImage(tonquil::loadArtwork(QStringLiteral(":/artwork/title.svg"), devicePixelRatioF())));
 
     libro = new QComboBox(Panel1);
     libro->setObjectName(QStringLiteral("libro"));
