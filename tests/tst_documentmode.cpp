@@ -147,18 +147,61 @@ private Q_SLOTS:
         MainForm->flipClick();
         MainForm->findtextClick();
         QVERIFY(MainForm->pdfView->findPanelVisible());
-        // Enter before the background search has reached the page still goes to the first hit.
+        // Enter goes to the hit at once, before the background count has read that far.
         QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("Page 37"));
         QTest::keyClick(MainForm->pdfView->findText(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdf1->currentPageIndex(), 37, 15000);
-        QCOMPARE(MainForm->pdfView->hitCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdf1->currentPageIndex(), 37, 5000);
         QCOMPARE(MainForm->Edit2->text(), QStringLiteral("37  /  58"));
-        QCOMPARE(MainForm->pdfView->findCount()->text(), QStringLiteral("1 of 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdfView->findCount()->text(), QStringLiteral("1 of 1"), 15000);
 
         MainForm->flipClick();
         QCOMPARE(MainForm->Fcurpage, 36);
         MainForm->flipClick();
         QVERIFY(!MainForm->pdfView->findPanelVisible());
+    }
+
+    void findGoesOnFromThePageBeingRead_data()
+    {
+        // "Page 3" stands on pages 3 and 30 to 39 of the 61.
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("keys"); // n: next, p: previous
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("from a page with a hit") << 32 << "nnp" << QList<int>{32, 33, 32};
+        QTest::newRow("forward to the next page with a hit") << 10 << "nn" << QList<int>{30, 31};
+        QTest::newRow("wraps at the end") << 39 << "nn" << QList<int>{39, 3};
+        QTest::newRow("back from before the first hit wraps to the last") << 2 << "p" << QList<int>{39};
+        QTest::newRow("back from a page without hits") << 20 << "pp" << QList<int>{3, 39};
+    }
+    void findGoesOnFromThePageBeingRead()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, keys);
+        QFETCH(QList<int>, pages);
+        startReader();
+        MainForm->flipClick();
+        MainForm->Edit2KeyDown(QString::number(from));
+        MainForm->findtextClick();
+        QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("Page 3"));
+        for (int i = 0; i < keys.size(); ++i) {
+            if (keys[i] == u'n')
+                MainForm->pdfView->findNext();
+            else
+                MainForm->pdfView->findPrevious();
+            QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdf1->currentPageIndex(), pages[i], 5000);
+        }
+    }
+
+    void findWithoutHitsLeavesThePageAlone()
+    {
+        startReader();
+        MainForm->flipClick();
+        MainForm->Edit2KeyDown(QStringLiteral("12"));
+        MainForm->findtextClick();
+        QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("turntable"));
+        MainForm->pdfView->findNext();
+        QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdfView->findCount()->text(), QStringLiteral("0 hits"), 15000);
+        QTest::qWait(200);
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 12);
     }
 
     void navigationMovesThroughThePagesTheFlipBookShows()

@@ -12,6 +12,7 @@
 #include <QPdfView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tonquil {
@@ -61,8 +62,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     m_findPanel->hide();
 
     connect(m_findText, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_hit = -1;
-        m_nextWhenFound = false;
+        resetHits();
         m_search->setSearchString(text);
         updateCount();
     });
@@ -70,7 +70,11 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     connect(previous, &QToolButton::clicked, this, &DocumentView::findPrevious);
     connect(next, &QToolButton::clicked, this, &DocumentView::findNext);
     connect(close, &QToolButton::clicked, this, &DocumentView::HideFindPanel);
-    // Hits arrive page by page in the background.
+    // The hunt for the next hit reads a few pages per turn of the event loop, so a
+    // long book without the word never freezes the window.
+    m_scanTimer.setInterval(0);
+    connect(&m_scanTimer, &QTimer::timeout, this, &DocumentView::scanStep);
+    // The count of hits grows page by page in the background.
     connect(m_search, &QAbstractItemModel::rowsInserted, this, &DocumentView::updateCount);
     connect(m_search, &QAbstractItemModel::modelReset, this, &DocumentView::updateCount);
 
@@ -92,7 +96,7 @@ void DocumentView::documentChanged()
     m_attached = false;
     m_view->setDocument(nullptr);
     m_search->setDocument(nullptr);
-    m_hit = -1;
+    resetHits();
     updateCount();
     if (isVisible())
         attachDocument();
@@ -170,41 +174,81 @@ int DocumentView::hitCount() const
     return m_search->rowCount({});
 }
 
+void DocumentView::resetHits()
+{
+    m_scanTimer.stop();
+    m_current = {};
+}
+
 void DocumentView::findNext()
 {
-    if (hitCount() > 0)
-        goToHit((m_hit + 1) % hitCount());
-    else
-        m_nextWhenFound = !m_findText->text().isEmpty(); // the search is still reading pages
+    startScan(true);
 }
 
 void DocumentView::findPrevious()
 {
-    if (hitCount() > 0)
-        goToHit(m_hit <= 0 ? hitCount() - 1 : m_hit - 1);
+    startScan(false);
 }
 
-void DocumentView::goToHit(int index)
+void DocumentView::startScan(bool forward)
 {
-    m_hit = index;
-    const QPdfLink hit = m_search->resultAtIndex(index);
-    if (hit.isValid())
-        m_view->pageNavigator()->jump(hit.page(), hit.location(), 0);
+    const int pages = m_document->pageCount();
+    if (!m_attached || pages <= 0 || m_findText->text().isEmpty())
+        return;
+    m_scanForward = forward;
+    // From the hit shown, else from the page being read.
+    const int page = m_current.page >= 0 ? m_current.page : std::clamp(m_document->currentPageIndex(), 0, pages - 1);
+    const QList<QPdfLink> hits = m_search->resultsOnPage(page);
+    const int here = m_current.page >= 0 ? m_current.index + (forward ? 1 : -1)
+                                          : (forward ? 0 : int(hits.size()) - 1);
+    if (here >= 0 && here < hits.size())
+        return showHit({page, here}, hits[here]);
+    m_scanPage = page;
+    m_scanLeft = pages; // every other page, then this one again from its other end
+    m_scanTimer.start();
+}
+
+void DocumentView::scanStep()
+{
+    const int pages = m_document->pageCount();
+    for (int step = 0; step < 8 && m_scanLeft > 0; ++step, --m_scanLeft) {
+        m_scanPage = (m_scanPage + (m_scanForward ? 1 : pages - 1)) % pages;
+        const QList<QPdfLink> hits = m_search->resultsOnPage(m_scanPage);
+        if (!hits.isEmpty()) {
+            const int index = m_scanForward ? 0 : int(hits.size()) - 1;
+            return showHit({m_scanPage, index}, hits[index]);
+        }
+    }
+    if (m_scanLeft <= 0) {
+        m_scanTimer.stop();
+        updateCount();
+    }
+}
+
+void DocumentView::showHit(HitPosition position, const QPdfLink &hit)
+{
+    m_scanTimer.stop();
+    m_current = position;
+    m_view->pageNavigator()->jump(hit.page(), hit.location(), 0);
     updateCount();
 }
 
 void DocumentView::updateCount()
 {
-    const int count = hitCount();
-    if (m_nextWhenFound && count > 0) {
-        m_nextWhenFound = false;
-        goToHit(0);
+    if (m_findText->text().isEmpty()) {
+        m_findCount->clear();
         return;
     }
-    if (m_findText->text().isEmpty())
-        m_findCount->clear();
-    else if (m_hit >= 0 && count > 0)
-        m_findCount->setText(QStringLiteral("%1 of %2").arg(m_hit + 1).arg(count));
+    const int count = hitCount();
+    // The background count tells the hit's number once it has read that far.
+    int before = 0, onPage = 0;
+    for (int row = 0; row < count && m_current.page >= 0; ++row) {
+        const int page = m_search->resultAtIndex(row).page();
+        before += page < m_current.page;
+        onPage += page == m_current.page;
+    }
+    if (m_current.page >= 0 && onPage > m_current.index)
+        m_findCount->setText(QStringLiteral("%1 of %2").arg(before + m_current.index + 1).arg(count));
     else
         m_findCount->setText(count == 1 ? QStringLiteral("1 hit") : QStringLiteral("%1 hits").arg(count));
 }

@@ -1,10 +1,12 @@
 // Document mode's view: the book as one scrolling column of pages, with zoom and a find panel.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
+class QPdfLink;
 class QPdfPageNavigator;
 class QPdfSearchModel;
 class QPdfView;
@@ -34,7 +36,8 @@ public:
     void HideFindPanel();
     bool findPanelVisible() const;
 
-    // The find panel's parts, for the keyboard and for tests.
+    // The find panel's parts, for the keyboard and for tests. Next and previous
+    // go from the hit shown, or from the page being read, and wrap at the ends.
     QLineEdit *findText() const { return m_findText; }
     QLabel *findCount() const { return m_findCount; }
     void findNext();
@@ -50,7 +53,16 @@ protected:
 private:
     void documentChanged();
     void attachDocument();
-    void goToHit(int index);
+    // A hit as its page and its place among that page's hits.
+    struct HitPosition
+    {
+        int page = -1;
+        int index = -1;
+    };
+    void resetHits();
+    void startScan(bool forward);
+    void scanStep();
+    void showHit(HitPosition position, const QPdfLink &hit);
     void updateCount();
     void layoutFindPanel();
 
@@ -61,8 +73,11 @@ private:
     QWidget *m_findPanel;
     QLineEdit *m_findText;
     QLabel *m_findCount;
-    int m_hit = -1;
-    bool m_nextWhenFound = false;
+    HitPosition m_current;
+    QTimer m_scanTimer;
+    int m_scanPage = 0;
+    int m_scanLeft = 0;
+    bool m_scanForward = true;
     bool m_attached = false;
 };
 
