@@ -91,7 +91,11 @@ void measure(const QString &pdfPath, QTextStream &out)
 
     const long before = residentKb();
     tonquil::Reader reader;
-    if (!reader.start()) {
+    QElapsedTimer startClock;
+    startClock.start();
+    const bool started = reader.start();
+    const double startMs = startClock.nsecsElapsed() / 1e6;
+    if (!started) {
         out << pdfPath << ": the reader could not open it\n";
         return;
     }
@@ -145,6 +149,7 @@ void measure(const QString &pdfPath, QTextStream &out)
     }
 
     out << QFileInfo(pdfPath).fileName() << " (" << m->lastpag + 1 << " pages, " << pdf.size() / 1024 << " KiB)\n";
+    out << QStringLiteral("  start to the window shown, without the splash pause: %1 ms\n").arg(startMs, 0, 'f', 1);
     out << QStringLiteral("  spread load, cold, 510 + 511 px: median %1 ms, worst %2 ms (%3 spreads)\n")
                    .arg(median(load), 0, 'f', 2).arg(worst(load), 0, 'f', 2).arg(samples);
     out << QStringLiteral("  raw engine, same two pages:      median %1 ms, worst %2 ms; load / raw = %3\n")
