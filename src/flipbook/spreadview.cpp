@@ -83,13 +83,21 @@ void TMainForm::placeSurfacesForSpread()
 QImage TMainForm::renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const
 {
     const qreal dpr = surface->devicePixelRatioF();
+    if (blank) {
+        // A page the spread never shows: no need to ask the engine for it.
+        const int height = renderedHeight(pdf1->pagePointSize(page), surface->width());
+        if (height <= 0)
+            return {};
+        QImage image(QSize(surface->width(), height) * dpr, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        image.fill(pageAreaColour);
+        return image;
+    }
     QImage image = pdf1->render({page, surface->width(), dpr});
     if (image.isNull())
         return image;
     QPainter p(&image);
-    if (blank)
-        p.fillRect(QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()), pageAreaColour);
-    if (shaded && !blank) {
+    if (shaded) {
         const QImage &shade = spineOnRight ? bizquierda : bderecha;
         const int x = spineOnRight ? surface->width() - lomo : 0;
         if (!shade.isNull() && lomo > 0)
