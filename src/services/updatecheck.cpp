@@ -2,6 +2,7 @@
 
 #include "app/installpath.h"
 #include "app/messagebox.h"
+#include "app/writablefile.h"
 #include "links/urlopener.h"
 #include "services/servicesettings.h"
 #include "services/versionfile.h"
@@ -26,15 +27,7 @@ static constexpr qint64 maxVersionFileBytes = 64 * 1024;
 
 QString localVersionFilePath(const QString &folder)
 {
-    const QString beside = folder + QStringLiteral("vertonquil.txt");
-    const QFileInfo existing(beside);
-    // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
-    QTemporaryFile probe(folder + QStringLiteral("vertonquil-XXXXXX.tmp"));
-    if (probe.open() && (!existing.exists() || existing.isWritable()))
-        return beside;
-    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(perUser);
-    return perUser + QStringLiteral("/vertonquil.txt");
+    return writableFilePath(folder, QStringLiteral("vertonquil.txt"));
 }
 
 UpdateCheck::UpdateCheck(QWidget *owner, QObject *parent)

@@ -1,12 +1,9 @@
 #include "settings/cfgfile.h"
 
+#include "app/writablefile.h"
 #include "flipbook/numbers.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace tonquil {
 
@@ -45,22 +42,9 @@ int languageIndexFromCfg(const CfgText &cfg, int languageCount)
     return index < languageCount ? index : 0;
 }
 
-static bool folderWritable(const QString &folder)
-{
-    // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
-    QTemporaryFile probe(folder + QStringLiteral("cfg-XXXXXX.tmp"));
-    return probe.open();
-}
-
 QString cfgFilePath(const QString &installFolder)
 {
-    const QString inInstall = installFolder + QStringLiteral("cfg.txt");
-    const QFileInfo existing(inInstall);
-    if (folderWritable(installFolder) && (!existing.exists() || existing.isWritable()))
-        return inInstall;
-    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(perUser);
-    return perUser + QStringLiteral("/cfg.txt");
+    return writableFilePath(installFolder, QStringLiteral("cfg.txt"));
 }
 
 bool writeCfgFile(const QString &path, const CfgText &cfg, QString *error)
