@@ -7,14 +7,10 @@
 #include "services/servicesettings.h"
 #include "services/versionfile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QWidget>
 
 namespace tonquil {
