@@ -8,6 +8,8 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPdfDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfPageNavigator>
@@ -230,6 +232,22 @@ private Q_SLOTS:
         QTest::keyClick(MainForm->Edit2, Qt::Key_Return);
         QCOMPARE(MainForm->pdf1->currentPageIndex(), 60);
         QCOMPARE(MainForm->Fcurpage, 60);
+    }
+
+    void aLanguageChangeInDocumentModeShowsTheOtherBook()
+    {
+        QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(61)}}));
+        MainForm->flipClick();
+        MainForm->Edit2KeyDown(QStringLiteral("40"));
+        MainForm->libro->setCurrentIndex(1);
+        MainForm->libroChange();
+        QCOMPARE(MainForm->lastpag, 8);
+        QVERIFY(MainForm->pdfView->isVisible());
+        QCOMPARE(MainForm->pdfView->view()->document()->pageCount(), 9);
+        QVERIFY(MainForm->pdf1->currentPageIndex() <= 8);
+        MainForm->flipClick();
+        QVERIFY(MainForm->Fcurpage <= 6);
+        QVERIFY(!MainForm->bmp2.isNull());
     }
 
     void scrollingRewritesTheCounter()

@@ -315,6 +315,23 @@ private Q_SLOTS:
         QCOMPARE(right[0]->geometry(), tonquil::hotspotRect(100, 200, 300, 250, QSize(511, 725), 510));
     }
 
+    void aWindowSmallerThanItsBarsStillTurns()
+    {
+        startReader();
+        MainForm->showNormal();
+        MainForm->resize(160, 90); // the page area is gone
+        QTRY_COMPARE(MainForm->width(), 160);
+        MainForm->nextClick();
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 2);
+        MainForm->resize(400, 300);
+        QTRY_COMPARE(MainForm->width(), 400);
+        MainForm->nextClick();
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 4);
+        QVERIFY(!MainForm->bmp1.isNull());
+    }
+
     void edgeStripsShowTheirHints()
     {
         startReader();
