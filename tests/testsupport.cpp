@@ -2,12 +2,16 @@
 
 #include "app/messagebox.h"
 #include "app/startup.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/spreadmodel.h"
 #include "mainwindow/mainform.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -29,6 +33,11 @@ void isolateUserFolders()
     qputenv("XDG_CACHE_HOME", QFile::encodeName(root + "/cache"));
     QDir().mkpath(root + "/config");
     QDir().mkpath(root + "/data");
+    // A session of its own, so a reader the user has open never answers a test.
+    const QString runtime = root + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 }
 
 QByteArray makePdf(int pages, double widthPt, double heightPt)
@@ -139,6 +148,29 @@ void ReaderRun::stop()
 {
     reader.reset();
     dir.reset();
+}
+
+QString counterOverflow(PageBox *box, const QString &text)
+{
+    box->setCounterText(text);
+    if (box->text() != text)
+        return QStringLiteral("the box shows \"%1\"").arg(box->text());
+    // A line edit keeps two pixels on each side of its contents for the cursor.
+    const int room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right() - 4;
+    const qreal needed = QFontMetricsF(box->font()).horizontalAdvance(text);
+    if (needed > room)
+        return QStringLiteral("\"%1\" needs %2 px of %3").arg(text).arg(needed).arg(room);
+    if (QFontInfo(box->font()).pixelSize() < 6)
+        return QStringLiteral("\"%1\" shrank below 6 px").arg(text);
+    return {};
+}
+
+QStringList widestCounters(int lastpag)
+{
+    const int total = tonquil::lastShownPage(lastpag);
+    const int spread = std::max(0, (total - 2) & ~1);
+    return {tonquil::flipCounterText(spread, lastpag), tonquil::docCounterText(lastpag, lastpag),
+            tonquil::docCounterText(total, lastpag)};
 }
 
 QString readFile(const QString &path)

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class PageBox;
+
 namespace testsupport {
 
 QStringList defaultSchema();
@@ -58,6 +60,13 @@ struct ReaderRun
     QString ruta;
     std::unique_ptr<tonquil::Reader> reader;
 };
+
+// Empty when a page box shows `text` whole (measured with the box's own font
+// metrics against the room inside it); otherwise what does not fit.
+QString counterOverflow(PageBox *box, const QString &text);
+
+// The widest counters of a book whose last page index is lastpag, both bars.
+QStringList widestCounters(int lastpag);
 
 QString readFile(const QString &path);
 QByteArray readBytes(const QString &path);

@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,7 +23,8 @@ private Q_SLOTS:
         Tdb database;
         const auto failure = database.DataModuleCreate(folder());
         QVERIFY(failure);
-        QCOMPARE(*failure, QStringLiteral("Error in program. Re-install it..."));
+        QCOMPARE(*failure, QStringLiteral("Error in program. Re-install it...\n\nThe book database %1 was not found.")
+                               .arg(QDir::toNativeSeparators(dbFile())));
         QVERIFY(!QFile::exists(dbFile()));
     }
 

@@ -1,4 +1,5 @@
-// The real reader executable under a display: start, second start, terminate, missing database.
+// The real reader executable under a display with a window manager: start, second
+// start, terminate, and the messages of a start that fails, seen and answered as a user would.
 #include "testsupport.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,8 @@ class TestE2eReader : public QObject
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->path() + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->path() + QStringLiteral("/data"));
+        // A session of the test's own: a reader the user has open must not answer it.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home->path() + QStringLiteral("/runtime"));
         return env;
     }
 
@@ -34,6 +38,23 @@ class TestE2eReader : public QObject
         process->start(QStringLiteral(TONQUIL_READER_EXE), {});
         return process;
     }
+
+    // Asks the X server through xdotool; the windows are those a user would see.
+    static QStringList xdotool(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral("xdotool"), arguments);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    static QStringList visibleWindowsOf(const QProcess &process)
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                        QString::number(process.processId())});
+    }
+
+    std::unique_ptr<QProcess> m_windowManager;
 
     static bool waitFor(const std::function<bool()> &condition, int ms)
     {
@@ -48,12 +69,40 @@ class TestE2eReader : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty(), "openbox is not installed");
+        // A real window manager: it stacks, focuses and decorates windows as users' desktops do.
+        m_windowManager = std::make_unique<QProcess>();
+        m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(m_windowManager->waitForStarted());
+        QVERIFY2(waitFor([] {
+                     QProcess xprop;
+                     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                     xprop.waitForFinished(5000);
+                     return xprop.readAllStandardOutput().contains("window id");
+                 }, 10000),
+                 "the window manager never came up");
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_windowManager) {
+            m_windowManager->terminate();
+            m_windowManager->waitForFinished(5000);
+        }
+    }
+
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
         m_install = m_home->path() + QStringLiteral("/install/");
         QDir().mkpath(m_install);
         QDir().mkpath(m_home->path() + QStringLiteral("/config/Norvane"));
+        QDir().mkpath(m_home->path() + QStringLiteral("/runtime"));
+        QFile::setPermissions(m_home->path() + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // The per-user settings store names the install folder, as an installer would.
         QVERIFY(writeBytes(m_home->path() + QStringLiteral("/config/Norvane/NorvaneTonquil.conf"),
                            "[General]\nInstallPath=" + QFile::encodeName(m_install)
@@ -87,15 +136,60 @@ private Q_SLOTS:
         QCOMPARE(readBytes(cfg), QByteArray("0\r\n1\r\n"));
     }
 
-    void missingDatabaseWritesNothing()
+    void mainWindowBearsItsOwnCaption()
     {
+        QVERIFY(makeBookDatabase(m_install + QStringLiteral("datadb.db"), {{3, makePdf(9)}}));
         auto reader = startReader();
         QVERIFY(reader->waitForStarted());
-        QTest::qWait(3000); // the message box is up by now
-        QCOMPARE(reader->state(), QProcess::Running);
+        QStringList windows;
+        QVERIFY2(waitFor([&] { return !(windows = visibleWindowsOf(*reader)).isEmpty()
+                                      && xdotool({QStringLiteral("getwindowname"), windows.first()}).value(0) == u"Tonquil"; },
+                         20000),
+                 qPrintable(windows.isEmpty() ? QStringLiteral("no window")
+                                              : xdotool({QStringLiteral("getwindowname"), windows.first()}).value(0)));
+        QCOMPARE(windows.size(), 1); // the splash is gone
         reader->terminate();
         QVERIFY(reader->waitForFinished(15000));
-        QCOMPARE(QDir(m_install).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void startMessageIsSeenAndAnsweredAboveTheSplash_data()
+    {
+        QTest::addColumn<QByteArray>("database"); // empty: no file at all
+        QTest::newRow("no database") << QByteArray();
+        QTest::newRow("damaged database") << QByteArray("these bytes are no database");
+        QTest::newRow("book that is no PDF") << QByteArray("book");
+    }
+    void startMessageIsSeenAndAnsweredAboveTheSplash()
+    {
+        QFETCH(QByteArray, database);
+        const QString file = m_install + QStringLiteral("datadb.db");
+        if (database == "book")
+            QVERIFY(makeBookDatabase(file, {{3, QByteArray("%PDF-1.4 torn off")}}));
+        else if (!database.isEmpty())
+            QVERIFY(writeBytes(file, database));
+        const QStringList before = QDir(m_install).entryList(QDir::Files | QDir::NoDotAndDotDot);
+
+        auto reader = startReader();
+        QVERIFY(reader->waitForStarted());
+        // The box is the one window the user sees, and it has the keyboard.
+        QString box;
+        QVERIFY2(waitFor([&] {
+                     const QStringList found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                        QStringLiteral("--name"), QStringLiteral("^Norvane Tonquil v1\\.0$")});
+                     box = found.value(0);
+                     return !box.isEmpty();
+                 }, 20000),
+                 "no message box came up");
+        QVERIFY2(waitFor([&] { return xdotool({QStringLiteral("getactivewindow")}).value(0) == box; }, 5000),
+                 "the message box does not have the keyboard");
+        QCOMPARE(visibleWindowsOf(*reader), QStringList{box}); // the splash stepped aside
+
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")}); // OK, typed where the focus is
+        QVERIFY2(reader->waitForFinished(10000), "the box did not answer the keyboard");
+        QCOMPARE(reader->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(reader->exitCode(), 1);
+        // A start that fails writes nothing: no settings file, no database.
+        QCOMPARE(QDir(m_install).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
     }
 };
 

@@ -53,7 +53,10 @@ private Q_SLOTS:
 
         MainForm->Panel1DblClick(); // the header's double-click restores...
         QVERIFY(!MainForm->isMaximized());
-        QCOMPARE(MainForm->size(), QSize(1089, 807));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // The restored size, as much of it as the screen holds, wholly on the screen.
+        QCOMPARE(MainForm->size(), QSize(1089, 807).boundedTo(screen.size()));
+        QVERIFY(screen.contains(MainForm->geometry()));
         QVERIFY(MainForm->smaximizar->stateOn()); // ...and the switch follows at the next tick
         MainForm->Timer1Timer();
         QVERIFY(!MainForm->smaximizar->stateOn());
@@ -66,7 +69,6 @@ private Q_SLOTS:
 
         click(MainForm->smaximizar); // off: normal size, centred
         QVERIFY(!MainForm->isMaximized());
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(MainForm->geometry().center(), screen.center());
         click(MainForm->smaximizar);
         QVERIFY(MainForm->isMaximized());

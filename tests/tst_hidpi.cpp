@@ -39,6 +39,16 @@ private Q_SLOTS:
         // The painted surface holds the page's full detail, not an upscaled copy.
         const QImage shown = MainForm->memo1->grab().toImage();
         QCOMPARE(shown.width(), 2 * MainForm->memo1->width());
+
+        // Counters show whole at this scale too, in both bars, up to 99,999 pages.
+        for (int lastpag : {242, 2414, 99998}) {
+            for (PageBox *box : {MainForm->Edit1, MainForm->Edit2}) {
+                for (const QString &text : widestCounters(lastpag)) {
+                    const QString overflow = counterOverflow(box, text);
+                    QVERIFY2(overflow.isEmpty(), qPrintable(box->objectName() + QStringLiteral(": ") + overflow));
+                }
+            }
+        }
     }
 };
 

@@ -6,10 +6,13 @@
 #include "flipbook/pdfdocument.h"
 #include "mainwindow/mainform.h"
 #include "settings/configform.h"
+#include "httpserver.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QSettings>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -172,17 +175,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("says");
-        QTest::addColumn<bool>("writesCfg");
-        QTest::newRow("no database") << "none" << "Error in program. Re-install it..." << false;
-        QTest::newRow("no rows") << "empty" << "holds no book" << true;
-        QTest::newRow("empty book") << "blank" << "the document is empty" << true;
-        QTest::newRow("not a PDF") << "junk" << "not a PDF" << true;
+        QTest::newRow("no database") << "none" << "was not found";
+        QTest::newRow("no rows") << "empty" << "holds no book";
+        QTest::newRow("empty book") << "blank" << "the document is empty";
+        QTest::newRow("not a PDF") << "junk" << "not a PDF";
     }
     void startThatCannotShowABookEndsWithAMessage()
     {
         QFETCH(QString, kind);
         QFETCH(QString, says);
-        QFETCH(bool, writesCfg);
         const QString file = m_ruta + QStringLiteral("datadb.db");
         if (kind == u"empty")
             QVERIFY(makeBookDatabase(file, {}));
@@ -190,14 +191,36 @@ private Q_SLOTS:
             QVERIFY(makeBookDatabase(file, {{3, QByteArray()}}));
         if (kind == u"junk")
             QVERIFY(makeBookDatabase(file, {{3, QByteArray("%PDF-1.4 torn off")}}));
+        // The update check's server: it must hear nothing from a start that failed.
+        HttpServer server;
+        QVERIFY(server.listening());
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
+                        QStringLiteral("NorvaneTonquil"));
+        store.setValue(QStringLiteral("ConnectivityUrl"), server.url());
+        store.setValue(QStringLiteral("UpdateUrl"), server.url(QStringLiteral("/vertonquil.txt")));
+        store.sync();
+
+        bool splashShownUnderBox = true;
+        tonquil::setMessageHandler([&](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+            m_messages.append(text);
+            splashShownUnderBox = splashform && splashform->isVisible();
+            QTest::qWait(1500); // the user reads the box while the event loop runs
+            return QMessageBox::Ok;
+        });
         tonquil::Reader reader;
-        QVERIFY(!reader.start());
+        const bool started = reader.start();
+        initTestCase(); // the plain handler again
+        QVERIFY(!started);
         QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Error in program. Re-install it...")), qPrintable(m_messages[0]));
         QVERIFY2(m_messages[0].contains(says), qPrintable(m_messages[0]));
+        QVERIFY(!splashShownUnderBox);
         QVERIFY(!MainForm || !MainForm->isVisible());
-        QCOMPARE(QFile::exists(cfgFile()), writesCfg);
+        QVERIFY(!QFile::exists(cfgFile()));
+        QCOMPARE(server.requests().size(), 0);
+        QCOMPARE(QFile::exists(file), kind != u"none"); // no database file made up either
         if (kind == u"none")
-            QCOMPARE(m_messages[0], says);
+            QVERIFY2(m_messages[0].contains(QDir::toNativeSeparators(file)), qPrintable(m_messages[0]));
     }
 
     void lastRowWhenTheLanguageHasNoRow()

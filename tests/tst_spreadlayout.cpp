@@ -76,7 +76,6 @@ private Q_SLOTS:
         QFETCH(int, fcurpage);
         QFETCH(int, lastpag);
         SpreadLayoutInput in;
-        in.panelWidth = clientWidth;
         in.clientWidth = clientWidth;
         in.pageAreaHeight = height;
         in.fcurpage = fcurpage;
@@ -94,34 +93,6 @@ private Q_SLOTS:
         QVERIFY(out.pagesWidth >= 0);
         if (clientWidth >= 0)
             QVERIFY(out.pagesWidth + 2 * out.margin == clientWidth || out.pagesWidth == 0);
-    }
-
-    void headerAndBottomBar_data()
-    {
-        QTest::addColumn<int>("panelWidth");
-        QTest::addColumn<int>("bottomBarWidth");
-        QTest::addColumn<int>("flipSwitchLeft");
-        QTest::addColumn<int>("bottomBarLeft");
-        QTest::newRow("even panel") << 1920 << 477 << 916 << 722;
-        QTest::newRow("odd panel halves down") << 1089 << 477 << 500 << 306;
-        QTest::newRow("panel narrower than the bar") << 300 << 477 << 106 << -88;
-        QTest::newRow("even bar") << 1000 << 400 << 456 << 300;
-    }
-    void headerAndBottomBar()
-    {
-        QFETCH(int, panelWidth);
-        QFETCH(int, bottomBarWidth);
-        SpreadLayoutInput in;
-        in.panelWidth = panelWidth;
-        in.clientWidth = panelWidth;
-        in.pageAreaHeight = 700;
-        in.bottomBarWidth = bottomBarWidth;
-        in.fcurpage = 10;
-        in.lastpag = 242;
-        const SpreadLayout out = computeSpreadLayout(in);
-        QTEST(out.flipSwitchLeft, "flipSwitchLeft");
-        QTEST(out.bottomBarLeft, "bottomBarLeft");
-        QCOMPARE(out.docBoxLeft, out.bottomBarLeft);
     }
 };
 

@@ -112,10 +112,18 @@ private Q_SLOTS:
         QTest::newRow("middle spread") << 10 << 242 << QStringLiteral("10-11  /  240");
         QTest::newRow("spread before the last") << 238 << 242 << QStringLiteral("238-239  /  240");
         QTest::newRow("last spread shows the total twice") << 240 << 242 << QStringLiteral("240-240  /  240");
-        QTest::newRow("odd lastpag past the total") << 240 << 241 << QStringLiteral("240-239  /  239");
-        QTest::newRow("odd lastpag at 238") << 238 << 241 << QStringLiteral("238-239  /  239");
+        // With an odd lastpag every spread shows two pages, up to lastpag itself.
+        QTest::newRow("odd lastpag, last spread") << 240 << 241 << QStringLiteral("240-241  /  241");
+        QTest::newRow("odd lastpag, spread before it") << 238 << 241 << QStringLiteral("238-239  /  241");
+        QTest::newRow("odd lastpag, first spread") << 0 << 241 << QStringLiteral("0-1  /  241");
         QTest::newRow("five pages at spread 2") << 2 << 4 << QStringLiteral("2-2  /  2");
         QTest::newRow("five pages at spread 0") << 0 << 4 << QStringLiteral("0-1  /  2");
+        QTest::newRow("four pages at spread 2") << 2 << 3 << QStringLiteral("2-3  /  3");
+        QTest::newRow("three pages") << 0 << 2 << QStringLiteral("0-1  /  2");
+        QTest::newRow("two pages") << 0 << 1 << QStringLiteral("0-1  /  1");
+        QTest::newRow("one page") << 0 << 0 << QStringLiteral("0-0  /  0");
+        QTest::newRow("a spread past the end never passes the total") << 242 << 242 << QStringLiteral("240-240  /  240");
+        QTest::newRow("99,999 pages") << 99996 << 99998 << QStringLiteral("99996-99996  /  99996");
     }
     void flipCounterText()
     {
@@ -130,7 +138,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("lastpag");
         QTest::addColumn<QString>("expected");
         QTest::newRow("middle") << 17 << 242 << QStringLiteral("17  /  240");
+        QTest::newRow("last spread's page") << 240 << 242 << QStringLiteral("240  /  240");
+        QTest::newRow("hidden page after it") << 241 << 242 << QStringLiteral("241  /  242");
+        QTest::newRow("back cover") << 242 << 242 << QStringLiteral("242  /  242");
+        QTest::newRow("odd lastpag, last page") << 241 << 241 << QStringLiteral("241  /  241");
         QTest::newRow("five pages") << 0 << 4 << QStringLiteral("0  /  2");
+        QTest::newRow("five pages, back cover") << 4 << 4 << QStringLiteral("4  /  4");
     }
     void docCounterText()
     {

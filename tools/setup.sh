@@ -9,7 +9,9 @@ build="$here/build"
 
 packages=(cmake g++ pkgconf qt6-base-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
           libqt6sql6-sqlite gstreamer1.0-plugins-good fonts-dejavu-core)
-[ "$mode" = test ] && packages+=(xvfb xauth)
+# The end-to-end tests run the reader under Xvfb with a window manager, and look
+# at its windows as a user would, through xdotool.
+[ "$mode" = test ] && packages+=(xvfb xauth openbox xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace tonquil {
 
@@ -48,6 +49,11 @@ QMessageBox::StandardButton showTitledMessage(QWidget *parent, const QString &ti
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             box.move(screen->availableGeometry().center() - box.rect().center());
     }
+    // The box must take the keyboard, even when no window of ours had it before.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -6,10 +6,6 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace tonquil {
 
 static const QByteArray showCommand = "show\n";
@@ -21,11 +17,15 @@ SingleInstance::SingleInstance(QObject *parent)
 
 QString SingleInstance::serverName()
 {
-    QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
 #ifdef Q_OS_UNIX
-    user += u'-' + QString::number(::getuid());
+    // The session's own runtime folder (XDG_RUNTIME_DIR, else a private folder
+    // that Qt makes for the user's uid): one reader per session, out of other users' reach.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!folder.isEmpty())
+        return folder + u'/' + QString::fromUtf16(applicationTitle);
 #endif
-    return QString::fromUtf16(applicationTitle) + u' ' + user;
+    // Elsewhere local server names are already private to the user's session.
+    return QString::fromUtf16(applicationTitle);
 }
 
 bool SingleInstance::askRunningInstanceToShow()

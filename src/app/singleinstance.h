@@ -13,7 +13,7 @@ class SingleInstance : public QObject
 public:
     explicit SingleInstance(QObject *parent = nullptr);
 
-    // The name under which the running instance listens: the title and the user.
+    // The name under which the running instance listens: the title, in the user's session.
     static QString serverName();
 
     // True when a running instance answered and was asked to restore itself.

@@ -38,6 +38,18 @@ Reader::~Reader()
     splash.reset();
 }
 
+void Reader::showStartMessage(const QString &text, QMessageBox::Icon icon)
+{
+    // The splash stays on top of every window: a box under it would leave the
+    // user facing a frozen splash, so it steps aside while the box is up.
+    const bool splashShown = splash && splash->isVisible();
+    if (splashShown)
+        splash->hide();
+    showMessage(nullptr, text, icon);
+    if (splashShown && !stopped)
+        splash->show();
+}
+
 bool Reader::start()
 {
     splash = std::make_unique<Tsplashform>();
@@ -45,19 +57,25 @@ bool Reader::start()
     splash->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    applyWindowStyle(QString::fromUtf16(programStyleName));
+    if (const std::optional<QString> failure = applyWindowStyle(QString::fromUtf16(programStyleName)))
+        showStartMessage(*failure, QMessageBox::Critical);
 
     config = std::make_unique<TConfig>();
 
     database = std::make_unique<Tdb>();
     if (const std::optional<QString> failure = database->DataModuleCreate(GetInstallPath())) {
-        showMessage(nullptr, *failure);
+        stopped = true;
+        showStartMessage(*failure, QMessageBox::NoIcon);
         return false;
     }
 
     mainForm = std::make_unique<TMainForm>();
-    if (!mainForm->FormCreate())
+    QString failure;
+    if (!mainForm->FormCreate(&failure)) {
+        stopped = true;
+        showStartMessage(failure, QMessageBox::Critical);
         return false;
+    }
 
     beatrellWindow = new TFdjbeatrell(mainForm.get());
     kestrowWindow = new TFKestrow(mainForm.get());
@@ -83,7 +101,6 @@ int runReader(int argc, char **argv)
 
     if (SingleInstance::askRunningInstanceToShow())
         return 0;
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf16(applicationTitle));
     SingleInstance instance;
     instance.listen();
 

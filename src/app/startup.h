@@ -1,6 +1,7 @@
 // The start of the reader: one instance, the splash, the style, the long-lived windows in order.
 #pragma once
 
+#include <QMessageBox>
 #include <memory>
 
 class Tsplashform;
@@ -24,6 +25,9 @@ public:
     // Splash, style, settings window, database, main window. False when the
     // start ended with a message to the user.
     bool start();
+    // A message of the start, visible and answerable above the splash.
+    void showStartMessage(const QString &text, QMessageBox::Icon icon);
+    bool stopped = false; // the start failed
 
     std::unique_ptr<Tsplashform> splash;
     std::unique_ptr<TConfig> config;

@@ -1,7 +1,5 @@
 #include "app/windowstyle.h"
 
-#include "app/messagebox.h"
-
 #include <QApplication>
 #include <QFile>
 
@@ -17,15 +15,13 @@ QString registeredStyleSheet(const QString &name)
     return QString::fromUtf8(file.readAll());
 }
 
-bool applyWindowStyle(const QString &name)
+std::optional<QString> applyWindowStyle(const QString &name)
 {
     const QString sheet = registeredStyleSheet(name);
-    if (sheet.isEmpty()) {
-        showMessage(nullptr, QStringLiteral("Style '%1' not found").arg(name), QMessageBox::Critical);
-        return false;
-    }
+    if (sheet.isEmpty())
+        return QStringLiteral("Style '%1' not found").arg(name);
     qApp->setStyleSheet(sheet);
-    return true;
+    return std::nullopt;
 }
 
 } // namespace tonquil

@@ -3,14 +3,16 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tonquil {
 
 // The style sheet registered under a name (matched without regard to case); empty when none is.
 QString registeredStyleSheet(const QString &name);
 
-// Applies a registered style to the whole application. An unknown name shows
-// an error box and keeps the default look.
-bool applyWindowStyle(const QString &name);
+// Applies a registered style to the whole application. An unknown name keeps
+// the default look and returns the error text for the caller to show.
+std::optional<QString> applyWindowStyle(const QString &name);
 
 inline constexpr char16_t programStyleName[] = u"DARedaruva";
 

@@ -1,5 +1,6 @@
 #include "book/database.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
@@ -68,7 +69,7 @@ std::optional<QString> Tdb::DataModuleCreate(const QString &installFolder)
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
     if (!QFileInfo(m_fileName).isFile())
-        return missingDatabaseMessage;
+        return missingDatabaseMessage + QStringLiteral("\n\nThe book database %1 was not found.").arg(QDir::toNativeSeparators(m_fileName));
 
     auto fail = [this](const QString &why) {
         QSqlDatabase::database(connectionName, false).close();
@@ -134,6 +135,9 @@ QList<LinkRow> Tdb::linksOf(int bookId, int page, QString *error) const
     Query1.addBindValue(bookId);
     Query1.addBindValue(page);
     if (!Query1.exec()) {
+        // The page just shows without links; the log keeps why.
+        qWarning("The links of page %d of book %d could not be read: %s", page, bookId,
+                 qPrintable(Query1.lastError().text()));
         if (error)
             *error = Query1.lastError().text();
         return rows;

@@ -43,7 +43,7 @@ void TMainForm::createDocumentModeControls()
 
     auto *box = new PageBox(pdoc);
     box->setObjectName(QStringLiteral("Edit2"));
-    box->setGeometry(188, 7, 82, 18);
+    box->setGeometry(182, 7, 97, 18); // the room between iprevious and idnext
     connect(box, &PageBox::pageEntered, this, [this](const QString &text) { Edit2KeyDown(text); });
     Edit2 = box;
     pdoc->hide();
@@ -142,7 +142,7 @@ void TMainForm::findtextClick()
 void TMainForm::pdf1SelectedPageChanged(int page)
 {
     if (ADocument)
-        Edit2->setText(docCounterText(page, lastpag));
+        Edit2->setCounterText(docCounterText(page, lastpag));
 }
 
 void TMainForm::Edit2KeyDown(const QString &text)
@@ -155,5 +155,5 @@ void TMainForm::Edit2KeyDown(const QString &text)
     Fcurpage = n;
     pdf1->setCurrentPageIndex(n);
     fondo->setFocus();
-    Edit2->setText(docCounterText(n, lastpag));
+    Edit2->setCounterText(docCounterText(n, lastpag));
 }

@@ -82,7 +82,7 @@ void TMainForm::createFlipBookControls()
 
     auto *box = new PageBox(pflip);
     box->setObjectName(QStringLiteral("Edit1"));
-    box->setGeometry(187, 7, 82, 18);
+    box->setGeometry(183, 7, 97, 18); // the room between prior and next
     connect(box, &PageBox::pageEntered, this, [this](const QString &text) { Edit1KeyDown(text); });
     Edit1 = box;
 

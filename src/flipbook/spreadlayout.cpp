@@ -12,10 +12,6 @@ SpreadLayout computeSpreadLayout(const SpreadLayoutInput &in)
     const int clientWidth = std::max(0, in.clientWidth);
     const int height = std::max(0, in.pageAreaHeight);
 
-    out.flipSwitchLeft = in.panelWidth / 2 - 44;
-    out.bottomBarLeft = in.panelWidth / 2 - in.bottomBarWidth / 2;
-    out.docBoxLeft = out.bottomBarLeft;
-
     out.spreadWidth = roundHalfEven(height * 1268.0 / 1800.0 * 2.0);
     // A window narrower than the spread gets no margins; the pages then fill it.
     out.margin = std::max(0, roundHalfEven((clientWidth - out.spreadWidth) / 2.0));

@@ -1,4 +1,4 @@
-// Layout arithmetic of the page area: where the two page surfaces, the edge strips and the bottom bar go.
+// Layout arithmetic of the page area: where the two page surfaces and the edge strips go.
 #pragma once
 
 #include <QRect>
@@ -7,19 +7,14 @@ namespace tonquil {
 
 struct SpreadLayoutInput
 {
-    int panelWidth = 0;      // header panel width (the window's client width)
     int clientWidth = 0;     // window client width
     int pageAreaHeight = 0;  // height of the page area
-    int bottomBarWidth = 477;
     int fcurpage = 0;        // left page of the shown spread
     int lastpag = 0;         // page count - 1
 };
 
 struct SpreadLayout
 {
-    int flipSwitchLeft = 0;
-    int bottomBarLeft = 0;
-    int docBoxLeft = 0;
     int spreadWidth = 0;     // both pages at the book's 1268 : 1800 aspect
     int margin = 0;          // width of the left and of the right margin, never negative
     int pagesWidth = 0;      // width of the panel holding both surfaces

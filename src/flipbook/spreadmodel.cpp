@@ -67,17 +67,25 @@ bool isCoverPage(int page, int lastpag)
     return page <= 2 || (page >= lastpag - 3 && page <= lastpag - 1);
 }
 
+int lastShownPage(int lastpag)
+{
+    if (lastpag < 3 || lastpag % 2 != 0)
+        return std::max(0, lastpag);
+    return lastpag - 2;
+}
+
 QString flipCounterText(int fcurpage, int lastpag)
 {
-    const int total = lastpag - 2;
-    const int right = fcurpage + 1 > total ? total : fcurpage + 1;
-    return QString::number(fcurpage) + u'-' + QString::number(right) + counterSeparator
-        + QString::number(total);
+    const int total = lastShownPage(lastpag);
+    const int left = std::min(fcurpage, total);
+    const int right = std::min(fcurpage + 1, total);
+    return QString::number(left) + u'-' + QString::number(right) + counterSeparator + QString::number(total);
 }
 
 QString docCounterText(int page, int lastpag)
 {
-    return QString::number(page) + counterSeparator + QString::number(lastpag - 2);
+    const int shown = lastShownPage(lastpag);
+    return QString::number(page) + counterSeparator + QString::number(page > shown ? lastpag : shown);
 }
 
 GoToPlan goToPage(int n, int fcurpage, int lastpag)

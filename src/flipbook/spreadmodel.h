@@ -32,10 +32,16 @@ SpreadStep applyLoadMode(LoadMode mode, int fcurpage, int lastpag);
 // Pages 0, 1, 2 and the last three pages are covers and get no spine shading.
 bool isCoverPage(int page, int lastpag);
 
-// The flip-book counter, e.g. "0-1  /  240".
+// The highest page the flip book shows, the counters' total: the last spread's
+// lone page when lastpag is even, lastpag itself when it is odd (every spread
+// then shows two pages), and lastpag for books of fewer than four pages.
+int lastShownPage(int lastpag);
+
+// The flip-book counter, e.g. "0-1  /  240"; neither number passes the total.
 QString flipCounterText(int fcurpage, int lastpag);
 
-// The document-view counter, e.g. "17  /  240".
+// The document-view counter, e.g. "17  /  240"; the back pages that only this
+// view shows count against the book's last page instead ("242  /  242").
 QString docCounterText(int page, int lastpag);
 
 struct GoToPlan

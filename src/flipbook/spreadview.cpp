@@ -5,6 +5,7 @@
 #include "controls/transparentbutton.h"
 #include "flipbook/documentview.h"
 #include "flipbook/numbers.h"
+#include "flipbook/pagebox.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadlayout.h"
@@ -28,19 +29,12 @@ void TMainForm::FormResize()
     if (m_turn)
         m_turn->abort(); // its frames belong to the old size
     SpreadLayoutInput in;
-    in.panelWidth = Panel1->width();
     in.clientWidth = width();
     in.pageAreaHeight = fondo->height();
-    in.bottomBarWidth = pflip->width();
     in.fcurpage = Fcurpage;
     in.lastpag = lastpag;
     const SpreadLayout layout = computeSpreadLayout(in);
 
-    if (flip)
-        flip->move(layout.flipSwitchLeft, flip->y());
-    pflip->move(layout.bottomBarLeft, pflip->y());
-    if (pdoc)
-        pdoc->move(layout.docBoxLeft, pdoc->y());
     Left->setGeometry(0, 0, layout.margin, fondo->height());
     right->setGeometry(fondo->width() - layout.margin, 0, layout.margin, fondo->height());
     Layoutvirz->setGeometry(layout.margin, 0, layout.pagesWidth, fondo->height());
@@ -172,11 +166,7 @@ void TMainForm::setpage()
 {
     if (!ADocument)
         return;
-    if (tinyBook()) {
-        Edit1->setText(QStringLiteral("%1-%2  /  %3").arg(Fcurpage).arg(std::min(Fcurpage + 1, lastpag)).arg(lastpag));
-        return;
-    }
-    Edit1->setText(flipCounterText(Fcurpage, lastpag));
+    Edit1->setCounterText(flipCounterText(Fcurpage, lastpag));
 }
 
 void TMainForm::memo1Paint(QPainter &p)

@@ -4,6 +4,7 @@
 #include "controls/imageswitch.h"
 #include "controls/joybutton.h"
 #include "flipbook/documentview.h"
+#include "mainwindow/headerlayout.h"
 #include "services/companions.h"
 #include "services/helpform.h"
 #include "services/updatecheck.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -109,13 +111,22 @@ void TMainForm::createFrameControls()
 
 void TMainForm::alignFrameControls(int w)
 {
-    // Right-aligned header controls stack from the right edge, each with its own margins.
-    Panel2->move(w - 5 - 121, 8);
-    norvanedj->move(Panel2->x() - 3 - 20 - norvanedj->width(), 11);
-    savevid->move(norvanedj->x() - 3 - 8 - savevid->width(), 11);
-    libro->move(savevid->x() - 3 - 10 - libro->width(), 10);
+    const tonquil::HeaderLayout header = tonquil::computeHeaderLayout(w, libro->height());
+    Image1->setVisible(header.logoShown);
+    flip->move(header.modeSwitch.topLeft());
+    libro->move(header.language.topLeft());
+    savevid->move(header.saveVideo.topLeft());
+    norvanedj->move(header.djProgram.topLeft());
+    savevid->setVisible(header.companionsShown);
+    norvanedj->setVisible(header.companionsShown);
+    Panel2->move(header.frameButtons.topLeft());
+
     smaximizar->move(w - smaximizar->width(), 0);
     swsonido->move(smaximizar->x() - swsonido->width(), 0);
+    // Both navigation bars share one place.
+    const int barLeft = tonquil::bottomBarLeft(w, pflip->width());
+    pflip->move(barLeft, pflip->y());
+    pdoc->move(barLeft, pdoc->y());
 }
 
 void TMainForm::syncSoundSwitch()

@@ -7,6 +7,7 @@
 #include "controls/artwork.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
+#include "mainwindow/headerlayout.h"
 #include "settings/configform.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 TMainForm *MainForm = nullptr;
 int TMainForm::splashPauseMs = 1000;
@@ -35,6 +37,8 @@ Widget *panel(QWidget *parent, const char *name, QColor colour)
     pal.setColor(QPalette::Window, colour);
     w->setPalette(pal);
     w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(QString::fromLatin1(name), colour.name()));
+    // Subclasses of QWidget paint a style-sheet background only when asked to.
+    w->setAttribute(Qt::WA_StyledBackground);
     return w;
 }
 
@@ -68,7 +72,8 @@ TMainForm::TMainForm(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(51, 51, 51));
     setPalette(pal);
-    resize(1089, 807);
+    setMinimumSize(tonquil::minimumWindowSize);
+    resize(tonquil::normalWindowSize);
 
     Cabecera = new QWidget(this);
     Cabecera->setObjectName(QStringLiteral("Cabecera"));
@@ -128,7 +133,7 @@ TMainForm::~TMainForm()
         MainForm = nullptr;
 }
 
-bool TMainForm::FormCreate()
+bool TMainForm::FormCreate(QString *failure)
 {
     if (splashform) {
         splashform->exever->setText(QStringLiteral("Release 1.0.0"));
@@ -141,22 +146,24 @@ bool TMainForm::FormCreate()
     bizquierda.load(ruta + QStringLiteral("izquierda4.bmp"));
     prepareSound();
 
-    // Opens maximised; the normal size is centred on the screen.
+    // Opens maximised; the normal size is centred on the screen, and on it.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        setGeometry(tonquil::normalWindowGeometry(size(), screen->availableGeometry()));
 
     createLinkPools();
     prepareDocumentView();
-    Timer1->start();
     Config->loadcfg();
     syncSoundSwitch();
 
     QString error;
     if (!loadBook(idlibro, &error)) {
-        tonquil::showMessage(nullptr, Tdb::missingDatabaseMessage + QStringLiteral("\n\n") + error,
-                             QMessageBox::Critical);
+        // A start that fails leaves nothing behind: no settings file, no update check.
+        if (failure)
+            *failure = Tdb::missingDatabaseMessage + QStringLiteral("\n\n") + error;
         return false;
     }
+    Config->createMissingFile();
+    Timer1->start();
     Fcurpage = 0;
 
     memo1->move(memo1->x(), 0);
@@ -198,9 +205,13 @@ void TMainForm::maximize()
 void TMainForm::restoreNormalGeometry()
 {
     showNormal();
-    setGeometry(m_normalGeometry.isValid() ? m_normalGeometry : QRect(0, 0, 1089, 807));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    const QSize wanted = m_normalGeometry.isValid() ? m_normalGeometry.size() : tonquil::normalWindowSize;
+    const QScreen *screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
+                                                                      : QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(tonquil::normalWindowGeometry(wanted, screen->availableGeometry()));
+    else
+        resize(wanted);
 }
 
 void TMainForm::FormClose()

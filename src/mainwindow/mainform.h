@@ -1,6 +1,8 @@
 // The reader's main window: the frame, the page area and the reader's shared state.
 #pragma once
 
+#include "flipbook/pagebox.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QPointer>
@@ -54,9 +56,9 @@ public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // The rest of the start once the window exists; false (after telling the
-    // user) when no book can be shown.
-    bool FormCreate();
+    // The rest of the start once the window exists; false, with the message
+    // for the user in failure, when no book can be shown.
+    bool FormCreate(QString *failure);
     void FormClose();
 
     // Book selection and loading.
@@ -157,8 +159,8 @@ public:
     QWidget *pflip = nullptr;
     QWidget *pdoc = nullptr;
     TjoyButton *flip = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
+    PageBox *Edit1 = nullptr;
+    PageBox *Edit2 = nullptr;
     TransparentButton *iflip = nullptr, *findtext = nullptr, *ifirst = nullptr, *iprevious = nullptr,
                       *idnext = nullptr, *idlast = nullptr, *idzoomout = nullptr, *idzoomin = nullptr;
     tonquil::DocumentView *pdfView = nullptr; // the document-mode view of pdf1

@@ -71,9 +71,7 @@ void TConfig::loadcfg()
         cfg = parseCfg(file.readAll());
     } else {
         cfg = defaultCfg();
-        QString error;
-        if (!writeCfgFile(m_cfgPath, cfg, &error))
-            qWarning("Cannot create the settings file %s: %s", qPrintable(m_cfgPath), qPrintable(error));
+        m_missing = true;
     }
     txtlibro = cfg.txtlibro;
     txtsonido = cfg.txtsonido;
@@ -83,6 +81,16 @@ void TConfig::loadcfg()
     clibro->setCurrentIndex(index);
     MainForm->libro->setCurrentIndex(index);
     MainForm->idlibro = bookIdForLanguage(MainForm->libro->currentText());
+}
+
+void TConfig::createMissingFile()
+{
+    if (!m_missing)
+        return;
+    m_missing = false;
+    QString error;
+    if (!writeCfgFile(m_cfgPath, defaultCfg(), &error))
+        qWarning("Cannot create the settings file %s: %s", qPrintable(m_cfgPath), qPrintable(error));
 }
 
 bool TConfig::savecfg()

@@ -17,6 +17,9 @@ public:
     ~TConfig() override;
 
     void loadcfg();
+    // Writes the default file when loadcfg found none; called once the start has
+    // succeeded, so a start that fails writes nothing.
+    void createMissingFile();
     bool savecfg();
     void clibroChange();
     void Button3Click();
@@ -33,6 +36,7 @@ public:
 
 private:
     QString m_cfgPath;
+    bool m_missing = false;
 };
 
 extern TConfig *Config;

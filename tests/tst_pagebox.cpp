@@ -1,0 +1,85 @@
+// The bars' page boxes in the real window: counters shown whole, typing, Escape and leaving the box.
+#include "flipbook/pagebox.h"
+#include "flipbook/spreadmodel.h"
+#include "mainwindow/mainform.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestPageBox : public QObject
+{
+    Q_OBJECT
+    ReaderRun m_run;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        prepareReaderTests();
+        QVERIFY(m_run.start({{3, makePdf(243)}}));
+    }
+
+    void countersShowWhole_data()
+    {
+        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<bool>("fullSize"); // shown in the bar's own font size
+        QTest::newRow("the course book") << 242 << true;
+        QTest::newRow("odd lastpag") << 241 << true;
+        QTest::newRow("a reference manual") << 2414 << false;
+        QTest::newRow("99,999 pages") << 99998 << false;
+        QTest::newRow("a tiny book") << 2 << true;
+    }
+    void countersShowWhole()
+    {
+        QFETCH(int, lastpag);
+        QFETCH(bool, fullSize);
+        for (PageBox *box : {MainForm->Edit1, MainForm->Edit2}) {
+            for (const QString &text : widestCounters(lastpag)) {
+                const QString overflow = counterOverflow(box, text);
+                QVERIFY2(overflow.isEmpty(), qPrintable(box->objectName() + QStringLiteral(": ") + overflow));
+                if (fullSize)
+                    QCOMPARE(QFontInfo(box->font()).pixelSize(), QFontInfo(MainForm->font()).pixelSize());
+            }
+        }
+    }
+
+    void typedNumberNeedsEnter_data()
+    {
+        QTest::addColumn<bool>("escape"); // else the box loses the focus
+        QTest::newRow("Escape") << true;
+        QTest::newRow("a click elsewhere") << false;
+    }
+    void typedNumberNeedsEnter()
+    {
+        QFETCH(bool, escape);
+        MainForm->IraPagina(10);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
+        const QString counter = tonquil::flipCounterText(10, MainForm->lastpag);
+        QCOMPARE(MainForm->Edit1->text(), counter);
+
+        MainForm->activateWindow();
+        QTest::mouseClick(MainForm->Edit1, Qt::LeftButton);
+        QCOMPARE(MainForm->Edit1->text(), QString()); // emptied for typing
+        QTest::keyClicks(MainForm->Edit1, QStringLiteral("57"));
+        if (escape)
+            QTest::keyClick(MainForm->Edit1, Qt::Key_Escape);
+        else
+            MainForm->fondo->setFocus();
+        QCOMPARE(MainForm->Edit1->text(), counter);
+        QCOMPARE(MainForm->Fcurpage, 10); // nothing moved
+
+        // Enter still goes where the number says.
+        QTest::mouseClick(MainForm->Edit1, Qt::LeftButton);
+        QTest::keyClicks(MainForm->Edit1, QStringLiteral("57"));
+        QTest::keyClick(MainForm->Edit1, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
+        QCOMPARE(MainForm->Fcurpage, 56);
+        QCOMPARE(MainForm->Edit1->text(), tonquil::flipCounterText(56, MainForm->lastpag));
+    }
+};
+
+TONQUIL_TEST_MAIN(TestPageBox)
+#include "tst_pagebox.moc"
