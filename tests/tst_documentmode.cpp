@@ -4,6 +4,7 @@
 #include "controls/transparentbutton.h"
 #include "flipbook/documentview.h"
 #include "flipbook/pdfdocument.h"
+#include "flipbook/spreadmodel.h"
 #include "mainwindow/mainform.h"
 #include "testsupport.h"
 
@@ -17,8 +18,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace testsupport;
+using tonquil::docCounterText;
+using tonquil::PageColumnView;
 using tonquil::ZoomMode;
 
 class TestDocumentMode : public QObject
@@ -37,6 +41,16 @@ class TestDocumentMode : public QObject
         MainForm->IraPagina(spread);
         QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
         QCOMPARE(MainForm->Fcurpage, spread);
+    }
+
+    static PageColumnView *pages() { return MainForm->pdfView->view(); }
+
+    // The reading line, which decides the view's current page, lies on the page.
+    static bool readingLineOnPage(int page)
+    {
+        const QRect rect = pages()->columnLayout().pages.value(page);
+        const int line = pages()->verticalScrollBar()->value() + tonquil::readingLineOffset(pages()->viewport()->height());
+        return line >= rect.top() && line <= rect.bottom();
     }
 
     static bool inDocumentMode()
@@ -82,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(MainForm->pdf1->currentPageIndex(), page);
         QCOMPARE(MainForm->pdfView->view()->pageNavigator()->currentPage(), page);
         QCOMPARE(MainForm->pdfView->zoomMode(), zoom);
-        QCOMPARE(MainForm->Edit2->text(), QStringLiteral("%1  /  58").arg(page));
+        QCOMPARE(MainForm->Edit2->text(), docCounterText(page, MainForm->lastpag));
         QVERIFY(!MainForm->iprev->isVisible());
     }
 
@@ -153,7 +167,7 @@ private Q_SLOTS:
         QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("Page 37"));
         QTest::keyClick(MainForm->pdfView->findText(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdf1->currentPageIndex(), 37, 5000);
-        QCOMPARE(MainForm->Edit2->text(), QStringLiteral("37  /  58"));
+        QCOMPARE(MainForm->Edit2->text(), docCounterText(37, MainForm->lastpag));
         QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdfView->findCount()->text(), QStringLiteral("1 of 1"), 15000);
 
         MainForm->flipClick();
@@ -226,7 +240,7 @@ private Q_SLOTS:
         QTest::mouseClick(MainForm->Edit2, Qt::LeftButton);
         QTest::keyClick(MainForm->Edit2, Qt::Key_Return); // emptied box: page 1
         QCOMPARE(MainForm->pdf1->currentPageIndex(), 1);
-        QCOMPARE(MainForm->Edit2->text(), QStringLiteral("1  /  58"));
+        QCOMPARE(MainForm->Edit2->text(), docCounterText(1, MainForm->lastpag));
         QTest::mouseClick(MainForm->Edit2, Qt::LeftButton);
         QTest::keyClicks(MainForm->Edit2, QStringLiteral("500"));
         QTest::keyClick(MainForm->Edit2, Qt::Key_Return);
@@ -258,7 +272,130 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
         QTRY_COMPARE(MainForm->pdf1->currentPageIndex(), 60);
-        QCOMPARE(MainForm->Edit2->text(), QStringLiteral("60  /  58"));
+        QCOMPARE(MainForm->Edit2->text(), docCounterText(60, MainForm->lastpag));
+    }
+
+    void zoomKeepsThePageBeingRead_data()
+    {
+        QTest::addColumn<bool>("fitWidth");
+        // i: zoom in, o: zoom out, w: fit width, p: whole page, f: free zoom, n: a narrower view
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("in, in, out from a whole page") << false << "iio";
+        QTest::newRow("in, in, out from the page width") << true << "iio";
+        QTest::newRow("far out: pages shorter than the reading line") << false << "oooo";
+        QTest::newRow("between the fit modes and free zoom") << false << "wfpwp";
+        QTest::newRow("zoomed in, then a whole page again") << true << "iip";
+        QTest::newRow("a narrower view rescales the page width") << true << "nw";
+    }
+    void zoomKeepsThePageBeingRead()
+    {
+        QFETCH(bool, fitWidth);
+        QFETCH(QString, steps);
+        QVERIFY(m_run.start({{3, makePdf(150)}}));
+        if (fitWidth)
+            MainForm->zhorClick();
+        else
+            MainForm->flipClick();
+        MainForm->Edit2KeyDown(QStringLiteral("100"));
+        QScrollBar *bar = pages()->verticalScrollBar();
+        bar->setValue(bar->value() + 37); // into the page, not at its top
+        const tonquil::ReadingSpot start = pages()->readingSpot();
+        QCOMPARE(start.page, 100);
+        QVERIFY(readingLineOnPage(100));
+
+        for (const QChar step : steps) {
+            switch (step.unicode()) {
+            case 'i': MainForm->idzoominClick(); break;
+            case 'o': MainForm->idzoomoutClick(); break;
+            case 'w': MainForm->pdfView->setZoomMode(ZoomMode::PageWidth); break;
+            case 'p': MainForm->pdfView->setZoomMode(ZoomMode::Pages); break;
+            case 'f': MainForm->pdfView->setZoomMode(ZoomMode::None); break;
+            case 'n': MainForm->pdfView->resize(MainForm->pdfView->size() - QSize(150, 40)); break;
+            }
+            QApplication::processEvents(); // the scroll bars come and go, resizing the viewport
+            const QByteArray where = "after " + QByteArray(1, char(step.unicode()));
+            QVERIFY2(readingLineOnPage(100), where.constData());
+            QCOMPARE(pages()->pageNavigator()->currentPage(), 100);
+            QCOMPARE(MainForm->pdf1->currentPageIndex(), 100);
+            QCOMPARE(MainForm->Edit2->text(), docCounterText(100, MainForm->lastpag));
+            // The same spot on the page, to a pixel.
+            const int height = pages()->columnLayout().pages.value(100).height();
+            QVERIFY2(qAbs(pages()->readingSpot().down - start.down) * height <= 1.0, where.constData());
+        }
+    }
+
+    void draggingThePagesPansThem_data()
+    {
+        QTest::addColumn<QPoint>("drag");
+        QTest::newRow("up and left") << QPoint(-40, -30);
+        QTest::newRow("down and right") << QPoint(45, 25);
+    }
+    void draggingThePagesPansThem()
+    {
+        QFETCH(QPoint, drag);
+        startReader();
+        MainForm->flipClick();
+        MainForm->Edit2KeyDown(QStringLiteral("30"));
+        MainForm->pdfView->setZoomMode(ZoomMode::None);
+        MainForm->pdfView->setZoomFactor(400);
+        QApplication::processEvents();
+        QScrollBar *across = pages()->horizontalScrollBar();
+        QScrollBar *down = pages()->verticalScrollBar();
+        QVERIFY(across->maximum() > 200);
+        across->setValue(across->maximum() / 2);
+        const QPoint from(across->value(), down->value());
+
+        QWidget *area = pages()->viewport();
+        const QPoint grip = area->rect().center();
+        QCOMPARE(area->cursor().shape(), Qt::OpenHandCursor);
+        QTest::mousePress(area, Qt::LeftButton, {}, grip);
+        QCOMPARE(area->cursor().shape(), Qt::ClosedHandCursor);
+        QTest::mouseMove(area, grip + drag / 2);
+        QTest::mouseMove(area, grip + drag);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, grip + drag);
+        // The pages follow the hand: the view scrolls the other way.
+        QCOMPARE(QPoint(across->value(), down->value()), from - drag);
+        QCOMPARE(area->cursor().shape(), Qt::OpenHandCursor);
+        QTest::mouseMove(area, grip); // no button: no pan
+        QCOMPARE(QPoint(across->value(), down->value()), from - drag);
+    }
+
+    void theWheelStillTurnsPagesOverThePages()
+    {
+        startReader();
+        MainForm->flipClick();
+        MainForm->Edit2KeyDown(QStringLiteral("20"));
+        QWidget *area = pages()->viewport();
+        const QPointF at = area->rect().center();
+        QWheelEvent down(at, area->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &down);
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 21);
+    }
+
+    void escapeClosesTheFindPanel_data()
+    {
+        QTest::addColumn<bool>("fromFindText"); // else from the pages
+        QTest::newRow("the find text") << true;
+        QTest::newRow("the pages") << false;
+    }
+    void escapeClosesTheFindPanel()
+    {
+        QFETCH(bool, fromFindText);
+        startReader();
+        MainForm->flipClick();
+        MainForm->findtextClick();
+        QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("Page 3"));
+        QVERIFY(MainForm->pdfView->findPanelVisible());
+        QWidget *focus = fromFindText ? static_cast<QWidget *>(MainForm->pdfView->findText()) : pages();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY(!MainForm->pdfView->findPanelVisible());
+        QVERIFY(inDocumentMode());
+        // It opens again with its text.
+        MainForm->findtextClick();
+        QVERIFY(MainForm->pdfView->findPanelVisible());
+        QCOMPARE(MainForm->pdfView->findText()->text(), QStringLiteral("Page 3"));
     }
 };
 

@@ -1,17 +1,15 @@
 #include "flipbook/documentview.h"
 
+#include "flipbook/handtool.h"
 #include "flipbook/pdfdocument.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfPageNavigator>
 #include <QPdfSearchModel>
-#include <QPdfView>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -20,7 +18,7 @@ namespace tonquil {
 DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
-    , m_view(new QPdfView(this))
+    , m_view(new PageColumnView(this))
     , m_search(new QPdfSearchModel(this))
 {
     setObjectName(QStringLiteral("pdf1"));
@@ -30,6 +28,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     QPalette palette = m_view->palette();
     palette.setColor(QPalette::Dark, QColor(0x33, 0x33, 0x33)); // the page area's colour around the pages
     m_view->setPalette(palette);
+    new HandTool(m_view);
 
     m_findPanel = new QWidget(this);
     m_findPanel->setObjectName(QStringLiteral("findPanel"));
@@ -120,12 +119,10 @@ void DocumentView::showEvent(QShowEvent *)
 
 void DocumentView::setZoomMode(ZoomMode mode)
 {
+    // Free zoom starts at the size the pages show at, so the switch alone moves nothing.
+    const qreal factor = mode == ZoomMode::None ? zoomFactor() / 100.0 : m_view->zoomFactor();
     m_zoomMode = mode;
-    switch (mode) {
-    case ZoomMode::None: m_view->setZoomMode(QPdfView::ZoomMode::Custom); break;
-    case ZoomMode::PageWidth: m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth); break;
-    case ZoomMode::Pages: m_view->setZoomMode(QPdfView::ZoomMode::FitInView); break;
-    }
+    m_view->setZoom(mode, factor);
 }
 
 int DocumentView::zoomFactor() const
@@ -134,20 +131,15 @@ int DocumentView::zoomFactor() const
         return qRound(m_view->zoomFactor() * 100);
     // The fitting modes do not report their factor: work it out as the view lays pages out.
     const QSizeF page = m_document->pagePointSize(std::max(0, m_document->currentPageIndex()));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const qreal resolution = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
-    const QMargins margins = m_view->documentMargins();
-    const QSize room = m_view->viewport()->size() - QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-    if (page.isEmpty() || room.isEmpty())
+    const QSize shown = pageSizeInColumn(page, m_view->columnSettings());
+    if (page.isEmpty() || shown.isEmpty())
         return 100;
-    const qreal byWidth = room.width() / (page.width() * resolution);
-    const qreal byHeight = room.height() / (page.height() * resolution);
-    return qRound(100 * (m_zoomMode == ZoomMode::PageWidth ? byWidth : std::min(byWidth, byHeight)));
+    return qRound(100 * shown.width() / (page.width() * m_view->pixelsPerPoint()));
 }
 
 void DocumentView::setZoomFactor(int percent)
 {
-    m_view->setZoomFactor(std::clamp(percent, 10, 500) / 100.0);
+    m_view->setZoom(m_zoomMode, std::clamp(percent, 10, 500) / 100.0);
 }
 
 void DocumentView::ShowFindPanel()
@@ -161,7 +153,19 @@ void DocumentView::ShowFindPanel()
 
 void DocumentView::HideFindPanel()
 {
+    const bool hadFocus = m_findPanel->isAncestorOf(QApplication::focusWidget());
     m_findPanel->hide();
+    if (hadFocus)
+        m_view->setFocus();
+}
+
+void DocumentView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && findPanelVisible()) {
+        HideFindPanel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool DocumentView::findPanelVisible() const

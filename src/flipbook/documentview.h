@@ -1,6 +1,8 @@
 // Document mode's view: the book as one scrolling column of pages, with zoom and a find panel.
 #pragma once
 
+#include "flipbook/pagecolumnview.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -9,15 +11,11 @@ class QLineEdit;
 class QPdfLink;
 class QPdfPageNavigator;
 class QPdfSearchModel;
-class QPdfView;
 class QToolButton;
 
 namespace tonquil {
 
 class PdfDocument;
-
-// The view's zoom modes: free zoom, page width fills the view, a whole page fits.
-enum class ZoomMode { None, PageWidth, Pages };
 
 class DocumentView : public QWidget
 {
@@ -29,7 +27,8 @@ public:
     ZoomMode zoomMode() const { return m_zoomMode; }
     // The zoom in percent as it shows, also in the fitting modes.
     int zoomFactor() const;
-    // Sets the free zoom, held within 10 to 500 percent.
+    // Sets the free zoom, held within 10 to 500 percent. Zoom and fit changes keep
+    // the page being read, and the spot on it, under the view's reading line.
     void setZoomFactor(int percent);
 
     void ShowFindPanel();
@@ -44,11 +43,13 @@ public:
     void findPrevious();
     int hitCount() const;
 
-    QPdfView *view() const { return m_view; }
+    PageColumnView *view() const { return m_view; }
 
 protected:
     void resizeEvent(QResizeEvent *) override;
     void showEvent(QShowEvent *) override;
+    // Escape from the find text or the pages closes the find panel.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void documentChanged();
@@ -67,7 +68,7 @@ private:
     void layoutFindPanel();
 
     PdfDocument *m_document;
-    QPdfView *m_view;
+    PageColumnView *m_view;
     QPdfSearchModel *m_search;
     ZoomMode m_zoomMode = ZoomMode::Pages;
     QWidget *m_findPanel;

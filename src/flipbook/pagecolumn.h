@@ -1,0 +1,56 @@
+// Document mode's column of pages as QPdfView lays it out, and the reader's place in it.
+#pragma once
+
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+
+namespace tonquil {
+
+// The view's zoom modes: free zoom, page width fills the view, a whole page fits.
+enum class ZoomMode { None, PageWidth, Pages };
+
+struct ColumnSettings
+{
+    ZoomMode mode = ZoomMode::None;
+    qreal zoom = 1.0; // free zoom only
+    qreal pixelsPerPoint = 96.0 / 72.0; // the screen's logical dpi / 72
+    QSize viewport;
+    QMargins margins = {6, 6, 6, 6};
+    int spacing = 3;
+};
+
+struct ColumnLayout
+{
+    QList<QRect> pages; // in the column's coordinates, which the scroll bars' values address
+    QSize size;
+};
+
+// A page's size on screen, rounded as QPdfView rounds it.
+QSize pageSizeInColumn(QSizeF points, const ColumnSettings &settings);
+
+// Pages one under the other, centred across; points holds every page's size.
+ColumnLayout layOutColumn(const QList<QSizeF> &points, const ColumnSettings &settings);
+
+// QPdfView calls current the page under a line at 40% of the view's height.
+int readingLineOffset(int viewportHeight);
+
+// The place being read: the fraction of the page's height under the reading line
+// and of its width under the view's centre. Either may lie off the page.
+struct ReadingSpot
+{
+    int page = -1;
+    qreal down = 0;
+    qreal across = 0.5;
+};
+
+ReadingSpot readingSpotAt(int page, QRect pageRect, QPoint scroll, QSize viewport);
+
+// The scroll position that brings the spot back under the reading line. The line
+// is kept on the page, so the view goes on calling that page current.
+QPoint scrollForReadingSpot(const ReadingSpot &spot, QRect pageRect, QSize viewport);
+
+} // namespace tonquil

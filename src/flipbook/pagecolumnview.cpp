@@ -1,0 +1,126 @@
+#include "flipbook/pagecolumnview.h"
+
+#include <QGuiApplication>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace tonquil {
+
+PageColumnView::PageColumnView(QWidget *parent)
+    : QPdfView(parent)
+{
+    // QPdfView takes its resolution from the primary screen when it is built.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    m_pixelsPerPoint = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+    connect(this, &QPdfView::documentChanged, this, [this] {
+        m_points.clear();
+        m_spot = {};
+    });
+    // A jump can change the page without moving the scroll bars, at the column's end.
+    connect(pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this] {
+        if (m_relayouts == 0)
+            m_spot = readingSpot();
+    });
+}
+
+void PageColumnView::setZoom(tonquil::ZoomMode mode, qreal factor)
+{
+    if (m_spot.page < 0)
+        m_spot = readingSpot();
+    ++m_relayouts;
+    switch (mode) {
+    case tonquil::ZoomMode::None: setZoomMode(QPdfView::ZoomMode::Custom); break;
+    case tonquil::ZoomMode::PageWidth: setZoomMode(QPdfView::ZoomMode::FitToWidth); break;
+    case tonquil::ZoomMode::Pages: setZoomMode(QPdfView::ZoomMode::FitInView); break;
+    }
+    setZoomFactor(factor);
+    restoreSpot();
+    --m_relayouts;
+}
+
+ColumnSettings PageColumnView::columnSettings() const
+{
+    ColumnSettings settings;
+    switch (zoomMode()) {
+    case QPdfView::ZoomMode::Custom: settings.mode = tonquil::ZoomMode::None; break;
+    case QPdfView::ZoomMode::FitToWidth: settings.mode = tonquil::ZoomMode::PageWidth; break;
+    case QPdfView::ZoomMode::FitInView: settings.mode = tonquil::ZoomMode::Pages; break;
+    }
+    settings.zoom = zoomFactor();
+    settings.pixelsPerPoint = m_pixelsPerPoint;
+    settings.viewport = viewport()->size();
+    settings.margins = documentMargins();
+    settings.spacing = pageSpacing();
+    return settings;
+}
+
+ColumnLayout PageColumnView::columnLayout() const
+{
+    return layOutColumn(pagePoints(), columnSettings());
+}
+
+ReadingSpot PageColumnView::readingSpot() const
+{
+    return spotFor(columnSettings());
+}
+
+ReadingSpot PageColumnView::spotFor(const ColumnSettings &settings) const
+{
+    const int page = pageNavigator()->currentPage();
+    const QList<QSizeF> &points = pagePoints();
+    if (page < 0 || page >= points.size())
+        return {};
+    const QRect rect = layOutColumn(points, settings).pages[page];
+    return readingSpotAt(page, rect, QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                         settings.viewport);
+}
+
+void PageColumnView::restoreSpot()
+{
+    const ColumnLayout layout = columnLayout();
+    if (m_spot.page < 0 || m_spot.page >= layout.pages.size())
+        return;
+    const QPoint scroll = scrollForReadingSpot(m_spot, layout.pages[m_spot.page], viewport()->size());
+    horizontalScrollBar()->setValue(scroll.x());
+    verticalScrollBar()->setValue(scroll.y());
+}
+
+const QList<QSizeF> &PageColumnView::pagePoints() const
+{
+    const QPdfDocument *doc = document();
+    if (!doc || doc->status() != QPdfDocument::Status::Ready) {
+        m_points.clear();
+    } else if (m_points.size() != doc->pageCount()) {
+        m_points.clear();
+        for (int page = 0; page < doc->pageCount(); ++page)
+            m_points.append(doc->pagePointSize(page));
+    }
+    return m_points;
+}
+
+void PageColumnView::scrollContentsBy(int dx, int dy)
+{
+    QPdfView::scrollContentsBy(dx, dy);
+    if (m_relayouts == 0)
+        m_spot = readingSpot();
+}
+
+void PageColumnView::resizeEvent(QResizeEvent *event)
+{
+    if (m_spot.page < 0 && event->oldSize().isValid()) {
+        ColumnSettings before = columnSettings();
+        before.viewport = event->oldSize();
+        m_spot = spotFor(before);
+    }
+    // A scroll bar coming or going resizes the viewport too, and a new width
+    // rescales every page in the fitting modes.
+    ++m_relayouts;
+    QPdfView::resizeEvent(event);
+    restoreSpot();
+    --m_relayouts;
+}
+
+} // namespace tonquil

@@ -1,0 +1,44 @@
+// Document mode's column of pages: QPdfView that keeps the reader's place when the zoom,
+// the fit or its own size changes. QPdfView alone keeps the pixel offset, which lands
+// on another page once the pages change size.
+#pragma once
+
+#include "flipbook/pagecolumn.h"
+
+#include <QPdfView>
+
+namespace tonquil {
+
+class PageColumnView : public QPdfView
+{
+    Q_OBJECT
+public:
+    explicit PageColumnView(QWidget *parent = nullptr);
+
+    // Sets the zoom and brings the place being read back under the reading line.
+    void setZoom(tonquil::ZoomMode mode, qreal factor);
+
+    qreal pixelsPerPoint() const { return m_pixelsPerPoint; }
+    ColumnSettings columnSettings() const;
+    // The column as the view lays it out now; empty without a ready document.
+    ColumnLayout columnLayout() const;
+    // The place under the reading line now.
+    ReadingSpot readingSpot() const;
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    ReadingSpot spotFor(const ColumnSettings &settings) const;
+    void restoreSpot();
+    const QList<QSizeF> &pagePoints() const;
+
+    // Scrolls made while the pages change size are not the reader's: the spot stays.
+    int m_relayouts = 0;
+    ReadingSpot m_spot;
+    qreal m_pixelsPerPoint;
+    mutable QList<QSizeF> m_points;
+};
+
+} // namespace tonquil
