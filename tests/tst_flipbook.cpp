@@ -7,6 +7,7 @@
 #include "flipbook/pdfdocument.h"
 #include "links/hotspotgeometry.h"
 #include "links/urlopener.h"
+#include "mainwindow/headerlayout.h"
 #include "mainwindow/mainform.h"
 #include "settings/configform.h"
 #include "testsupport.h"
@@ -256,8 +257,9 @@ private Q_SLOTS:
         QCOMPARE(right.size(), 2); // the Spanish book's link never shows
         QVERIFY(shownHotspots(MainForm->parbutton).isEmpty());
         // Over the centred page, not where a two-page spread would put it.
-        const QSize surface = MainForm->memo2->size();
-        QCOMPARE(right[0]->geometry(), tonquil::hotspotRect(100, 200, 300, 250, surface, MainForm->memo2->x()));
+        const QRect surface = MainForm->memo2->geometry();
+        const QSize picture = tonquil::pagePictureSize(QSizeF(317, 450), surface.width());
+        QCOMPARE(right[0]->geometry(), tonquil::hotspotRect(100, 200, 300, 250, picture, surface));
         QCOMPARE(right[0]->x(), MainForm->memo1->width() / 2 + qRound(100.0 * surface.width() / 703));
 
         QTest::mouseClick(right[1], Qt::LeftButton);
@@ -312,20 +314,20 @@ private Q_SLOTS:
         QCOMPARE(MainForm->bmp1.width(), qRound(510 * MainForm->memo1->devicePixelRatioF()));
         const QList<TransparentButton *> right = shownHotspots(MainForm->imparbutton);
         QCOMPARE(right.size(), 1);
-        QCOMPARE(right[0]->geometry(), tonquil::hotspotRect(100, 200, 300, 250, QSize(511, 725), 510));
+        QCOMPARE(right[0]->geometry(), QRect(583, 145, 145, 36));
     }
 
-    void aWindowSmallerThanItsBarsStillTurns()
+    void aWindowNeverGetsSmallerThanItsBarsAndStillTurns()
     {
         startReader();
         MainForm->showNormal();
-        MainForm->resize(160, 90); // the page area is gone
-        QTRY_COMPARE(MainForm->width(), 160);
+        MainForm->resize(160, 90); // asks for less than the bars need
+        QTRY_COMPARE(MainForm->size(), tonquil::minimumWindowSize);
         MainForm->nextClick();
         waitForTurn();
         QCOMPARE(MainForm->Fcurpage, 2);
-        MainForm->resize(400, 300);
-        QTRY_COMPARE(MainForm->width(), 400);
+        MainForm->resize(700, 440);
+        QTRY_COMPARE(MainForm->width(), 700);
         MainForm->nextClick();
         waitForTurn();
         QCOMPARE(MainForm->Fcurpage, 4);
