@@ -34,6 +34,18 @@ bool strokeNear(const QImage &image, int x, int y)
     return false;
 }
 
+// The pages the flip book shows of a book: never the front cover; with an even last
+// index the last spread is one lone page and the two pages after it stay hidden.
+QSet<int> flipBookPages(int pageCount)
+{
+    const int lastpag = pageCount - 1;
+    const int lastShown = lastpag % 2 == 0 ? lastpag - 2 : lastpag;
+    QSet<int> shown;
+    for (int page = 1; page <= lastShown; ++page)
+        shown.insert(page);
+    return shown;
+}
+
 } // namespace
 
 class TestDemoBook : public QObject
@@ -134,11 +146,39 @@ private Q_SLOTS:
                     ++pageAndUrl;
             }
             QVERIFY(pages.contains(1));
-            QVERIFY(pages.contains(241));
-            QVERIFY(std::any_of(pages.begin(), pages.end(), [](int p) { return p > 3 && p < 241 && p % 2 == 0; }));
-            QVERIFY(std::any_of(pages.begin(), pages.end(), [](int p) { return p > 3 && p < 241 && p % 2 == 1; }));
+            QVERIFY(pages.contains(240));
+            QVERIFY(std::any_of(pages.begin(), pages.end(), [](int p) { return p > 3 && p < 240 && p % 2 == 0; }));
+            QVERIFY(std::any_of(pages.begin(), pages.end(), [](int p) { return p > 3 && p < 240 && p % 2 == 1; }));
             QCOMPARE(pageAndUrl, 1);
         }
+    }
+
+    // A link is of use only on a page the flip book shows, and only if it turns to one.
+    void linksLieOnShownPagesAndTurnToThem_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("libro");
+        QTest::newRow("english") << "book_en.pdf" << 3;
+        QTest::newRow("spanish") << "book_es.pdf" << 1;
+    }
+
+    void linksLieOnShownPagesAndTurnToThem()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, libro);
+        tonquil::PdfDocument document;
+        QVERIFY(load(&document, m_first.filePath(file)));
+        const QSet<int> shown = flipBookPages(document.pageCount());
+        int rows = 0;
+        for (const Row &row : std::as_const(m_rows)) {
+            if (row.libro != libro)
+                continue;
+            ++rows;
+            const QString where = QString("row on page %1 to %2").arg(row.page).arg(row.target);
+            QVERIFY2(shown.contains(row.page), qPrintable(where));
+            QVERIFY2(row.target < 0 || shown.contains(row.target), qPrintable(where));
+        }
+        QVERIFY(rows > 0);
     }
 
     // Each row's box is stroked on the page at exactly its coordinates, and the

@@ -1,6 +1,7 @@
 #include "links/hotspotgeometry.h"
 
 #include "flipbook/numbers.h"
+#include "flipbook/pdfdocument.h"
 
 #include <QtGlobal>
 
@@ -22,15 +23,26 @@ int scaled(int units, int pixels, int unitsPerPage)
 
 } // namespace
 
-QRect hotspotRect(int x, int y, int xx, int yy, QSize surface, int surfaceLeft)
+QSize pagePictureSize(QSizeF pagePoints, int surfaceWidth)
 {
-    const int w = surface.width();
-    const int h = surface.height();
+    const int height = renderedHeight(pagePoints, surfaceWidth);
+    if (surfaceWidth <= 0 || height <= 0)
+        return {};
+    return QSize(surfaceWidth, height);
+}
+
+QRect hotspotRect(int x, int y, int xx, int yy, QSize picture, const QRect &surface)
+{
+    const int w = picture.width();
+    const int h = picture.height();
     const int left = scaled(x, w, linkPageUnitsWide);
     const int top = scaled(y, h, linkPageUnitsHigh);
+    // The width is the span between the rounded edges, the height the rounded span.
     const int width = scaled(xx, w, linkPageUnitsWide) - left;
     const int height = scaled(yy - y, h, linkPageUnitsHigh);
-    return QRect(left + surfaceLeft, top, width, height);
+    if (width <= 0 || height <= 0)
+        return {}; // QRect::intersected would turn a reversed row the right way round
+    return QRect(surface.left() + left, surface.top() + top, width, height).intersected(surface);
 }
 
 } // namespace tonquil

@@ -1,8 +1,9 @@
-// Placement of a page's link rectangles on its page surface, and the page-turn edge strips.
+// Placement of a page's link rectangles over its page picture, and the page-turn edge strips.
 #pragma once
 
 #include <QRect>
 #include <QSize>
+#include <QSizeF>
 
 namespace tonquil {
 
@@ -13,9 +14,15 @@ inline constexpr int linkPageUnitsHigh = 998;
 // Each page surface holds this many hotspots; rows beyond them are not placed.
 inline constexpr int hotspotPoolSize = 41;
 
-// The on-screen rectangle of link row (x, y, xx, yy) on a surface whose left
-// edge lies at surfaceLeft in the panel that holds both page surfaces.
-QRect hotspotRect(int x, int y, int xx, int yy, QSize surface, int surfaceLeft);
+// The size of a page's picture on its surface: the surface's width, and the
+// height the page's own shape gives at that width (empty for an unknown page).
+QSize pagePictureSize(QSizeF pagePoints, int surfaceWidth);
+
+// The on-screen rectangle of link row (x, y, xx, yy) on a page picture of the
+// given size, drawn at the top-left of surface (a rectangle in the panel that
+// holds both page surfaces). The part outside the surface is cut off; a row
+// with nothing on the surface gives an empty rectangle.
+QRect hotspotRect(int x, int y, int xx, int yy, QSize picture, const QRect &surface);
 
 // The edge strips that show the previous- and next-page hints (strictly inside).
 inline bool inPreviousStrip(int x, int mousepos1) { return x < mousepos1; }

@@ -3,6 +3,7 @@
 
 #include "book/database.h"
 #include "controls/transparentbutton.h"
+#include "flipbook/pdfdocument.h"
 #include "links/hotspotgeometry.h"
 #include "links/urlopener.h"
 
@@ -29,14 +30,19 @@ void TMainForm::createLinkPools()
 void TMainForm::placeLinks(std::array<TransparentButton *, 41> &pool, PageSurface *surface, int page)
 {
     const QList<LinkRow> rows = db->linksOf(db->currentBookId(), page);
+    // The links follow the page's picture, which keeps the page's shape at the surface's width.
+    const QSize picture = pagePictureSize(pdf1->pagePointSize(page), surface->width());
     // Rows beyond the pool are not placed.
     const int count = std::min<int>(rows.size(), hotspotPoolSize);
     for (int j = 0; j < count; ++j) {
         const LinkRow &row = rows[j];
+        const QRect area = hotspotRect(row.x, row.y, row.xx, row.yy, picture, surface->geometry());
+        if (area.isEmpty())
+            continue; // nothing of it is on screen
         TransparentButton *button = pool[j];
         button->setPlainHint(row.url);
         button->tag = row.irpagina;
-        button->setGeometry(hotspotRect(row.x, row.y, row.xx, row.yy, surface->size(), surface->x()));
+        button->setGeometry(area);
         button->show();
         button->raise();
     }

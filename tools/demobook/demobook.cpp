@@ -20,7 +20,10 @@ namespace {
 
 constexpr int ChapterCount = 12;
 constexpr int FirstChapterPage = 4;
-constexpr int ResourcesPage = PageCount - 2;
+// The flip book's last spread is page PageCount - 3 alone and it never shows the two
+// pages after it: the resources close the book there, before an empty endpaper and the back cover.
+constexpr int ResourcesPage = PageCount - 3;
+constexpr int EndpaperPage = PageCount - 2;
 constexpr int ContentsPages[] = {2, 3};
 
 constexpr qreal Margin = 56;
@@ -124,6 +127,8 @@ private:
             return drawCover();
         if (m_page == PageCount - 1)
             return drawBackCover();
+        if (m_page == EndpaperPage)
+            return;
         if (m_page == 1)
             drawAbout();
         else if (m_page == ContentsPages[0] || m_page == ContentsPages[1])
