@@ -18,6 +18,7 @@ public:
         Normal,   // the whole response, then the connection closes
         Hang,     // reads the request and never answers
         Truncate, // announces the whole body, sends half of it, closes
+        Stall,    // sends half of the body, then holds the connection open without a byte more
     };
     struct Response
     {
@@ -25,6 +26,7 @@ public:
         QByteArray body;
         Mode mode = Mode::Normal;
         QByteArray location; // for redirects
+        bool contentLength = true; // false: the body's end is only the connection's end
     };
     struct Request
     {
@@ -94,14 +96,17 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason + "\r\n"
                           + "Content-Type: application/octet-stream\r\n"
                           + (response.location.isEmpty() ? QByteArray() : "Location: " + response.location + "\r\n")
-                          + "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
+                          + (response.contentLength
+                                 ? "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
+                                 : QByteArray())
                           + "Connection: close\r\n\r\n";
         socket->write(head);
         if (request.method != "HEAD") {
-            socket->write(response.mode == Mode::Truncate ? response.body.left(response.body.size() / 2)
-                                                          : response.body);
+            const bool half = response.mode == Mode::Truncate || response.mode == Mode::Stall;
+            socket->write(half ? response.body.left(response.body.size() / 2) : response.body);
         }
-        socket->disconnectFromHost();
+        if (response.mode != Mode::Stall)
+            socket->disconnectFromHost();
     }
 
     QTcpServer m_server;

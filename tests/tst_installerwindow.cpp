@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,6 +45,12 @@ static QByteArray installerBytes(qsizetype size)
     return bytes;
 }
 
+// Files named after the installer in its folder: the installer itself or a partial copy.
+static QStringList leftovers(const QString &local)
+{
+    return QDir(QFileInfo(local).path()).entryList({QFileInfo(local).fileName() + QStringLiteral("*")});
+}
+
 class TestInstallerWindow : public QObject
 {
     Q_OBJECT
@@ -51,6 +58,7 @@ class TestInstallerWindow : public QObject
     struct Started { QString program; QStringList arguments; QByteArray bytes; };
     QList<Started> m_started;
     QStringList m_messages;
+    bool m_startFails = false;
 
     // Clicks the download button and waits for the end of the download.
     InstallerDownload::Outcome download(InstallerWindow &window)
@@ -69,7 +77,7 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         setProgramStarter([this](const QString &program, const QStringList &arguments) {
             m_started.append({program, arguments, testsupport::readBytes(program)});
-            return true;
+            return !m_startFails;
         });
         setMessageHandler([this](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
             m_messages.append(text);
@@ -81,6 +89,7 @@ private Q_SLOTS:
     {
         m_started.clear();
         m_messages.clear();
+        m_startFails = false;
         setServiceKey(servicekey::KestrowInstallerSha256, QString());
         setServiceKey(servicekey::BeatrellInstallerSha256, QString());
     }
@@ -188,9 +197,7 @@ private Q_SLOTS:
         QCOMPARE(download(window), mismatch ? InstallerDownload::DigestMismatch : InstallerDownload::Failed);
         QVERIFY(m_started.isEmpty());
         QVERIFY(!QFile::exists(local));
-        const QStringList leftovers = QDir(QFileInfo(local).path())
-                                          .entryList({QFileInfo(local).fileName() + QStringLiteral("*")});
-        QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(u',')));
+        QVERIFY2(leftovers(local).isEmpty(), qPrintable(leftovers(local).join(u',')));
         QVERIFY(!window.isVisible());
         QCOMPARE(m_messages.size(), 1);
         const QString address = server.base() + QString::fromLatin1(kestrowPath);
@@ -198,6 +205,85 @@ private Q_SLOTS:
             QVERIFY(m_messages[0].contains(QStringLiteral("SHA-256")));
         else
             QCOMPARE(m_messages[0], QStringLiteral("Error downloading URL: ") + address);
+    }
+
+    // Half the file, then silence: the text and the bar show what arrived, and closing the
+    // window (button or Escape) ends the download at once, keeping and starting nothing.
+    void stalledDownloadShowsProgressAndClosingCancels_data()
+    {
+        QTest::addColumn<bool>("mixer");
+        QTest::addColumn<bool>("withLength");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("mixer, total known, close button") << true << true << false;
+        QTest::newRow("mixer, no total, Escape") << true << false << true;
+        QTest::newRow("video saver, total known, Escape") << false << true << true;
+        QTest::newRow("video saver, no total, close button") << false << false << false;
+    }
+    void stalledDownloadShowsProgressAndClosingCancels()
+    {
+        QFETCH(bool, mixer);
+        QFETCH(bool, withLength);
+        QFETCH(bool, escape);
+        // The stall must outlast the checks: only the close may end this download.
+        InstallerDownload::stallTimeoutMs = 600000;
+        const auto restore = qScopeGuard([] { InstallerDownload::stallTimeoutMs = 1000; });
+        HttpServer server;
+        server.route(mixer ? beatrellPath : kestrowPath,
+                     {200, installerBytes(3000000), HttpServer::Mode::Stall, {}, withLength});
+        setServiceKey(servicekey::DownloadBaseUrl, server.base());
+
+        std::unique_ptr<InstallerWindow> window;
+        if (mixer)
+            window = std::make_unique<TFdjbeatrell>();
+        else
+            window = std::make_unique<TFKestrow>();
+        const QString local = window->localInstallerPath();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QSignalSpy ended(window.get(), &InstallerWindow::downloadEnded);
+        window->JvTransparentButton8->click();
+
+        const QString shown = withLength ? QStringLiteral("Download 1,465 kb from 2,930 kb")
+                                         : QStringLiteral("Download 1,465 kb from  kb");
+        QTRY_COMPARE_WITH_TIMEOUT(window->lInfoDescarga->text(), shown, 20000);
+        QVERIFY(window->downloading());
+        QCOMPARE(window->bp->range().fraction(), withLength ? 0.5 : 0.0);
+        if (mixer)
+            QVERIFY(static_cast<TFdjbeatrell *>(window.get())->lInfoDescarga2->text().endsWith(u"kbytes/s"));
+
+        if (escape)
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(window->bclose, Qt::LeftButton);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().first().value<InstallerDownload::Outcome>(), InstallerDownload::Cancelled);
+        QVERIFY(!window->downloading());
+        QVERIFY(!window->isVisible());
+        QVERIFY(!QFile::exists(local));
+        QVERIFY2(leftovers(local).isEmpty(), qPrintable(leftovers(local).join(u',')));
+        QTest::qWait(200); // room for anything the aborted transfer might still report
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(m_started.isEmpty());
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    // A verified installer that does not start says so, naming the file it left.
+    void unstartableInstallerIsReported()
+    {
+        HttpServer server;
+        server.route(kestrowPath, {200, installerBytes(20000)});
+        setServiceKey(servicekey::DownloadBaseUrl, server.base());
+        m_startFails = true;
+
+        TFKestrow window;
+        window.show();
+        const QString local = window.localInstallerPath();
+        QCOMPARE(download(window), InstallerDownload::Complete);
+        QCOMPARE(m_started.size(), 1);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("The installer was downloaded but could not be started: ")
+                                         + QDir::toNativeSeparators(local)});
+        QVERIFY(!window.isVisible());
+        QFile::remove(local);
     }
 
     // Installers never come over plain HTTP from another machine, nor through a redirect to one.

@@ -70,21 +70,21 @@ private Q_SLOTS:
     void versionFiles_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("message"); // empty: no box
+        QTest::addColumn<QString>("message"); // as the box shows it, one line break each; empty: no box
         QTest::newRow("same version") << QByteArray("1.0.0\r\n2024-05-01\r\nnotes\r\n") << QString();
         QTest::newRow("new with notes")
             << QByteArray("1.0.1\r\n2024-05-01\r\nFaster turns\r\nSpanish manual\r\n")
-            << QStringLiteral("Version 1.0.1       Date: 2024-05-01\n\rFaster turns\n\rSpanish manual\n\r\n\r"
+            << QStringLiteral("Version 1.0.1       Date: 2024-05-01\nFaster turns\nSpanish manual\n\n"
                               "Do you want to download ? ");
         QTest::newRow("trailing blank") << QByteArray("1.0.0 \r\n2024-05-01\r\n")
-                                        << QStringLiteral("Version 1.0.0        Date: 2024-05-01\n\r\n\r"
+                                        << QStringLiteral("Version 1.0.0        Date: 2024-05-01\n\n"
                                                           "Do you want to download ? ");
         QTest::newRow("one line only") << QByteArray("1.0.1\r\n") << QString();
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "1.0.0\r\nd\r\n") << QString();
         QTest::newRow("LF only") << QByteArray("1.0.2\nd\nn\n")
-                                 << QStringLiteral("Version 1.0.2       Date: d\n\rn\n\r\n\rDo you want to download ? ");
+                                 << QStringLiteral("Version 1.0.2       Date: d\nn\n\nDo you want to download ? ");
         QTest::newRow("CR only") << QByteArray("1.0.2\rd\r")
-                                 << QStringLiteral("Version 1.0.2       Date: d\n\r\n\rDo you want to download ? ");
+                                 << QStringLiteral("Version 1.0.2       Date: d\n\nDo you want to download ? ");
     }
     void versionFiles()
     {

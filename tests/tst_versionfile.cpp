@@ -36,37 +36,54 @@ private Q_SLOTS:
         QCOMPARE(readVersionLines(bytes), lines);
     }
 
+    // The text updateMessage builds keeps its LF CR breaks; the box shows each of them once.
     void message_data()
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("message"); // empty: nothing offered
-        QTest::newRow("same version") << QStringList{"1.0.0", "2024-05-01", "whatever"} << QString();
-        QTest::newRow("one line only") << QStringList{"1.0.1"} << QString();
-        QTest::newRow("no lines") << QStringList{} << QString();
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("same version") << QStringList{"1.0.0", "2024-05-01", "whatever"} << QString() << QString();
+        QTest::newRow("one line only") << QStringList{"1.0.1"} << QString() << QString();
+        QTest::newRow("no lines") << QStringList{} << QString() << QString();
         QTest::newRow("two notes")
             << QStringList{"1.0.1", "2024-05-01", "Faster page turns", "Spanish manual"}
             << QStringLiteral("Version 1.0.1       Date: 2024-05-01\n\rFaster page turns\n\rSpanish manual\n\r\n\r"
+                              "Do you want to download ? ")
+            << QStringLiteral("Version 1.0.1       Date: 2024-05-01\nFaster page turns\nSpanish manual\n\n"
                               "Do you want to download ? ");
         QTest::newRow("no notes") << QStringList{"2.0", ""}
-                                  << QStringLiteral("Version 2.0       Date: \n\r\n\rDo you want to download ? ");
+                                  << QStringLiteral("Version 2.0       Date: \n\r\n\rDo you want to download ? ")
+                                  << QStringLiteral("Version 2.0       Date: \n\nDo you want to download ? ");
+        QTest::newRow("empty note kept") << QStringList{"2.0", "d", "", "x"}
+                                         << QStringLiteral("Version 2.0       Date: d\n\r\n\rx\n\r\n\r"
+                                                           "Do you want to download ? ")
+                                         << QStringLiteral("Version 2.0       Date: d\n\nx\n\nDo you want to download ? ");
         QTest::newRow("trailing blank is another version")
-            << QStringList{"1.0.0 ", "d"} << QStringLiteral("Version 1.0.0        Date: d\n\r\n\rDo you want to download ? ");
+            << QStringList{"1.0.0 ", "d"} << QStringLiteral("Version 1.0.0        Date: d\n\r\n\rDo you want to download ? ")
+            << QStringLiteral("Version 1.0.0        Date: d\n\nDo you want to download ? ");
         QTest::newRow("older counts as new")
-            << QStringList{"0.9.0", "d"} << QStringLiteral("Version 0.9.0       Date: d\n\r\n\rDo you want to download ? ");
+            << QStringList{"0.9.0", "d"} << QStringLiteral("Version 0.9.0       Date: d\n\r\n\rDo you want to download ? ")
+            << QStringLiteral("Version 0.9.0       Date: d\n\nDo you want to download ? ");
         QTest::newRow("case matters") << QStringList{"1.0.0A", "d"}
-                                      << QStringLiteral("Version 1.0.0A       Date: d\n\r\n\rDo you want to download ? ");
+                                      << QStringLiteral("Version 1.0.0A       Date: d\n\r\n\rDo you want to download ? ")
+                                      << QStringLiteral("Version 1.0.0A       Date: d\n\nDo you want to download ? ");
         QTest::newRow("markup stays text") << QStringList{"<b>1.1</b>", "d", "<a href=x>y</a>"}
                                            << QStringLiteral("Version <b>1.1</b>       Date: d\n\r<a href=x>y</a>\n\r\n\r"
+                                                             "Do you want to download ? ")
+                                           << QStringLiteral("Version <b>1.1</b>       Date: d\n<a href=x>y</a>\n\n"
                                                              "Do you want to download ? ");
     }
     void message()
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, message);
+        QFETCH(QString, shown);
         const std::optional<QString> built = updateMessage(lines);
         QCOMPARE(built.has_value(), !message.isEmpty());
-        if (built)
+        if (built) {
             QCOMPARE(*built, message);
+            QCOMPARE(displayedUpdateMessage(*built), shown);
+        }
     }
 };
 

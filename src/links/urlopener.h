@@ -6,8 +6,10 @@
 
 namespace tonquil {
 
-// The address or file a link names, as a URL: addresses stay addresses, file
-// names become file URLs (relative ones inside the given folder).
+// The address or file a link names, as a URL: a text with a scheme stays as
+// written, an absolute path is that file, a relative one an existing file inside
+// folder (never above it); else a text that reads as a web address (www.…,
+// host.domain/…) gets https://, and anything else names nothing (empty URL).
 QUrl linkTarget(const QString &text, const QString &folder);
 
 // Opens it in the default browser or viewer, never through a shell.

@@ -30,14 +30,6 @@ TFdjbeatrell::~TFdjbeatrell()
         Fdjbeatrell = nullptr;
 }
 
-void TFdjbeatrell::bcloseClick()
-{
-    // The download's end closes the window and starts the installer.
-    if (downloading())
-        return;
-    done(mrCancel);
-}
-
 void TFdjbeatrell::onProgress(qint64 received)
 {
     // The speed shows beside the progress while the download runs.

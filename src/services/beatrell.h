@@ -10,9 +10,6 @@ public:
     explicit TFdjbeatrell(QWidget *parent = nullptr);
     ~TFdjbeatrell() override;
 
-    // Ends the modal showing with Cancel; during a download the close waits for its end.
-    void bcloseClick() override;
-
     QLabel *lInfoDescarga2 = nullptr; // download speed
 
 protected:

@@ -53,10 +53,9 @@ bool InstallerDownload::start(const QUrl &url, const QString &localFile, const Q
         else
             m_reply->abort();
     });
+    // Progress comes from the bytes read here: the reply's own progress signal is rate-limited
+    // and waits for the next chunk, so a download that stalls would never show what arrived.
     connect(m_reply, &QNetworkReply::readyRead, this, &InstallerDownload::onReadyRead);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        Q_EMIT progress(received, qMax<qint64>(total, 0));
-    });
     connect(m_reply, &QNetworkReply::finished, this, &InstallerDownload::onFinished);
     return true;
 }
@@ -72,6 +71,26 @@ void InstallerDownload::onReadyRead()
     m_hash.addData(chunk);
     if (m_file->write(chunk) != chunk.size())
         m_writeFailed = true;
+    if (!chunk.isEmpty())
+        Q_EMIT progress(m_received, announcedTotal());
+}
+
+qint64 InstallerDownload::announcedTotal() const
+{
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? qMax<qint64>(length.toLongLong(), 0) : 0;
+}
+
+void InstallerDownload::cancel()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    fail(Cancelled);
 }
 
 void InstallerDownload::onFinished()

@@ -19,7 +19,7 @@ class InstallerDownload : public QObject
 {
     Q_OBJECT
 public:
-    enum Outcome { Complete, Failed, DigestMismatch };
+    enum Outcome { Complete, Failed, DigestMismatch, Cancelled };
     Q_ENUM(Outcome)
 
     explicit InstallerDownload(QObject *parent = nullptr);
@@ -30,12 +30,14 @@ public:
     // another download runs or when the address is not a secure one.
     bool start(const QUrl &url, const QString &localFile, const QByteArray &expectedSha256 = {});
     bool isRunning() const { return m_reply != nullptr; }
+    // Stops a running download at once and removes its partial file; finished() tells Cancelled.
+    void cancel();
 
     // No byte for this long ends the download (the connection included).
     static int stallTimeoutMs;
 
 Q_SIGNALS:
-    // Bytes received and the total (0 while the server has not said).
+    // Bytes of the installer received so far and the total (0 when the server does not say); after every chunk.
     void progress(qint64 received, qint64 total);
     // The file exists at its place exactly when the outcome is Complete.
     void finished(tonquil::InstallerDownload::Outcome outcome);
@@ -44,6 +46,7 @@ private:
     void onReadyRead();
     void onFinished();
     void fail(Outcome outcome);
+    qint64 announcedTotal() const;
 
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;

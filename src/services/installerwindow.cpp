@@ -126,19 +126,36 @@ void InstallerWindow::URL_OnDownloadProgress(qint64 Progress, qint64 ProgressMax
     lInfoDescarga->repaint();
     onProgress(Progress);
     bp->setMaximum(ProgressMax);
-    bp->setPosition(Progress);
+    // Without a total the range is an old one: the bar stays empty rather than claim a share.
+    bp->setPosition(ProgressMax > 0 ? Progress : 0);
+}
+
+void InstallerWindow::bcloseClick()
+{
+    if (downloading())
+        m_download.cancel(); // its end closes the window
+    else
+        done(mrCancel);
+}
+
+bool InstallerWindow::startInstaller() const
+{
+    return QFile::setPermissions(m_localFile, QFile::permissions(m_localFile) | QFile::ExeOwner)
+           && tonquil::startProgram(m_localFile, {});
 }
 
 void InstallerWindow::downloadFinished(InstallerDownload::Outcome outcome)
 {
-    if (outcome == InstallerDownload::Complete) {
-        QFile::setPermissions(m_localFile, QFile::permissions(m_localFile) | QFile::ExeOwner);
-        tonquil::startProgram(m_localFile, {});
-    }
+    const bool started = outcome == InstallerDownload::Complete && startInstaller();
     afterDownload();
     done(mrCancel);
     QWidget *owner = parentWidget();
-    if (outcome == InstallerDownload::Failed) {
+    if (outcome == InstallerDownload::Complete && !started) {
+        tonquil::showMessage(owner,
+                             QStringLiteral("The installer was downloaded but could not be started: %1")
+                                 .arg(QDir::toNativeSeparators(m_localFile)),
+                             QMessageBox::Critical);
+    } else if (outcome == InstallerDownload::Failed) {
         tonquil::showMessage(owner, QStringLiteral("Error downloading URL: %1").arg(m_url.toDisplayString()),
                              QMessageBox::Critical);
     } else if (outcome == InstallerDownload::DigestMismatch) {

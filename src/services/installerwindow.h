@@ -36,7 +36,8 @@ public:
     // Fetches direccionURL into ficheroLocal, then starts it and closes; an empty address does nothing.
     void descargarURL(const QUrl &direccionURL, const QString &ficheroLocal);
     void URL_OnDownloadProgress(qint64 Progress, qint64 ProgressMax);
-    virtual void bcloseClick() = 0;
+    // Closes with Cancel; a running download stops at once, leaving no file and starting nothing.
+    void bcloseClick();
 
     bool downloading() const { return m_download.isRunning(); }
     // The installer's address: the download server of the settings store and the offer's path.
@@ -50,7 +51,7 @@ public:
     TjoyButton *bclose = nullptr;
 
 Q_SIGNALS:
-    // The download ended; the installer was started only for Complete.
+    // The download ended; the installer was started only for Complete (a box says when that start failed).
     void downloadEnded(tonquil::InstallerDownload::Outcome outcome);
 
 protected:
@@ -64,6 +65,8 @@ protected:
 
 private:
     void downloadFinished(tonquil::InstallerDownload::Outcome outcome);
+    // Makes the downloaded file executable and starts it; false when either step fails.
+    bool startInstaller() const;
 
     InstallerOffer m_offer;
     tonquil::InstallerDownload m_download;

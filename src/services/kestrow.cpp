@@ -29,11 +29,6 @@ TFKestrow::~TFKestrow()
         FKestrow = nullptr;
 }
 
-void TFKestrow::bcloseClick()
-{
-    done(mrCancel);
-}
-
 void TFKestrow::FormActivate()
 {
     // A download still running keeps its progress in sight when the window comes back.

@@ -10,8 +10,6 @@ public:
     explicit TFKestrow(QWidget *parent = nullptr);
     ~TFKestrow() override;
 
-    // Hides at once; a running download goes on out of sight and still starts its installer.
-    void bcloseClick() override;
     void FormActivate();
 
 protected:

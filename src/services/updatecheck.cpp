@@ -107,7 +107,8 @@ void UpdateCheck::fetchDone()
     local.close();
     if (!message)
         return end(false);
-    const auto answer = showTitledMessage(m_owner, QStringLiteral("New Update Available"), *message,
+    const auto answer = showTitledMessage(m_owner, QStringLiteral("New Update Available"),
+                                          displayedUpdateMessage(*message),
                                           QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
     end(answer == QMessageBox::Yes);
 }

@@ -45,4 +45,10 @@ std::optional<QString> updateMessage(const QStringList &lines)
     return text;
 }
 
+QString displayedUpdateMessage(const QString &message)
+{
+    QString text = message;
+    return text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+}
+
 } // namespace tonquil

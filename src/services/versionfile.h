@@ -20,4 +20,8 @@ QStringList readVersionLines(const QByteArray &bytes);
 // offers nothing: fewer than two lines, or a first line exactly equal to ours.
 std::optional<QString> updateMessage(const QStringList &lines);
 
+// The question as a message box must show it: a box breaks the line at the LF
+// and again at the CR, so each LF CR pair becomes a single LF.
+QString displayedUpdateMessage(const QString &message);
+
 } // namespace tonquil

@@ -1,0 +1,87 @@
+// What a book link's text opens: addresses, files of the install folder, or nothing.
+#include "links/urlopener.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tonquil;
+
+class TestUrlOpener : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QList<QUrl> m_opened;
+
+    // The install folder as the reader holds it: with a trailing separator.
+    QString installFolder() const { return m_dir.filePath(QStringLiteral("install")) + u'/'; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir().mkpath(installFolder() + QStringLiteral("docs")));
+        QVERIFY(testsupport::writeBytes(installFolder() + QStringLiteral("manual.pdf"), "pdf"));
+        QVERIFY(testsupport::writeBytes(installFolder() + QStringLiteral("docs/guide.pdf"), "pdf"));
+        QVERIFY(testsupport::writeBytes(m_dir.filePath(QStringLiteral("secret.txt")), "outside"));
+        setExternalOpener([this](const QUrl &url) { m_opened.append(url); });
+    }
+    void init() { m_opened.clear(); }
+
+    // The URL a link's text becomes, and what opening it hands to the desktop.
+    void linkTarget_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected"); // "local:" names a file of the install folder; empty: nothing opens
+        QTest::newRow("existing file") << "manual.pdf" << "local:manual.pdf";
+        QTest::newRow("existing file, blanks around") << "  manual.pdf \t" << "local:manual.pdf";
+        QTest::newRow("existing file, Windows separators") << "docs\\guide.pdf" << "local:docs/guide.pdf";
+        QTest::newRow("missing file") << "missing.pdf" << "";
+        QTest::newRow("missing file in a folder") << "docs/missing.pdf" << "";
+        QTest::newRow("climbs out of the folder") << "../secret.txt" << "";
+        QTest::newRow("climbs out through a subfolder") << "docs/../../secret.txt" << "";
+        QTest::newRow("www.") << "www.norvane.example/course" << "https://www.norvane.example/course";
+        QTest::newRow("host with dot and path") << "norvane.example/x" << "https://norvane.example/x";
+        QTest::newRow("bare host") << "video.example" << "https://video.example";
+        QTest::newRow("host and port") << "norvane.example:8080/x?y=1" << "https://norvane.example:8080/x?y=1";
+        QTest::newRow("https kept") << "https://video.example/lesson-1" << "https://video.example/lesson-1";
+        QTest::newRow("http kept") << "http://x.example/a?b=1#c" << "http://x.example/a?b=1#c";
+        QTest::newRow("mailto kept") << "mailto:info@norvane.example" << "mailto:info@norvane.example";
+        QTest::newRow("file URL kept") << "file:///opt/x.pdf" << "file:///opt/x.pdf";
+        QTest::newRow("absolute path as given") << "/opt/norvane/x.pdf" << "file:///opt/norvane/x.pdf";
+        QTest::newRow("port without a host name") << "localhost:8080/x" << "";
+        QTest::newRow("a word") << "course" << "";
+        QTest::newRow("words") << "see page 4" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("blanks") << "  \t " << "";
+    }
+    void linkTarget()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QUrl url;
+        if (expected.startsWith(QStringLiteral("local:")))
+            url = QUrl::fromLocalFile(installFolder() + expected.mid(6));
+        else if (!expected.isEmpty())
+            url = QUrl(expected);
+        QCOMPARE(tonquil::linkTarget(text, installFolder()), url);
+
+        openExternal(tonquil::linkTarget(text, installFolder()));
+        QCOMPARE(m_opened, url.isEmpty() ? QList<QUrl>{} : QList<QUrl>{url});
+    }
+
+    // The folder is found with or without its trailing separator.
+    void folderWithoutSeparator()
+    {
+        QString folder = installFolder();
+        folder.chop(1);
+        QCOMPARE(tonquil::linkTarget(QStringLiteral("manual.pdf"), folder),
+                 QUrl::fromLocalFile(installFolder() + QStringLiteral("manual.pdf")));
+    }
+};
+
+TONQUIL_TEST_MAIN(TestUrlOpener)
+#include "tst_urlopener.moc"
