@@ -6,6 +6,12 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
 namespace tonquil {
 
 static const QByteArray showCommand = "show\n";
@@ -28,11 +34,34 @@ QString SingleInstance::serverName()
     return QString::fromUtf16(applicationTitle);
 }
 
+bool SingleInstance::peerIsThisUser(const QLocalSocket &socket)
+{
+#if defined(Q_OS_LINUX)
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return false;
+    return peer.uid == ::getuid();
+#elif defined(Q_OS_UNIX)
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (getpeereid(int(socket.socketDescriptor()), &uid, &gid) != 0)
+        return false;
+    return uid == ::getuid();
+#else
+    Q_UNUSED(socket);
+    return true; // local server names are private to the user's session here
+#endif
+}
+
 bool SingleInstance::askRunningInstanceToShow()
 {
     QLocalSocket socket;
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(1000))
+        return false;
+    // Another user's socket under our name is no reader of ours: start normally.
+    if (!peerIsThisUser(socket))
         return false;
     socket.write(showCommand);
     socket.waitForBytesWritten(1000);
@@ -52,6 +81,11 @@ bool SingleInstance::listen()
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            if (!peerIsThisUser(*socket)) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 if (socket->readAll().startsWith(showCommand.trimmed()))
                     Q_EMIT showRequested();

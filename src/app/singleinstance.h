@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace tonquil {
 
@@ -21,6 +22,9 @@ public:
 
     // Starts listening for later starts. A stale name left by a crashed run is taken over.
     bool listen();
+
+    // Whether the other end of a connection runs as this user; only such a peer is trusted.
+    static bool peerIsThisUser(const QLocalSocket &socket);
 
 Q_SIGNALS:
     void showRequested();
