@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <limits>
 #include <QTest>
 
 using namespace testsupport;
@@ -126,6 +128,29 @@ private Q_SLOTS:
         QCOMPARE(right.size(), 1);
         QCOMPARE(right[0].irpagina, 0); // NULL reads as 0
         QCOMPARE(database.linksOf(1, 11).size(), 0);
+    }
+
+    void outsideNumbersAreHeldToSaneRanges()
+    {
+        // Values a replaced database may hold: 32-bit extremes, 64-bit ones, an overlong address.
+        QStringList schema = defaultSchema();
+        schema << QStringLiteral("INSERT INTO links (libroID, page, x, y, xx, yy, irpagina, url) VALUES "
+                                 "(3, 5, -2147483648, -2147483648, 2147483647, 2147483647, 4294967298, '%1')")
+                      .arg(QString(300, u'a'))
+               << QStringLiteral("INSERT INTO links (libroID, page, x, y, xx, yy, irpagina, url) VALUES "
+                                 "(3, 5, 9223372036854775807, -9223372036854775807, 100, 200, -4294967298, NULL)");
+        QVERIFY(makeBookDatabase(dbFile(), {{3, "en"}}, {}, schema));
+        Tdb database;
+        QVERIFY(!database.DataModuleCreate(folder()));
+        const QList<LinkRow> rows = database.linksOf(3, 5);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].x, -maxLinkUnits);
+        QCOMPARE(rows[0].yy, maxLinkUnits);
+        QCOMPARE(rows[0].irpagina, std::numeric_limits<int>::max()); // not the low bits, which read as 2
+        QCOMPARE(rows[0].url.size(), maxLinkUrlLength);
+        QCOMPARE(rows[1].x, maxLinkUnits);
+        QCOMPARE(rows[1].y, -maxLinkUnits);
+        QCOMPARE(rows[1].irpagina, -std::numeric_limits<int>::max());
     }
 };
 

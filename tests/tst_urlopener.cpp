@@ -27,7 +27,21 @@ private Q_SLOTS:
         QVERIFY(testsupport::writeBytes(installFolder() + QStringLiteral("manual.pdf"), "pdf"));
         QVERIFY(testsupport::writeBytes(installFolder() + QStringLiteral("docs/guide.pdf"), "pdf"));
         QVERIFY(testsupport::writeBytes(m_dir.filePath(QStringLiteral("secret.txt")), "outside"));
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("secret.txt")), installFolder() + QStringLiteral("docs/escape.txt")));
+        QVERIFY(testsupport::writeBytes(installFolder() + QStringLiteral("tool.sh"), "#!/bin/sh\n"));
+        QVERIFY(QFile::setPermissions(installFolder() + QStringLiteral("tool.sh"),
+                                      QFile::permissions(installFolder() + QStringLiteral("tool.sh")) | QFile::ExeOwner));
+        QVERIFY(testsupport::writeBytes(installFolder() + QStringLiteral("open.desktop"), "[Desktop Entry]\n"));
         setExternalOpener([this](const QUrl &url) { m_opened.append(url); });
+    }
+
+    // Files of the course given with their full path or as file URLs open too.
+    void courseFilesByFullPath()
+    {
+        const QUrl manual = QUrl::fromLocalFile(installFolder() + QStringLiteral("manual.pdf"));
+        QCOMPARE(resolveLink(installFolder() + QStringLiteral("manual.pdf"), installFolder()).url, manual);
+        QCOMPARE(resolveLink(manual.toString(), installFolder()).url, manual);
+        QVERIFY(resolveLink(installFolder() + QStringLiteral("tool.sh"), installFolder()).refused);
     }
     void init() { m_opened.clear(); }
 
@@ -35,14 +49,18 @@ private Q_SLOTS:
     void linkTarget_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected"); // "local:" names a file of the install folder; empty: nothing opens
+        QTest::addColumn<QString>("expected"); // "local:" names a file of the install folder; empty: nothing opens; "refused": nothing, and the user is told
         QTest::newRow("existing file") << "manual.pdf" << "local:manual.pdf";
         QTest::newRow("existing file, blanks around") << "  manual.pdf \t" << "local:manual.pdf";
         QTest::newRow("existing file, Windows separators") << "docs\\guide.pdf" << "local:docs/guide.pdf";
-        QTest::newRow("missing file") << "missing.pdf" << "";
-        QTest::newRow("missing file in a folder") << "docs/missing.pdf" << "";
-        QTest::newRow("climbs out of the folder") << "../secret.txt" << "";
-        QTest::newRow("climbs out through a subfolder") << "docs/../../secret.txt" << "";
+        QTest::newRow("missing file") << "missing.pdf" << "refused";
+        QTest::newRow("missing file in a folder") << "docs/missing.pdf" << "refused";
+        QTest::newRow("climbs out of the folder") << "../secret.txt" << "refused";
+        QTest::newRow("climbs out through a subfolder") << "docs/../../secret.txt" << "refused";
+        QTest::newRow("a link inside that leads out") << "docs/escape.txt" << "refused";
+        QTest::newRow("a program of the folder") << "tool.sh" << "refused";
+        QTest::newRow("a desktop entry of the folder") << "open.desktop" << "refused";
+        QTest::newRow("a folder") << "docs" << "refused";
         QTest::newRow("www.") << "www.norvane.example/course" << "https://www.norvane.example/course";
         QTest::newRow("host with dot and path") << "norvane.example/x" << "https://norvane.example/x";
         QTest::newRow("bare host") << "video.example" << "https://video.example";
@@ -50,11 +68,16 @@ private Q_SLOTS:
         QTest::newRow("https kept") << "https://video.example/lesson-1" << "https://video.example/lesson-1";
         QTest::newRow("http kept") << "http://x.example/a?b=1#c" << "http://x.example/a?b=1#c";
         QTest::newRow("mailto kept") << "mailto:info@norvane.example" << "mailto:info@norvane.example";
-        QTest::newRow("file URL kept") << "file:///opt/x.pdf" << "file:///opt/x.pdf";
-        QTest::newRow("absolute path as given") << "/opt/norvane/x.pdf" << "file:///opt/norvane/x.pdf";
-        QTest::newRow("port without a host name") << "localhost:8080/x" << "";
-        QTest::newRow("a word") << "course" << "";
-        QTest::newRow("words") << "see page 4" << "";
+        QTest::newRow("file URL outside the folder") << "file:///etc/passwd" << "refused";
+        QTest::newRow("absolute path outside the folder") << "/bin/sh" << "refused";
+        QTest::newRow("javascript") << "javascript:alert(1)" << "refused";
+        QTest::newRow("data") << "data:text/html,<b>hi</b>" << "refused";
+        QTest::newRow("smb") << "smb://server/share" << "refused";
+        QTest::newRow("ftp") << "ftp://files.example/x" << "refused";
+        QTest::newRow("http without a host") << "http:/x" << "refused";
+        QTest::newRow("port without a host name") << "localhost:8080/x" << "refused";
+        QTest::newRow("a word") << "course" << "refused";
+        QTest::newRow("words") << "see page 4" << "refused";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("blanks") << "  \t " << "";
     }
@@ -65,9 +88,11 @@ private Q_SLOTS:
         QUrl url;
         if (expected.startsWith(QStringLiteral("local:")))
             url = QUrl::fromLocalFile(installFolder() + expected.mid(6));
-        else if (!expected.isEmpty())
+        else if (!expected.isEmpty() && expected != u"refused")
             url = QUrl(expected);
-        QCOMPARE(tonquil::linkTarget(text, installFolder()), url);
+        const LinkTarget target = resolveLink(text, installFolder());
+        QCOMPARE(target.url, url);
+        QCOMPARE(target.refused, expected == u"refused");
 
         openExternal(tonquil::linkTarget(text, installFolder()));
         QCOMPARE(m_opened, url.isEmpty() ? QList<QUrl>{} : QList<QUrl>{url});

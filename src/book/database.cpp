@@ -10,6 +10,9 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <algorithm>
+#include <limits>
+
 Tdb *db = nullptr;
 
 const QString Tdb::connectionName = QStringLiteral("dbMain");
@@ -142,14 +145,19 @@ QList<LinkRow> Tdb::linksOf(int bookId, int page, QString *error) const
             *error = Query1.lastError().text();
         return rows;
     }
+    // The rows are outside input: numbers are held to ranges the geometry can
+    // work with, and the address to the column's declared size.
+    auto number = [&Query1](const char *column, qint64 limit) {
+        return int(std::clamp(Query1.value(QLatin1StringView(column)).toLongLong(), -limit, limit));
+    };
     while (Query1.next()) {
         LinkRow row;
-        row.x = Query1.value(QStringLiteral("x")).toInt();
-        row.y = Query1.value(QStringLiteral("y")).toInt();
-        row.xx = Query1.value(QStringLiteral("xx")).toInt();
-        row.yy = Query1.value(QStringLiteral("yy")).toInt();
-        row.irpagina = Query1.value(QStringLiteral("irpagina")).toInt();
-        row.url = Query1.value(QStringLiteral("url")).toString();
+        row.x = number("x", maxLinkUnits);
+        row.y = number("y", maxLinkUnits);
+        row.xx = number("xx", maxLinkUnits);
+        row.yy = number("yy", maxLinkUnits);
+        row.irpagina = number("irpagina", std::numeric_limits<int>::max());
+        row.url = Query1.value(QStringLiteral("url")).toString().left(maxLinkUrlLength);
         rows.append(row);
     }
     Query1.finish();

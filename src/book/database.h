@@ -8,6 +8,12 @@
 
 class QSqlQuery;
 
+// Link coordinates far outside the 703 x 998 page are held to this, so the
+// arithmetic on them stays within 32 bits.
+inline constexpr int maxLinkUnits = 65536;
+// The url column's declared size; longer texts are cut to it.
+inline constexpr int maxLinkUrlLength = 255;
+
 struct LinkRow
 {
     int x = 0, y = 0, xx = 0, yy = 0;

@@ -1,6 +1,7 @@
 // The link areas of the shown pages: invisible buttons over the page pictures, and the edge hints.
 #include "mainwindow/mainform.h"
 
+#include "app/messagebox.h"
 #include "book/database.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/pdfdocument.h"
@@ -31,7 +32,7 @@ void TMainForm::placeLinks(std::array<TransparentButton *, 41> &pool, PageSurfac
 {
     const QList<LinkRow> rows = db->linksOf(db->currentBookId(), page);
     // The links follow the page's picture, which keeps the page's shape at the surface's width.
-    const QSize picture = pagePictureSize(pdf1->pagePointSize(page), surface->width());
+    const QSize picture = pagePictureSize(pdf1->pagePointSize(page), surface->width(), surface->devicePixelRatioF());
     // Rows beyond the pool are not placed.
     const int count = std::min<int>(rows.size(), hotspotPoolSize);
     for (int j = 0; j < count; ++j) {
@@ -69,10 +70,17 @@ void TMainForm::ponindice()
 
 void TMainForm::JvTransparentClick(TransparentButton *sender)
 {
-    if (sender->tag >= 2)
+    if (sender->tag >= 2) {
         IraPagina(sender->tag);
+        return;
+    }
+    const LinkTarget target = resolveLink(sender->hint(), ruta);
+    if (target.refused)
+        showMessage(this, QStringLiteral("This link does not lead to a web page or a file of the course, "
+                                         "so it was not opened:\n%1").arg(sender->hint().trimmed()),
+                    QMessageBox::Warning);
     else
-        openExternal(linkTarget(sender->hint(), ruta));
+        openExternal(target.url);
 }
 
 void TMainForm::memo1MouseMove(int x)

@@ -65,40 +65,72 @@ static bool looksLikeWebAddress(const QString &text)
     return !isFileEnding(last);
 }
 
-// The existing file a relative name means inside folder; empty when it is missing or lies outside.
-static QString fileInsideFolder(const QString &relative, const QString &folder)
+static bool isInside(const QString &path, const QString &root)
+{
+    return path.startsWith(root + u'/') || (root == u"/" && path.size() > 1);
+}
+
+// The course file a path names: an existing plain file inside folder once links
+// and ".." are resolved, and neither a program nor a desktop entry; else empty.
+static QString courseFile(const QString &path, const QString &folder)
 {
     if (folder.isEmpty())
         return {};
-    const QString root = QDir::cleanPath(QDir::fromNativeSeparators(folder));
-    // Links written on Windows separate folders with backslashes.
-    QString name = relative;
-    name.replace(u'\\', u'/');
-    const QString path = QDir::cleanPath(root + u'/' + name);
-    if (!path.startsWith(root + u'/') && !(root == u"/" && path.startsWith(root)))
+    const QString root = QFileInfo(QDir::fromNativeSeparators(folder)).canonicalFilePath();
+    const QFileInfo file(path);
+    const QString real = file.canonicalFilePath(); // empty when missing
+    if (root.isEmpty() || real.isEmpty() || !isInside(real, root))
         return {};
-    return QFileInfo(path).isFile() ? path : QString();
+    const QFileInfo target(real);
+    if (!target.isFile() || target.isExecutable() || target.suffix().compare(u"desktop", Qt::CaseInsensitive) == 0)
+        return {};
+    // The name as the link gave it, inside the folder as the reader holds it.
+    return QDir::cleanPath(file.absoluteFilePath());
 }
 
-QUrl linkTarget(const QString &text, const QString &folder)
+// A relative name of the link, with Windows separators, as a path inside folder.
+static QString pathInFolder(const QString &relative, const QString &folder)
+{
+    QString name = relative;
+    name.replace(u'\\', u'/');
+    return QDir::cleanPath(QDir::fromNativeSeparators(folder) + u'/' + name);
+}
+
+static LinkTarget opens(const QUrl &url)
+{
+    return url.isValid() && !url.isEmpty() ? LinkTarget{url, false} : LinkTarget{{}, true};
+}
+
+static LinkTarget localFile(const QString &path, const QString &folder)
+{
+    const QString file = courseFile(path, folder);
+    return file.isEmpty() ? LinkTarget{{}, true} : LinkTarget{QUrl::fromLocalFile(file), false};
+}
+
+LinkTarget resolveLink(const QString &text, const QString &folder)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
     if (QDir::isAbsolutePath(trimmed))
-        return QUrl::fromLocalFile(trimmed);
+        return localFile(trimmed, folder);
     if (hasUrlScheme(trimmed)) {
         const QUrl url(trimmed, QUrl::TolerantMode);
-        return url.isValid() ? url : QUrl();
+        const QString scheme = url.scheme().toLower();
+        if ((scheme == u"http" || scheme == u"https") && !url.host().isEmpty())
+            return opens(url);
+        if (scheme == u"mailto")
+            return opens(url);
+        if (scheme == u"file" && url.isLocalFile())
+            return localFile(url.toLocalFile(), folder);
+        return {{}, true};
     }
-    const QString local = fileInsideFolder(trimmed, folder);
-    if (!local.isEmpty())
-        return QUrl::fromLocalFile(local);
-    if (looksLikeWebAddress(trimmed)) {
-        const QUrl url(QStringLiteral("https://") + trimmed, QUrl::TolerantMode);
-        return url.isValid() ? url : QUrl();
-    }
-    return {};
+    // A name that exists in the folder is a file, whatever it looks like.
+    if (const QString path = pathInFolder(trimmed, folder); QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return localFile(path, folder);
+    if (looksLikeWebAddress(trimmed))
+        return opens(QUrl(QStringLiteral("https://") + trimmed, QUrl::TolerantMode));
+    return {{}, true};
 }
 
 void openExternal(const QUrl &url)

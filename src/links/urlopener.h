@@ -6,11 +6,20 @@
 
 namespace tonquil {
 
-// The address or file a link names, as a URL: a text with a scheme stays as
-// written, an absolute path is that file, a relative one an existing file inside
-// folder (never above it); else a text that reads as a web address (www.…,
-// host.domain/…) gets https://, and anything else names nothing (empty URL).
-QUrl linkTarget(const QString &text, const QString &folder);
+// What a link's address opens. Links come from a database anyone can replace,
+// so only web (http, https) and mail addresses open, and files of the course:
+// existing files inside folder, after resolving links and "..", that are
+// neither programs (execute bit) nor desktop entries. A text that reads as a
+// web address (www.…, host.domain/…) gets https://. Everything else is refused.
+struct LinkTarget
+{
+    QUrl url;             // empty when nothing opens
+    bool refused = false; // the address names something the reader will not open
+};
+LinkTarget resolveLink(const QString &text, const QString &folder);
+
+// The URL alone: empty when nothing opens.
+inline QUrl linkTarget(const QString &text, const QString &folder) { return resolveLink(text, folder).url; }
 
 // Opens it in the default browser or viewer, never through a shell.
 void openExternal(const QUrl &url);
