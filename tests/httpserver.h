@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace testsupport {
@@ -27,6 +28,12 @@ public:
         Mode mode = Mode::Normal;
         QByteArray location; // for redirects
         bool contentLength = true; // false: the body's end is only the connection's end
+        // From 0 up: the body is `body` repeated to this many bytes, made as the client
+        // takes it, so a huge answer never sits in memory (Normal mode only).
+        qint64 generatedSize = -1;
+        // From 0 up: this many bytes of the body, then the rest a moment later, so the
+        // client sees the end in a read of its own (Normal mode only).
+        qsizetype pauseAfter = -1;
     };
     struct Request
     {
@@ -41,7 +48,14 @@ public:
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 m_open.append(socket);
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { onData(socket); });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket](qint64 n) {
+                    m_sent += n;
+                    pump(socket);
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    m_streams.remove(socket);
+                    socket->deleteLater();
+                });
             }
         });
     }
@@ -68,6 +82,9 @@ public:
             n += r.method == method;
         return n;
     }
+
+    // Bytes handed to the system on all connections, heads included.
+    qint64 sentBytes() const { return m_sent; }
 
     // A port on 127.0.0.1 where nothing listens.
     static quint16 closedPort()
@@ -97,10 +114,32 @@ private:
                           + "Content-Type: application/octet-stream\r\n"
                           + (response.location.isEmpty() ? QByteArray() : "Location: " + response.location + "\r\n")
                           + (response.contentLength
-                                 ? "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
+                                 ? "Content-Length: " + QByteArray::number(bodySize(response)) + "\r\n"
                                  : QByteArray())
                           + "Connection: close\r\n\r\n";
         socket->write(head);
+        if (response.generatedSize >= 0) {
+            if (request.method == "HEAD" || response.body.isEmpty()) {
+                socket->disconnectFromHost();
+                return;
+            }
+            // A window of whole blocks from which any stretch of the endless body is one slice.
+            QByteArray window = response.body;
+            while (window.size() < pieceBytes + response.body.size())
+                window += response.body;
+            m_streams.insert(socket, {window, response.body.size(), 0, response.generatedSize});
+            pump(socket);
+            return;
+        }
+        if (request.method != "HEAD" && response.mode == Mode::Normal && response.pauseAfter >= 0) {
+            socket->write(response.body.left(response.pauseAfter));
+            const QByteArray rest = response.body.mid(response.pauseAfter);
+            QTimer::singleShot(100, socket, [socket, rest] {
+                socket->write(rest);
+                socket->disconnectFromHost();
+            });
+            return;
+        }
         if (request.method != "HEAD") {
             const bool half = response.mode == Mode::Truncate || response.mode == Mode::Stall;
             socket->write(half ? response.body.left(response.body.size() / 2) : response.body);
@@ -109,8 +148,43 @@ private:
             socket->disconnectFromHost();
     }
 
+    struct Stream
+    {
+        QByteArray window;
+        qsizetype period;
+        qint64 offset;
+        qint64 remaining;
+    };
+    static constexpr qsizetype pieceBytes = 256 * 1024;
+
+    static qint64 bodySize(const Response &response)
+    {
+        return response.generatedSize >= 0 ? response.generatedSize : response.body.size();
+    }
+
+    // Keeps about a megabyte queued on a streaming connection; the rest waits for the client.
+    void pump(QTcpSocket *socket)
+    {
+        auto it = m_streams.find(socket);
+        if (it == m_streams.end())
+            return;
+        Stream &stream = *it;
+        while (stream.remaining > 0 && socket->bytesToWrite() < 4 * pieceBytes) {
+            const qsizetype size = qsizetype(qMin<qint64>(pieceBytes, stream.remaining));
+            socket->write(stream.window.constData() + stream.offset % stream.period, size);
+            stream.offset += size;
+            stream.remaining -= size;
+        }
+        if (stream.remaining == 0 && socket->bytesToWrite() == 0) {
+            m_streams.erase(it);
+            socket->disconnectFromHost();
+        }
+    }
+
     QTcpServer m_server;
     QHash<QByteArray, Response> m_routes;
+    QHash<QTcpSocket *, Stream> m_streams;
+    qint64 m_sent = 0;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Request> m_requests;
     QList<QPointer<QTcpSocket>> m_open;

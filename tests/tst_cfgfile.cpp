@@ -1,17 +1,83 @@
 #include "settings/cfgfile.h"
+#include "app/startup.h"
+#include "failingdisk.h"
+#include "mainwindow/mainform.h"
+#include "settings/configform.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace tonquil;
+using testsupport::FailingDisk;
+
+static const QByteArray spanishSilent = "1\r\n0\r\n";
+static const QByteArray englishWithSound = "0\r\n1\r\n";
+
+// The kind of failing disk of a data row, or why the row must be skipped.
+#define PREPARE_DISK(disk)                                     \
+    do {                                                       \
+        const QString whyNot = (disk).prepare();               \
+        if (!whyNot.isEmpty())                                 \
+            QSKIP(qPrintable(whyNot));                         \
+    } while (false)
+
+static void addDiskRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("file size limit") << int(FailingDisk::FileSizeLimit);
+    QTest::newRow("full tmpfs") << int(FailingDisk::FullTmpfs);
+}
 
 class TestCfgFile : public QObject
 {
     Q_OBJECT
+    QStringList m_messages;
+
+    static QString perUserCfg() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/cfg.txt"); }
+
+    // The reader on an install folder holding both books (and cfg.txt when given), Spanish chosen, sound off.
+    static bool startAndChooseSpanishSilent(Reader &reader, const QString &ruta)
+    {
+        testsupport::makeInstallFolder(ruta);
+        if (!testsupport::makeBookDatabase(ruta + QStringLiteral("datadb.db"),
+                                           {{1, testsupport::makePdf(2)}, {3, testsupport::makePdf(3)}})
+            || !reader.start())
+            return false;
+        Config->clibro->setCurrentIndex(1);
+        Config->clibroChange();
+        MainForm->sonido = false;
+        return true;
+    }
+
+    // What the next start of the reader on ruta chooses: the language index and the sound.
+    static std::pair<int, bool> nextStartChoice(const QString &ruta)
+    {
+        Reader reader;
+        testsupport::makeInstallFolder(ruta);
+        if (!reader.start())
+            return {-1, false};
+        return {MainForm->libro->currentIndex(), MainForm->sonido};
+    }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(resources);
+        testsupport::prepareReaderTests(&m_messages);
+    }
+    void init()
+    {
+        m_messages.clear();
+        QDir(QFileInfo(perUserCfg()).path()).removeRecursively();
+    }
+
     void read_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -86,6 +152,123 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!writeCfgFile(dir.path() + QStringLiteral("/no/such/folder/cfg.txt"), defaultCfg(), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // The disk takes the first bytes and refuses the rest: the old file stays whole and the write says it failed.
+    void writeOnFailingDiskKeepsOldFile_data() { addDiskRows(); }
+    void writeOnFailingDiskKeepsOldFile()
+    {
+        QFETCH(int, kind);
+        FailingDisk disk{FailingDisk::Kind(kind)};
+        PREPARE_DISK(disk);
+        const QString path = disk.folder() + QStringLiteral("/cfg.txt");
+        QVERIFY(testsupport::writeBytes(path, englishWithSound));
+        QVERIFY(disk.fill(3));
+        QString error;
+        const bool written = writeCfgFile(path, parseCfg(spanishSilent), &error);
+        disk.release();
+        QVERIFY(!written);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(testsupport::readBytes(path), englishWithSound);
+        QCOMPARE(disk.files(), QStringList{QStringLiteral("cfg.txt")}); // nothing half-written beside it
+    }
+
+    // Closing on a full install disk keeps the old cfg.txt, saves to the per-user file, and the
+    // next start reads that; when no file at all can be written, the user is told.
+    void closeOnFailingDisk_data() { addDiskRows(); }
+    void closeOnFailingDisk()
+    {
+        QFETCH(int, kind);
+        FailingDisk disk{FailingDisk::Kind(kind)};
+        PREPARE_DISK(disk);
+        const QString ruta = disk.folder() + u'/';
+        QVERIFY(testsupport::writeBytes(ruta + QStringLiteral("cfg.txt"), englishWithSound));
+        {
+            Reader reader;
+            QVERIFY(startAndChooseSpanishSilent(reader, ruta));
+            QVERIFY(disk.fill(3));
+            MainForm->close();
+            disk.release();
+        }
+        QCOMPARE(testsupport::readBytes(ruta + QStringLiteral("cfg.txt")), englishWithSound);
+        QVERIFY(!QFileInfo::exists(ruta + QStringLiteral("cfg.txt.tmp")));
+        if (kind == FailingDisk::FullTmpfs) {
+            // Only the install folder's disk is full.
+            QCOMPARE(m_messages, QStringList());
+            QCOMPARE(testsupport::readBytes(perUserCfg()), spanishSilent);
+            QCOMPARE(nextStartChoice(ruta), std::make_pair(1, false));
+        } else {
+            // No file of this process can grow: nowhere to save, and the user hears of it.
+            QCOMPARE(m_messages.size(), 1);
+            QVERIFY2(m_messages[0].startsWith(QStringLiteral("Your settings could not be saved to ") + ruta),
+                     qPrintable(m_messages[0]));
+            QVERIFY(!QFile::exists(perUserCfg()));
+            QCOMPARE(nextStartChoice(ruta), std::make_pair(0, true));
+        }
+    }
+
+    // A folder in cfg.txt's place: the settings go to the per-user file (its folder made on
+    // demand), without a warning, and come back at the next start.
+    void folderInPlaceOfCfgUsesPerUserFile()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.path() + u'/';
+        QVERIFY(QDir().mkpath(ruta + QStringLiteral("cfg.txt")));
+        QVERIFY(!QFileInfo::exists(QFileInfo(perUserCfg()).path()));
+        {
+            Reader reader;
+            QVERIFY(startAndChooseSpanishSilent(reader, ruta));
+            MainForm->close();
+        }
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(testsupport::readBytes(perUserCfg()), spanishSilent);
+        QCOMPARE(nextStartChoice(ruta), std::make_pair(1, false));
+        QCOMPARE(m_messages, QStringList());
+    }
+
+    // Of the install folder's file and the per-user one, the one written last is read.
+    void fileToRead_data()
+    {
+        QTest::addColumn<QString>("install"); // "file", "folder" or "" (none)
+        QTest::addColumn<int>("installAge");  // seconds before now
+        QTest::addColumn<bool>("perUser");
+        QTest::addColumn<int>("perUserAge");
+        QTest::addColumn<QString>("read"); // "install", "perUser" or ""
+        QTest::newRow("install folder only") << "file" << 0 << false << 0 << "install";
+        QTest::newRow("per-user only") << "" << 0 << true << 0 << "perUser";
+        QTest::newRow("neither") << "" << 0 << false << 0 << "";
+        QTest::newRow("per-user written later") << "file" << 60 << true << 5 << "perUser";
+        QTest::newRow("install folder written later") << "file" << 5 << true << 60 << "install";
+        QTest::newRow("same time") << "file" << 30 << true << 30 << "install";
+        QTest::newRow("folder in place of the file") << "folder" << 0 << true << 60 << "perUser";
+        QTest::newRow("folder and no per-user file") << "folder" << 0 << false << 0 << "";
+    }
+    void fileToRead()
+    {
+        QFETCH(QString, install);
+        QFETCH(int, installAge);
+        QFETCH(bool, perUser);
+        QFETCH(int, perUserAge);
+        QFETCH(QString, read);
+        QTemporaryDir dir;
+        const QString ruta = dir.path() + u'/';
+        const QString beside = ruta + QStringLiteral("cfg.txt");
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto make = [](const QString &path, const QDateTime &time) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QVERIFY(testsupport::writeBytes(path, englishWithSound));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        if (install == u"file")
+            make(beside, now.addSecs(-installAge));
+        if (install == u"folder")
+            QVERIFY(QDir().mkpath(beside));
+        if (perUser)
+            make(perUserCfg(), now.addSecs(-perUserAge));
+        const QString expected = read == u"install" ? beside : read == u"perUser" ? perUserCfg() : QString();
+        QCOMPARE(cfgFileToRead(ruta), expected);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "app/messagebox.h"
+#include "app/writablefile.h"
 #include "controls/joybutton.h"
 #include "controls/transparentbutton.h"
+#include "failingdisk.h"
 #include "httpserver.h"
 #include "services/beatrell.h"
 #include "services/kestrow.h"
@@ -18,9 +20,11 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tonquil;
+using testsupport::FailingDisk;
 using testsupport::HttpServer;
 
 static void setServiceKey(const char *key, const QString &value)
@@ -136,6 +140,7 @@ private Q_SLOTS:
         else
             window = std::make_unique<TFKestrow>();
         const QString local = window->localInstallerPath();
+        QVERIFY(QDir().mkpath(QFileInfo(local).path()));
         QVERIFY(testsupport::writeBytes(local, "stale installer from an earlier run"));
         window->show();
 
@@ -265,6 +270,119 @@ private Q_SLOTS:
         QCOMPARE(ended.size(), 1);
         QVERIFY(m_started.isEmpty());
         QVERIFY(m_messages.isEmpty());
+    }
+
+    // The download folder's disk fills part-way through (40,960 of 45,635 bytes fit): with the
+    // digest set, nothing is kept and nothing starts.
+    void failingDiskStartsNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("file size limit") << int(FailingDisk::FileSizeLimit);
+        QTest::newRow("full tmpfs") << int(FailingDisk::FullTmpfs);
+    }
+    void failingDiskStartsNothing()
+    {
+        QFETCH(int, kind);
+        FailingDisk disk{FailingDisk::Kind(kind)};
+        if (const QString whyNot = disk.prepare(); !whyNot.isEmpty())
+            QSKIP(qPrintable(whyNot));
+        // The per-user download folder on the failing disk.
+        const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", cacheHome); });
+        if (kind == FailingDisk::FullTmpfs)
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(disk.folder()));
+        const QByteArray body = installerBytes(45635);
+        HttpServer server;
+        // The last bytes come alone: small enough to wait in the file's buffer until the commit.
+        HttpServer::Response response{200, body};
+        response.pauseAfter = 40960;
+        server.route(kestrowPath, response);
+        setServiceKey(servicekey::DownloadBaseUrl, server.base());
+        setServiceKey(servicekey::KestrowInstallerSha256,
+                      QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()));
+
+        TFKestrow window;
+        const QString local = window.localInstallerPath();
+        QVERIFY(local.startsWith(kind == FailingDisk::FullTmpfs ? disk.folder() : QString::fromLocal8Bit(cacheHome)));
+        QVERIFY(QDir().mkpath(QFileInfo(local).path()));
+        QVERIFY(disk.fill(40960));
+        const InstallerDownload::Outcome outcome = download(window);
+        disk.release();
+        QCOMPARE(outcome, InstallerDownload::Failed);
+        QVERIFY(m_started.isEmpty());
+        QVERIFY(!QFile::exists(local));
+        QVERIFY2(leftovers(local).isEmpty(), qPrintable(leftovers(local).join(u',')));
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Error downloading URL: ") + server.base()
+                                         + QString::fromLatin1(kestrowPath)});
+    }
+
+    // Links planted at the installer's names, in the shared temporary folder and in the
+    // download folder, are not followed: the files they point to stay as they were.
+    void plantedLinksAreNotFollowed()
+    {
+        const QByteArray body = installerBytes(30000);
+        HttpServer server;
+        server.route(kestrowPath, {200, body});
+        setServiceKey(servicekey::DownloadBaseUrl, server.base());
+        setServiceKey(servicekey::KestrowInstallerSha256,
+                      QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()));
+
+        QTemporaryDir victims;
+        const QString sharedTarget = victims.filePath(QStringLiteral("bashrc"));
+        const QString privateTarget = victims.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(testsupport::writeBytes(sharedTarget, "the user's shell settings"));
+        QVERIFY(testsupport::writeBytes(privateTarget, "the user's notes"));
+
+        TFKestrow window;
+        const QString sharedName = QDir::temp().filePath(QStringLiteral("NorvaneKestrow-Setup.exe"));
+        const bool sharedFree = !QFileInfo::exists(sharedName) && !QFileInfo(sharedName).isSymLink();
+        const auto removeShared = qScopeGuard([&] {
+            if (sharedFree)
+                QFile::remove(sharedName);
+        });
+        if (sharedFree)
+            QVERIFY(QFile::link(sharedTarget, sharedName));
+        const QString local = window.localInstallerPath();
+        QVERIFY(QDir().mkpath(QFileInfo(local).path()));
+        QVERIFY(QFile::link(privateTarget, local));
+
+        QCOMPARE(download(window), InstallerDownload::Complete);
+        QCOMPARE(testsupport::readBytes(sharedTarget), QByteArray("the user's shell settings"));
+        QCOMPARE(testsupport::readBytes(privateTarget), QByteArray("the user's notes"));
+        if (sharedFree)
+            QCOMPARE(QFileInfo(sharedName).symLinkTarget(), sharedTarget);
+        QCOMPARE(m_started.size(), 1);
+        QCOMPARE(m_started[0].program, local);
+        QCOMPARE(m_started[0].bytes, body);
+        QVERIFY(!QFileInfo(local).isSymLink());
+        // Nobody but the user can reach the folder the installer is started from.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(QFileInfo(local).path()).permissions() & others, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(local).dir() != QDir::temp());
+        QFile::remove(local);
+        if (!sharedFree)
+            QSKIP("something else lies at the old name in the temporary folder; only the download folder was checked");
+    }
+
+    // A download folder that is a link elsewhere is not the user's own: nothing is fetched into it.
+    void linkedDownloadFolderIsRefused()
+    {
+        HttpServer server;
+        server.route(kestrowPath, {200, installerBytes(20000)});
+        setServiceKey(servicekey::DownloadBaseUrl, server.base());
+        TFKestrow window;
+        const QString folder = QFileInfo(window.localInstallerPath()).path();
+        QTemporaryDir elsewhere;
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        QVERIFY(QFile::link(elsewhere.path(), folder));
+        const auto unlink = qScopeGuard([&] { QFile::remove(folder); });
+
+        QCOMPARE(download(window), InstallerDownload::Failed);
+        QCOMPARE(server.count("GET"), 0);
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+        QVERIFY(m_started.isEmpty());
     }
 
     // A verified installer that does not start says so, naming the file it left.

@@ -1,5 +1,6 @@
 #include "app/installpath.h"
 #include "app/messagebox.h"
+#include "failingdisk.h"
 #include "httpserver.h"
 #include "links/urlopener.h"
 #include "services/servicesettings.h"
@@ -9,12 +10,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace tonquil;
+using testsupport::FailingDisk;
 using testsupport::HttpServer;
 
 static void setServiceKey(const char *key, const QString &value)
@@ -35,10 +39,10 @@ class TestUpdateCheck : public QObject
     QTemporaryDir m_dir;
 
     // Runs one check to its end; false when it does not end in time.
-    bool runCheck(UpdateCheck &check, const QUrl &versionFile, bool *accepted = nullptr)
+    bool runCheck(UpdateCheck &check, const QUrl &versionFile, bool *accepted = nullptr, QString copy = {})
     {
         QSignalSpy done(&check, &UpdateCheck::finished);
-        if (!check.descargarAct(versionFile, localCopy()))
+        if (!check.descargarAct(versionFile, copy.isEmpty() ? localCopy() : copy))
             return false;
         if (!done.wait(15000))
             return false;
@@ -214,6 +218,82 @@ private Q_SLOTS:
         QVERIFY(runCheck(check, server.url(QStringLiteral("/missing.txt"))));
         QVERIFY(m_boxes.isEmpty());
         QVERIFY(!QFile::exists(localCopy()));
+    }
+
+    // An answer beyond the 64 KiB of a version file is read no further than that, and is
+    // neither kept nor shown; one at the limit is both.
+    void oversizedAnswerIsNeitherKeptNorShown_data()
+    {
+        QTest::addColumn<QByteArray>("block"); // the answer repeats it
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("withLength");
+        QTest::addColumn<bool>("kept");
+        const QByteArray notes = "1.0.1\r\n2024-05-01\r\nFaster page turns and a Spanish manual\r\n";
+        QTest::newRow("200 MB, length announced") << notes << qint64(200) << true << false;
+        QTest::newRow("200 MB, no length") << notes << qint64(200) << false << false;
+        QTest::newRow("one line of 1 MB") << QByteArray("1.0.1") << qint64(1) << false << false;
+        QTest::newRow("one byte over the limit") << notes << -qint64(64 * 1024 + 1) << false << false;
+        QTest::newRow("at the limit") << notes << -qint64(64 * 1024) << false << true;
+    }
+    void oversizedAnswerIsNeitherKeptNorShown()
+    {
+        QFETCH(QByteArray, block);
+        QFETCH(qint64, size); // megabytes, or bytes when negative
+        QFETCH(bool, withLength);
+        QFETCH(bool, kept);
+        const qint64 bytes = size < 0 ? -size : size * 1024 * 1024;
+        HttpServer server;
+        server.route("/", {200, "up"});
+        HttpServer::Response answer{200, block, HttpServer::Mode::Normal, {}, withLength};
+        answer.generatedSize = bytes;
+        server.route("/v.txt", answer);
+        setServiceKey(servicekey::ConnectivityUrl, server.url().toString());
+        // The limit applies to what arrives, whatever the time limits.
+        UpdateCheck::fetchTimeoutMs = 60000;
+        const auto restore = qScopeGuard([] { UpdateCheck::fetchTimeoutMs = 600; });
+
+        UpdateCheck check(nullptr);
+        QVERIFY(runCheck(check, server.url(QStringLiteral("/v.txt"))));
+        if (kept) {
+            QCOMPARE(QFileInfo(localCopy()).size(), bytes);
+            QCOMPARE(m_boxes.size(), 1);
+            return;
+        }
+        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(!QFile::exists(localCopy()));
+        // Socket buffers take a few megabytes at most before the reader stops taking more.
+        if (bytes > 100 * 1024 * 1024)
+            QVERIFY2(server.sentBytes() < 8 * 1024 * 1024, qPrintable(QString::number(server.sentBytes())));
+    }
+
+    // A disk that cannot take the copy keeps no part of it, and the question is still asked.
+    void failingDiskStillShowsTheQuestion_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("file size limit") << int(FailingDisk::FileSizeLimit);
+        QTest::newRow("full tmpfs") << int(FailingDisk::FullTmpfs);
+    }
+    void failingDiskStillShowsTheQuestion()
+    {
+        QFETCH(int, kind);
+        FailingDisk disk{FailingDisk::Kind(kind)};
+        if (const QString whyNot = disk.prepare(); !whyNot.isEmpty())
+            QSKIP(qPrintable(whyNot));
+        const QByteArray file = "1.0.1\r\n2024-05-01\r\nFaster page turns\r\n";
+        HttpServer server;
+        server.route("/", {200, "up"});
+        server.route("/v.txt", {200, file});
+        setServiceKey(servicekey::ConnectivityUrl, server.url().toString());
+        const QString copy = disk.folder() + QStringLiteral("/vertonquil.txt");
+
+        UpdateCheck check(nullptr);
+        QVERIFY(disk.fill(10));
+        const bool ended = runCheck(check, server.url(QStringLiteral("/v.txt")), nullptr, copy);
+        disk.release();
+        QVERIFY(ended);
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY(m_boxes[0].text.startsWith(QStringLiteral("Version 1.0.1       Date: 2024-05-01\nFaster page turns\n")));
+        QCOMPARE(disk.files(), QStringList());
     }
 
     void unwritableExecutableFolderUsesPerUserFolder()

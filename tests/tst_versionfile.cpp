@@ -1,8 +1,12 @@
+#include "app/messagebox.h"
 #include "services/versionfile.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 using namespace tonquil;
 
@@ -72,6 +76,30 @@ private Q_SLOTS:
                                                              "Do you want to download ? ")
                                            << QStringLiteral("Version <b>1.1</b>       Date: d\n<a href=x>y</a>\n\n"
                                                              "Do you want to download ? ");
+
+        // A screenful of notes at most: the first 15, then a line saying more were left out.
+        QStringList fifteen{"2.0", "d"};
+        QString fifteenShown;
+        for (int i = 1; i <= 15; ++i) {
+            fifteen << QStringLiteral("note %1").arg(i);
+            fifteenShown += QStringLiteral("note %1\n").arg(i);
+        }
+        QTest::newRow("15 notes, all shown")
+            << fifteen << QString() << QStringLiteral("Version 2.0       Date: d\n") + fifteenShown + QStringLiteral("\nDo you want to download ? ");
+        QTest::newRow("16 notes, the last left out")
+            << (fifteen + QStringList{"note 16"}) << QString()
+            << QStringLiteral("Version 2.0       Date: d\n") + fifteenShown + QStringLiteral("\u2026\n\nDo you want to download ? ");
+        QStringList thousands = fifteen;
+        for (int i = 16; i <= 13000; ++i)
+            thousands << QStringLiteral("n");
+        QTest::newRow("13,000 notes")
+            << thousands << QString()
+            << QStringLiteral("Version 2.0       Date: d\n") + fifteenShown + QStringLiteral("\u2026\n\nDo you want to download ? ");
+        const QString longNote(5000, u'x');
+        QTest::newRow("long lines cut")
+            << QStringList{QString(100, u'9'), QString(90, u'd'), longNote} << QString()
+            << QStringLiteral("Version ") + QString(79, u'9') + QStringLiteral("\u2026       Date: ") + QString(79, u'd')
+                   + QStringLiteral("\u2026\n") + QString(79, u'x') + QStringLiteral("\u2026\n\nDo you want to download ? ");
     }
     void message()
     {
@@ -79,11 +107,73 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         const std::optional<QString> built = updateMessage(lines);
-        QCOMPARE(built.has_value(), !message.isEmpty());
+        QCOMPARE(built.has_value(), !shown.isEmpty());
         if (built) {
-            QCOMPARE(*built, message);
+            if (!message.isEmpty())
+                QCOMPARE(*built, message);
             QCOMPARE(displayedUpdateMessage(*built), shown);
         }
+    }
+
+    // Lines are cut to 80 columns, "…" taking the last; wide characters take two columns
+    // and a character is never split.
+    void shownLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        const QString wide = QStringLiteral("\u4e2d"); // a CJK ideograph
+        const QString emoji = QStringLiteral("\U0001F600"); // two UTF-16 units, two columns
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("80 columns kept") << QString(80, u'a') << QString(80, u'a');
+        QTest::newRow("81 columns cut") << QString(81, u'a') << QString(79, u'a') + QChar(0x2026);
+        QTest::newRow("40 wide kept") << wide.repeated(40) << wide.repeated(40);
+        QTest::newRow("41 wide cut") << wide.repeated(41) << wide.repeated(39) + QChar(0x2026);
+        QTest::newRow("wide character not split")
+            << QString(78, u'a') + wide + QStringLiteral("b") << QString(78, u'a') + QChar(0x2026);
+        QTest::newRow("surrogate pair not split")
+            << QString(78, u'a') + emoji + QStringLiteral("b") << QString(78, u'a') + QChar(0x2026);
+        QTest::newRow("pair at the end kept") << QString(78, u'a') + emoji << QString(78, u'a') + emoji;
+        QTest::newRow("accented letters are one column") << QString(80, QChar(0x00e9)) << QString(80, QChar(0x00e9));
+    }
+    void shownLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        QCOMPARE(shownLine(line), shown);
+    }
+
+    // The question of the worst files a server could send, in the real box, fits the screen.
+    void questionFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("count");
+        QTest::newRow("13,000 short lines") << QStringLiteral("n") << 13000;
+        QTest::newRow("wide letters in words") << QStringLiteral("WWWWWW ").repeated(1000) << 5000;
+        QTest::newRow("one unbroken word") << QString(100000, u'W') << 100;
+        QTest::newRow("CJK") << QStringLiteral("\u4e2d").repeated(3000) << 100;
+    }
+    void questionFitsTheScreen()
+    {
+        QFETCH(QString, note);
+        QFETCH(int, count);
+        QStringList lines{QString(500, u'W'), QString(500, u'W')};
+        for (int i = 0; i < count; ++i)
+            lines << note;
+        QSize boxSize;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxSize = box->size();
+            box->done(QMessageBox::No);
+        });
+        showTitledMessage(nullptr, QStringLiteral("New Update Available"), displayedUpdateMessage(*updateMessage(lines)),
+                          QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY(boxSize.isValid());
+        QVERIFY2(boxSize.width() <= screen.width() && boxSize.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(boxSize.width()).arg(boxSize.height())
+                                .arg(screen.width()).arg(screen.height())));
     }
 };
 

@@ -9,4 +9,10 @@ namespace tonquil {
 // per-user data folder (created on demand). folder ends in '/'.
 QString writableFilePath(const QString &folder, const QString &name);
 
+// The name in the per-user data folder; the folder is not created.
+QString perUserFilePath(const QString &name);
+
+// The per-user folder of downloaded installers.
+QString downloadFolderPath();
+
 } // namespace tonquil

@@ -1,20 +1,26 @@
 #include "services/installerdownload.h"
 
+#include "app/savefile.h"
 #include "services/servicesettings.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 
 namespace tonquil {
 
 int InstallerDownload::stallTimeoutMs = 30000;
 
+// What the network may hold ahead of the disk, and the size of each read.
+static constexpr qint64 readBufferBytes = 512 * 1024;
+static constexpr qsizetype chunkBytes = 1024 * 1024;
+
 InstallerDownload::InstallerDownload(QObject *parent)
     : QObject(parent)
 {
     m_network.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    m_checkTimer.setInterval(0);
+    connect(&m_checkTimer, &QTimer::timeout, this, &InstallerDownload::checkStep);
 }
 
 InstallerDownload::~InstallerDownload()
@@ -23,29 +29,36 @@ InstallerDownload::~InstallerDownload()
         m_reply->disconnect(this);
         m_reply->abort();
     }
-    if (m_file)
-        m_file->cancelWriting();
+    if (m_check.isOpen()) {
+        m_check.close();
+        QFile::remove(m_localFile);
+    }
 }
 
 bool InstallerDownload::start(const QUrl &url, const QString &localFile, const QByteArray &expectedSha256)
 {
     if (isRunning() || !isSecureInstallerUrl(url))
         return false;
-    m_file = std::make_unique<QSaveFile>(localFile);
-    // Written beside the target and renamed only when complete and verified.
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    // The writer would follow a link at the name and write wherever it points.
+    const QFileInfo existing(localFile);
+    if ((existing.exists() || existing.isSymLink()) && !QFile::remove(localFile))
+        return false;
+    m_file = std::make_unique<WholeFileWriter>(localFile);
+    if (!m_file->open()) {
         m_file.reset();
         return false;
     }
+    m_localFile = localFile;
     m_expected = expectedSha256;
-    m_hash.reset();
     m_received = 0;
-    m_writeFailed = false;
+    m_buffer.resize(chunkBytes);
 
     QNetworkRequest request(url);
     request.setTransferTimeout(stallTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     m_reply = m_network.get(request);
+    // Bounded, so the network waits for the disk instead of piling the file up in memory.
+    m_reply->setReadBufferSize(readBufferBytes);
     connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
         // A secure address must not hand the installer over to an insecure one.
         if (isSecureInstallerUrl(target))
@@ -62,16 +75,26 @@ bool InstallerDownload::start(const QUrl &url, const QString &localFile, const Q
 
 void InstallerDownload::onReadyRead()
 {
-    const QByteArray chunk = m_reply->readAll();
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // An error page is not an installer: keep it out of the file and the digest.
-    if (status != 200 || m_writeFailed)
-        return;
-    m_received += chunk.size();
-    m_hash.addData(chunk);
-    if (m_file->write(chunk) != chunk.size())
-        m_writeFailed = true;
-    if (!chunk.isEmpty())
+    // An error page is not an installer: read to keep the transfer going, keep none of it.
+    const bool keep = status == 200;
+    qint64 arrived = 0;
+    while (m_reply->bytesAvailable() > 0) {
+        const qint64 n = m_reply->read(m_buffer.data(), m_buffer.size());
+        if (n <= 0)
+            break;
+        if (!keep)
+            continue;
+        if (!m_file->write(m_buffer.constData(), n)) {
+            // A full disk ends the download now rather than after the rest of the file.
+            qWarning("Cannot save the installer %s: %s", qPrintable(m_localFile), qPrintable(m_file->errorString()));
+            endReply();
+            return fail(Failed);
+        }
+        m_received += n;
+        arrived += n;
+    }
+    if (arrived > 0)
         Q_EMIT progress(m_received, announcedTotal());
 }
 
@@ -81,44 +104,94 @@ qint64 InstallerDownload::announcedTotal() const
     return length.isValid() ? qMax<qint64>(length.toLongLong(), 0) : 0;
 }
 
-void InstallerDownload::cancel()
+void InstallerDownload::endReply()
 {
-    if (!m_reply)
-        return;
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
-    fail(Cancelled);
+}
+
+void InstallerDownload::cancel()
+{
+    if (m_reply) {
+        endReply();
+        return fail(Cancelled);
+    }
+    if (m_check.isOpen())
+        fail(Cancelled);
 }
 
 void InstallerDownload::onFinished()
 {
-    QNetworkReply *reply = m_reply;
-    if (reply->bytesAvailable() > 0)
+    if (m_reply->bytesAvailable() > 0)
         onReadyRead();
+    if (!m_reply)
+        return; // the last chunk could not be written
+    QNetworkReply *reply = m_reply;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const bool whole = !length.isValid() || length.toLongLong() == m_received;
-    const bool ok = reply->error() == QNetworkReply::NoError && status == 200 && whole && !m_writeFailed;
+    const bool ok = reply->error() == QNetworkReply::NoError && status == 200 && whole;
     reply->deleteLater();
     m_reply = nullptr;
-    if (!ok)
+    if (!ok || !m_file->commit()) {
+        if (m_file && !m_file->errorString().isEmpty())
+            qWarning("Cannot save the installer %s: %s", qPrintable(m_localFile), qPrintable(m_file->errorString()));
         return fail(Failed);
-    if (!m_expected.isEmpty() && m_hash.result() != m_expected)
-        return fail(DigestMismatch);
-    if (!m_file->commit())
-        return fail(Failed);
+    }
     m_file.reset();
+    startCheck();
+}
+
+void InstallerDownload::startCheck()
+{
+    // Judged on what reached the disk, not on what came over the network.
+    if (QFileInfo(m_localFile).size() != m_received)
+        return fail(Failed);
+    if (m_expected.isEmpty()) {
+        m_buffer = QByteArray();
+        Q_EMIT finished(Complete);
+        return;
+    }
+    m_check.setFileName(m_localFile);
+    if (!m_check.open(QIODevice::ReadOnly))
+        return fail(Failed);
+    m_hash.reset();
+    m_checked = 0;
+    m_checkTimer.start();
+}
+
+void InstallerDownload::checkStep()
+{
+    const qint64 n = m_check.read(m_buffer.data(), m_buffer.size());
+    if (n > 0) {
+        m_hash.addData(QByteArrayView(m_buffer.constData(), n));
+        m_checked += n;
+        return;
+    }
+    m_checkTimer.stop();
+    m_check.close();
+    if (n < 0 || m_checked != m_received)
+        return fail(Failed);
+    if (m_hash.result() != m_expected)
+        return fail(DigestMismatch);
+    m_buffer = QByteArray();
     Q_EMIT finished(Complete);
 }
 
 void InstallerDownload::fail(Outcome outcome)
 {
-    m_file->cancelWriting();
-    m_file->commit(); // removes the partial file
-    m_file.reset();
+    m_checkTimer.stop();
+    m_check.close();
+    if (m_file) {
+        m_file->discard();
+        m_file.reset();
+    } else {
+        QFile::remove(m_localFile); // saved, but failed its check
+    }
+    m_buffer = QByteArray();
     Q_EMIT finished(outcome);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
@@ -11,9 +12,10 @@
 #include <memory>
 
 #include <QNetworkReply>
-class QSaveFile;
 
 namespace tonquil {
+
+class WholeFileWriter;
 
 class InstallerDownload : public QObject
 {
@@ -25,12 +27,15 @@ public:
     explicit InstallerDownload(QObject *parent = nullptr);
     ~InstallerDownload() override;
 
-    // Starts fetching url into localFile; a non-empty expectedSha256 (32 raw
-    // bytes) must match the whole file. False, and nothing started, while
-    // another download runs or when the address is not a secure one.
+    // Starts fetching url into localFile, streamed to the disk as it arrives;
+    // whatever is at localFile already (a link included) is replaced, never
+    // written through. A non-empty expectedSha256 (32 raw bytes) must match the
+    // file as read back from the disk. False, and nothing started, while another
+    // download runs or when the address is not a secure one.
     bool start(const QUrl &url, const QString &localFile, const QByteArray &expectedSha256 = {});
-    bool isRunning() const { return m_reply != nullptr; }
-    // Stops a running download at once and removes its partial file; finished() tells Cancelled.
+    // True from start() until finished(), the check of the saved file included.
+    bool isRunning() const { return m_reply != nullptr || m_check.isOpen(); }
+    // Stops a running download at once and removes its file; finished() tells Cancelled.
     void cancel();
 
     // No byte for this long ends the download (the connection included).
@@ -45,16 +50,25 @@ Q_SIGNALS:
 private:
     void onReadyRead();
     void onFinished();
+    void startCheck();
+    void checkStep();
+    void endReply();
     void fail(Outcome outcome);
     qint64 announcedTotal() const;
 
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_file;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    std::unique_ptr<WholeFileWriter> m_file;
+    QString m_localFile;
     QByteArray m_expected;
+    QByteArray m_buffer;
     qint64 m_received = 0;
-    bool m_writeFailed = false;
+
+    // The committed file read back in steps, so a large one keeps the window responsive.
+    QFile m_check;
+    QTimer m_checkTimer;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    qint64 m_checked = 0;
 };
 
 } // namespace tonquil

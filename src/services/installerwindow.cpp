@@ -3,6 +3,8 @@
 #include "app/dpi.h"
 #include "app/installpath.h"
 #include "app/messagebox.h"
+#include "app/savefile.h"
+#include "app/writablefile.h"
 #include "controls/joybutton.h"
 #include "controls/transparentbutton.h"
 #include "services/downloadprogress.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -91,7 +94,7 @@ QUrl InstallerWindow::downloadUrl() const
 
 QString InstallerWindow::localInstallerPath() const
 {
-    return tonquil::withTrailingSeparator(QDir::tempPath()) + m_offer.installerName;
+    return tonquil::withTrailingSeparator(tonquil::downloadFolderPath()) + m_offer.installerName;
 }
 
 void InstallerWindow::JvTransparentButton8Click()
@@ -100,7 +103,6 @@ void InstallerWindow::JvTransparentButton8Click()
     if (downloading())
         return;
     const QString local = localInstallerPath();
-    QFile::remove(local); // never start an installer left from an earlier run
     tiempoinicial.start();
     lInfoDescarga->show();
     bp->show();
@@ -116,6 +118,12 @@ void InstallerWindow::descargarURL(const QUrl &direccionURL, const QString &fich
         return;
     m_url = direccionURL;
     m_localFile = ficheroLocal;
+    QString error;
+    if (!tonquil::makePrivateFolder(QFileInfo(ficheroLocal).path(), &error)) {
+        qWarning("No private folder for the installer: %s", qPrintable(error));
+        return downloadFinished(InstallerDownload::Failed);
+    }
+    // The download replaces an installer left from an earlier run, so that one is never started.
     if (!m_download.start(direccionURL, ficheroLocal, tonquil::expectedSha256(m_offer.digestKey)))
         downloadFinished(InstallerDownload::Failed);
 }

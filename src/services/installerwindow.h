@@ -17,7 +17,7 @@ class TransparentButton;
 struct InstallerOffer
 {
     QString artwork;       // the promotional picture
-    QString installerName; // file name in the temporary folder
+    QString installerName; // file name in the download folder
     QString downloadPath;  // path on the download server
     QString startText;     // label text when the download starts
     const char *digestKey; // settings key of the installer's SHA-256
@@ -34,6 +34,7 @@ public:
     // The download button: fetch, verify, start the installer, close.
     void JvTransparentButton8Click();
     // Fetches direccionURL into ficheroLocal, then starts it and closes; an empty address does nothing.
+    // The file's folder must be one only this user can reach, else the download fails.
     void descargarURL(const QUrl &direccionURL, const QString &ficheroLocal);
     void URL_OnDownloadProgress(qint64 Progress, qint64 ProgressMax);
     // Closes with Cancel; a running download stops at once, leaving no file and starting nothing.
@@ -42,6 +43,8 @@ public:
     bool downloading() const { return m_download.isRunning(); }
     // The installer's address: the download server of the settings store and the offer's path.
     QUrl downloadUrl() const;
+    // In the per-user download folder, never the shared temporary one: a name anyone
+    // can predict in a folder anyone can write would let another user swap the file.
     QString localInstallerPath() const;
 
     PictureBox *Image1 = nullptr;

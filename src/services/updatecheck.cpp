@@ -2,6 +2,7 @@
 
 #include "app/installpath.h"
 #include "app/messagebox.h"
+#include "app/savefile.h"
 #include "app/writablefile.h"
 #include "links/urlopener.h"
 #include "services/servicesettings.h"
@@ -10,8 +11,8 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QWidget>
+#include <utility>
 
 namespace tonquil {
 
@@ -20,6 +21,7 @@ int UpdateCheck::fetchTimeoutMs = 5000;
 
 // The version file is a few lines; anything bigger is not one.
 static constexpr qint64 maxVersionFileBytes = 64 * 1024;
+static constexpr qint64 versionReadBufferBytes = 16 * 1024;
 
 QString localVersionFilePath(const QString &folder)
 {
@@ -76,35 +78,64 @@ void UpdateCheck::connectivityDone()
     if (!online)
         return end(false);
     QFile::remove(m_destFile);
+    m_received.clear();
+    m_tooBig = false;
     m_reply = send(m_origFile, false, fetchTimeoutMs);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > maxVersionFileBytes)
+    // A small buffer keeps the transfer from running far ahead of the limit below.
+    m_reply->setReadBufferSize(versionReadBufferBytes);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxVersionFileBytes) {
+            m_tooBig = true;
             m_reply->abort();
+        }
     });
+    connect(m_reply, &QNetworkReply::readyRead, this, &UpdateCheck::versionDataArrived);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::fetchDone);
+}
+
+void UpdateCheck::versionDataArrived()
+{
+    if (m_tooBig)
+        return;
+    // One byte past the limit is enough to know the answer is no version file.
+    m_received += m_reply->read(maxVersionFileBytes + 1 - m_received.size());
+    if (m_received.size() > maxVersionFileBytes) {
+        m_tooBig = true;
+        m_received.clear();
+        m_reply->abort(); // may finish the check at once: m_reply is gone after this
+    }
 }
 
 void UpdateCheck::fetchDone()
 {
     QNetworkReply *reply = m_reply;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status == 200) {
-        QSaveFile file(m_destFile);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(reply->readAll());
-            file.commit();
-        }
+    if (!m_tooBig && reply->isOpen()) {
+        m_received += reply->read(maxVersionFileBytes + 1 - m_received.size());
+        m_tooBig = m_received.size() > maxVersionFileBytes;
     }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool fetched = !m_tooBig && reply->error() == QNetworkReply::NoError && status == 200;
     reply->deleteLater();
     m_reply = nullptr;
     m_deadline.stop();
 
-    // A copy left from before (one that could not be deleted) is judged like a new one.
-    QFile local(m_destFile);
-    if (!local.open(QIODevice::ReadOnly))
-        return end(false);
-    const std::optional<QString> message = updateMessage(readVersionLines(local.read(maxVersionFileBytes)));
-    local.close();
+    QByteArray bytes;
+    if (fetched) {
+        bytes = std::exchange(m_received, {});
+        // The copy is only kept for the next run: a disk that cannot take it must not hide the news.
+        QString error;
+        if (!writeWholeFile(m_destFile, bytes, &error))
+            qWarning("Cannot save the version file %s: %s", qPrintable(m_destFile), qPrintable(error));
+    } else {
+        m_received.clear();
+        // A copy left from before (one that could not be deleted) is judged like a new one.
+        QFile local(m_destFile);
+        if (!local.open(QIODevice::ReadOnly))
+            return end(false);
+        bytes = local.read(maxVersionFileBytes);
+    }
+    const std::optional<QString> message = updateMessage(readVersionLines(bytes));
     if (!message)
         return end(false);
     const auto answer = showTitledMessage(m_owner, QStringLiteral("New Update Available"),

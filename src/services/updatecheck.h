@@ -47,6 +47,7 @@ Q_SIGNALS:
 
 private:
     void connectivityDone();
+    void versionDataArrived();
     void fetchDone();
     void end(bool accepted);
     QNetworkReply *send(const QUrl &url, bool head, int timeoutMs);
@@ -57,6 +58,8 @@ private:
     QTimer m_deadline;
     QUrl m_origFile;
     QString m_destFile;
+    QByteArray m_received;
+    bool m_tooBig = false;
     bool m_checkeada = false;
     bool m_openPageOnYes = false;
 };

@@ -1,9 +1,12 @@
 #include "settings/cfgfile.h"
 
+#include "app/savefile.h"
 #include "app/writablefile.h"
 #include "flipbook/numbers.h"
 
-#include <QSaveFile>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QStringList>
 
 namespace tonquil {
 
@@ -47,16 +50,27 @@ QString cfgFilePath(const QString &installFolder)
     return writableFilePath(installFolder, QStringLiteral("cfg.txt"));
 }
 
+QString perUserCfgFilePath()
+{
+    return perUserFilePath(QStringLiteral("cfg.txt"));
+}
+
+QString cfgFileToRead(const QString &installFolder)
+{
+    const QFileInfo beside(installFolder + QStringLiteral("cfg.txt"));
+    const QFileInfo perUser(perUserCfgFilePath());
+    const bool besideUsable = beside.isFile() && beside.isReadable();
+    const bool perUserUsable = perUser.isFile() && perUser.isReadable();
+    // A save that fell back to the per-user folder leaves the install folder's file as it
+    // was: the later of the two holds the last choice.
+    if (perUserUsable && (!besideUsable || perUser.lastModified() > beside.lastModified()))
+        return perUser.filePath();
+    return besideUsable ? beside.filePath() : QString();
+}
+
 bool writeCfgFile(const QString &path, const CfgText &cfg, QString *error)
 {
-    // Written beside and renamed over the old file, so a failure never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(formatCfg(cfg)) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, formatCfg(cfg), error);
 }
 
 } // namespace tonquil

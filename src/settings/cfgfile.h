@@ -31,6 +31,13 @@ int languageIndexFromCfg(const CfgText &cfg, int languageCount);
 // the per-user data folder.
 QString cfgFilePath(const QString &installFolder);
 
+// The per-user copy, written when the install folder's file could not be.
+QString perUserCfgFilePath();
+
+// The file to read at start: of the install folder's cfg.txt and the per-user
+// one, the readable file written last; empty when neither can be read.
+QString cfgFileToRead(const QString &installFolder);
+
 // Writes the file whole or not at all; on failure returns false and says why.
 bool writeCfgFile(const QString &path, const CfgText &cfg, QString *error);
 

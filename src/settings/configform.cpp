@@ -4,10 +4,11 @@
 #include "mainwindow/mainform.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 
 TConfig *Config = nullptr;
 
@@ -60,14 +61,11 @@ void TConfig::loadcfg()
 {
     const QString ruta = MainForm->ruta;
     m_cfgPath = cfgFilePath(ruta);
-    QString readFrom = m_cfgPath;
-    // A folder we cannot write may still hold the settings the installer left.
-    if (!QFile::exists(readFrom) && QFile::exists(ruta + QStringLiteral("cfg.txt")))
-        readFrom = ruta + QStringLiteral("cfg.txt");
+    const QString readFrom = cfgFileToRead(ruta);
 
     CfgText cfg;
     QFile file(readFrom);
-    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+    if (!readFrom.isEmpty() && file.open(QIODevice::ReadOnly)) {
         cfg = parseCfg(file.readAll());
     } else {
         cfg = defaultCfg();
@@ -89,8 +87,24 @@ void TConfig::createMissingFile()
         return;
     m_missing = false;
     QString error;
-    if (!writeCfgFile(m_cfgPath, defaultCfg(), &error))
+    if (!writeWithFallback(defaultCfg(), &error))
         qWarning("Cannot create the settings file %s: %s", qPrintable(m_cfgPath), qPrintable(error));
+}
+
+bool TConfig::writeWithFallback(const CfgText &cfg, QString *error)
+{
+    if (writeCfgFile(m_cfgPath, cfg, error))
+        return true;
+    // Never lose the choice silently: fall back to the per-user folder, else say so.
+    const QString perUser = perUserCfgFilePath();
+    if (perUser == m_cfgPath)
+        return false;
+    QDir().mkpath(QFileInfo(perUser).path());
+    QString fallbackError;
+    if (!writeCfgFile(perUser, cfg, &fallbackError))
+        return false;
+    m_cfgPath = perUser;
+    return true;
 }
 
 bool TConfig::savecfg()
@@ -100,17 +114,11 @@ bool TConfig::savecfg()
     if (m_cfgPath.isEmpty())
         m_cfgPath = cfgFilePath(MainForm->ruta);
     QString error;
-    if (writeCfgFile(m_cfgPath, {txtlibro, txtsonido}, &error))
+    const QString firstChoice = m_cfgPath;
+    if (writeWithFallback({txtlibro, txtsonido}, &error))
         return true;
-    // Never lose the choice silently: fall back to the per-user folder, else say so.
-    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/cfg.txt");
-    QString fallbackError;
-    if (perUser != m_cfgPath && writeCfgFile(perUser, {txtlibro, txtsonido}, &fallbackError)) {
-        m_cfgPath = perUser;
-        return true;
-    }
     showMessage(isVisible() ? this : nullptr,
-                QStringLiteral("Your settings could not be saved to %1: %2").arg(m_cfgPath, error),
+                QStringLiteral("Your settings could not be saved to %1: %2").arg(firstChoice, error),
                 QMessageBox::Warning);
     return false;
 }

@@ -35,6 +35,9 @@ public:
     QPushButton *Button3 = nullptr;
 
 private:
+    // Writes m_cfgPath, else the per-user file (which then becomes m_cfgPath).
+    bool writeWithFallback(const tonquil::CfgText &cfg, QString *error);
+
     QString m_cfgPath;
     bool m_missing = false;
 };
