@@ -126,7 +126,7 @@ void measure(const QString &pdfPath, QTextStream &out)
         for (int page : {m->Fcurpage, m->Fcurpage + 1}) {
             const QSizeF pt = engine->pagePointSize(page);
             const int w = page == m->Fcurpage ? m->memo1->width() : m->memo2->width();
-            engine->render(page, QSize(w, tonquil::renderedHeight(pt, w)));
+            engine->render(page, tonquil::renderedSize(pt, w, 1.0).device);
         }
         raw.append(clock.nsecsElapsed() / 1e6);
     }

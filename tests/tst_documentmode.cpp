@@ -6,6 +6,7 @@
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadmodel.h"
 #include "mainwindow/mainform.h"
+#include "outsizedbooks.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -371,6 +372,23 @@ private Q_SLOTS:
                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &down);
         QCOMPARE(MainForm->pdf1->currentPageIndex(), 21);
+    }
+
+    void outsizedPagesStayWithinTheRenderBound_data()
+    {
+        QTest::addColumn<QSizeF>("points");
+        QTest::addColumn<QString>("zoom");
+        for (const outsized::Shape &shape : outsized::shapes()) {
+            for (const char *zoom : {"whole page", "page width", "free zoom", "free zoom at 500%"})
+                QTest::addRow("%s, %s", shape.name, zoom) << shape.points << QString::fromLatin1(zoom);
+        }
+    }
+    void outsizedPagesStayWithinTheRenderBound()
+    {
+        QFETCH(QSizeF, points);
+        QFETCH(QString, zoom);
+        QVERIFY(m_run.start({{3, makePdf(6, points.width(), points.height())}}));
+        outsized::checkDocumentMode(zoom);
     }
 
     void escapeClosesTheFindPanel_data()

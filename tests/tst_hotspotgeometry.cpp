@@ -69,7 +69,7 @@ private Q_SLOTS:
         QFETCH(QRect, row);
         QFETCH(QSizeF, page);
         QFETCH(QRect, surface);
-        const QSize picture = pagePictureSize(page, surface.width());
+        const QSize picture = pagePictureSize(page, surface.width(), 1.0);
         const QRect r = tonquil::hotspotRect(row.left(), row.top(), row.right(), row.bottom(), picture, surface);
         QTEST(r, "expected");
     }

@@ -30,6 +30,7 @@ private Q_SLOTS:
         QTest::newRow("odd lastpag") << 241 << true;
         QTest::newRow("a reference manual") << 2414 << false;
         QTest::newRow("99,999 pages") << 99998 << false;
+        QTest::newRow("100,000 pages") << 99999 << false;
         QTest::newRow("a tiny book") << 2 << true;
     }
     void countersShowWhole()

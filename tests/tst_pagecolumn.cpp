@@ -1,5 +1,7 @@
 // Document mode's page column: its layout, the reading spot, and that both match QPdfView.
 #include "flipbook/pagecolumnview.h"
+#include "flipbook/renderbound.h"
+#include "outsizedbooks.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -173,6 +175,111 @@ private Q_SLOTS:
             QCOMPARE(shot.pixel(left - 1, row), view.palette().color(QPalette::Dark).rgb());
             QCOMPARE(shot.pixel(left, row), QColor(Qt::white).rgb());
         }
+    }
+
+    // A fit or a zoom that would make a page's picture pass the render bound falls back
+    // to free zoom; one that would not is left as asked.
+    void theZoomIsBoundedForOutsizedPages_data()
+    {
+        QTest::addColumn<QSizeF>("points");
+        QTest::addColumn<ZoomMode>("mode");
+        QTest::addColumn<qreal>("zoom");
+        QTest::addColumn<qreal>("dpr");
+        const QList<std::pair<const char *, ZoomMode>> modes = {
+            {"whole page", ZoomMode::Pages}, {"page width", ZoomMode::PageWidth}, {"free zoom", ZoomMode::None}};
+        for (const outsized::Shape &shape : outsized::shapes()) {
+            for (const auto &[name, mode] : modes) {
+                for (qreal dpr : {1.0, 2.0}) {
+                    QTest::addRow("%s, %s, dpr %g", shape.name, name, dpr) << shape.points << mode << 1.0 << dpr;
+                    if (mode == ZoomMode::None)
+                        QTest::addRow("%s, %s at 500%%, dpr %g", shape.name, name, dpr) << shape.points << mode << 5.0
+                                                                                     << dpr;
+                }
+            }
+        }
+    }
+    void theZoomIsBoundedForOutsizedPages()
+    {
+        QFETCH(QSizeF, points);
+        QFETCH(ZoomMode, mode);
+        QFETCH(qreal, zoom);
+        QFETCH(qreal, dpr);
+        const QList<QSizeF> book = {{317, 450}, points, points};
+        ColumnSettings wanted;
+        wanted.mode = mode;
+        wanted.zoom = zoom;
+        wanted.viewport = QSize(800, 600);
+        const ColumnSettings bounded = boundedColumnSettings(book, wanted, dpr);
+        QVERIFY(columnFitsRenderBound(book, bounded, dpr));
+        if (columnFitsRenderBound(book, wanted, dpr)) {
+            QCOMPARE(bounded.mode, wanted.mode);
+            QCOMPARE(bounded.zoom, wanted.zoom);
+            return;
+        }
+        QCOMPARE(bounded.mode, ZoomMode::None);
+        QVERIFY(bounded.zoom > 0);
+        // As large as the bound allows: a percent more and a page would pass it.
+        ColumnSettings larger = bounded;
+        larger.zoom *= 1.01;
+        QVERIFY(!columnFitsRenderBound(book, larger, dpr));
+    }
+
+    // The fit's stand-in shows no page larger than the fit would: here the wide page still fits the width.
+    void aFitsStandInKeepsToTheFitsSmallestZoom()
+    {
+        ColumnSettings wanted;
+        wanted.mode = ZoomMode::PageWidth;
+        wanted.viewport = QSize(800, 600);
+        const QList<QSizeF> book = {{2000, 100}, {1, 14400}};
+        const ColumnSettings bounded = boundedColumnSettings(book, wanted, 1.0);
+        QCOMPARE(bounded.mode, ZoomMode::None);
+        QVERIFY(bounded.zoom < largestBoundedZoom(book, wanted.pixelsPerPoint, 1.0));
+        const int room = 800 - 12;
+        QVERIFY(qAbs(pageSizeInColumn(book[0], bounded).width() - room) <= 1);
+    }
+
+    // The fall-back follows the pages: a new book or a new width bounds the zoom again
+    // before the view paints, and a book that fits gets the fit back.
+    void theViewBoundsItsZoomForNewPagesAndWidths()
+    {
+        QByteArray normalBytes = testsupport::makePdf(4);
+        QByteArray stripBytes = testsupport::makePdf(4, 1, 14400);
+        QBuffer normalBuffer(&normalBytes), stripBuffer(&stripBytes);
+        normalBuffer.open(QIODevice::ReadOnly);
+        stripBuffer.open(QIODevice::ReadOnly);
+        QPdfDocument normal, strip;
+        normal.load(&normalBuffer);
+        strip.load(&stripBuffer);
+        PageColumnView view;
+        view.setPageMode(QPdfView::PageMode::MultiPage);
+        view.resize(500, 400);
+        outsized::RenderProbe probe(&view);
+        QVERIFY(probe.attached);
+        view.setDocument(&normal);
+        view.setZoom(ZoomMode::PageWidth, 1.0);
+        QCOMPARE(view.zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const auto fits = [&view] {
+            return columnFitsRenderBound(QList<QSizeF>(4, view.document()->pagePointSize(0)), view.columnSettings(),
+                                         view.devicePixelRatioF());
+        };
+        view.setDocument(&strip);
+        QVERIFY(fits());
+        QCOMPARE(view.zoomMode(), QPdfView::ZoomMode::Custom);
+        QTRY_VERIFY(!probe.requested.isEmpty());
+        view.setDocument(&normal);
+        QCOMPARE(view.zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        // Book pages the width of a view this wide would pass the pixel bound.
+        view.resize(5200, 400);
+        QTRY_COMPARE(view.zoomMode(), QPdfView::ZoomMode::Custom);
+        QVERIFY(fits());
+        view.resize(500, 400);
+        QTRY_COMPARE(view.zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QApplication::processEvents();
+        for (QSize size : probe.requested)
+            QVERIFY2(fitsRenderBound(size), outsized::describe(size).constData());
     }
 };
 

@@ -1,6 +1,10 @@
 #include "flipbook/pagecolumn.h"
 
+#include "flipbook/renderbound.h"
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tonquil {
 
@@ -44,6 +48,57 @@ ColumnLayout layOutColumn(const QList<QSizeF> &points, const ColumnSettings &set
     }
     layout.size = QSize(width, y + settings.margins.bottom());
     return layout;
+}
+
+bool columnFitsRenderBound(const QList<QSizeF> &points, const ColumnSettings &settings, qreal devicePixelRatio)
+{
+    return std::all_of(points.begin(), points.end(), [&](QSizeF page) {
+        return fitsRenderBound(pageSizeInColumn(page, settings) * devicePixelRatio);
+    });
+}
+
+qreal largestBoundedZoom(const QList<QSizeF> &points, qreal pixelsPerPoint, qreal devicePixelRatio)
+{
+    qreal zoom = std::numeric_limits<qreal>::infinity();
+    for (const QSizeF &page : points) {
+        if (!(page.width() > 0 && page.height() > 0))
+            continue;
+        const qreal w = page.width() * pixelsPerPoint * devicePixelRatio;
+        const qreal h = page.height() * pixelsPerPoint * devicePixelRatio;
+        zoom = std::min({zoom, maxRenderSide / w, maxRenderSide / h, std::sqrt(maxRenderPixels / w / h)});
+    }
+    if (std::isinf(zoom))
+        return zoom;
+    // The view rounds each page to whole pixels twice, which can tip a side over: step back.
+    ColumnSettings settings;
+    settings.pixelsPerPoint = pixelsPerPoint;
+    settings.zoom = zoom;
+    while (settings.zoom > 0 && !columnFitsRenderBound(points, settings, devicePixelRatio))
+        settings.zoom *= 0.999;
+    return settings.zoom;
+}
+
+ColumnSettings boundedColumnSettings(const QList<QSizeF> &points, const ColumnSettings &wanted,
+                                     qreal devicePixelRatio)
+{
+    if (columnFitsRenderBound(points, wanted, devicePixelRatio))
+        return wanted;
+    ColumnSettings bounded = wanted;
+    bounded.mode = ZoomMode::None;
+    if (wanted.mode != ZoomMode::None) {
+        // A fit gives each page its own zoom; at the smallest, no page shows larger than the fit shows it.
+        bounded.zoom = std::numeric_limits<qreal>::infinity();
+        for (const QSizeF &page : points) {
+            if (!(page.width() > 0 && page.height() > 0))
+                continue;
+            const QSize shown = pageSizeInColumn(page, wanted);
+            const qreal zoom = std::max(shown.width() / page.width(), shown.height() / page.height())
+                               / wanted.pixelsPerPoint;
+            bounded.zoom = std::min(bounded.zoom, zoom);
+        }
+    }
+    bounded.zoom = std::min(bounded.zoom, largestBoundedZoom(points, wanted.pixelsPerPoint, devicePixelRatio));
+    return bounded;
 }
 
 int readingLineOffset(int viewportHeight)

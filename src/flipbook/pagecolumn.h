@@ -35,6 +35,20 @@ QSize pageSizeInColumn(QSizeF points, const ColumnSettings &settings);
 // Pages one under the other, centred across; points holds every page's size.
 ColumnLayout layOutColumn(const QList<QSizeF> &points, const ColumnSettings &settings);
 
+// The view asks the engine for each page it paints at its size on screen times the ratio.
+// Whether every page's picture would stay within the render bound.
+bool columnFitsRenderBound(const QList<QSizeF> &points, const ColumnSettings &settings, qreal devicePixelRatio);
+
+// The largest free zoom at which every page's picture stays within the render bound
+// (infinite for a column without pages).
+qreal largestBoundedZoom(const QList<QSizeF> &points, qreal pixelsPerPoint, qreal devicePixelRatio);
+
+// The settings to give the view: the wanted ones when every picture fits the render bound.
+// Otherwise free zoom at the wanted zoom, or for a fit at the smallest zoom the fit gives a
+// page, held to the largest bounded zoom: one outsized page makes the whole column smaller.
+ColumnSettings boundedColumnSettings(const QList<QSizeF> &points, const ColumnSettings &wanted,
+                                     qreal devicePixelRatio);
+
 // QPdfView calls current the page under a line at 40% of the view's height.
 int readingLineOffset(int viewportHeight);
 

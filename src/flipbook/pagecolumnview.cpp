@@ -1,6 +1,7 @@
 #include "flipbook/pagecolumnview.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QResizeEvent>
@@ -15,8 +16,13 @@ PageColumnView::PageColumnView(QWidget *parent)
     // QPdfView takes its resolution from the primary screen when it is built.
     const QScreen *screen = QGuiApplication::primaryScreen();
     m_pixelsPerPoint = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+    m_boundedForRatio = devicePixelRatioF(); // no pages yet: nothing to bound
+    // QPdfView lays the new pages out right after this: bound the zoom for them first.
     connect(this, &QPdfView::documentChanged, this, [this] {
         m_points.clear();
+        ++m_relayouts;
+        applyBoundedZoom();
+        --m_relayouts;
         m_spot = {};
     });
     // A jump can change the page without moving the scroll bars, at the column's end.
@@ -30,15 +36,27 @@ void PageColumnView::setZoom(tonquil::ZoomMode mode, qreal factor)
 {
     if (m_spot.page < 0)
         m_spot = readingSpot();
+    m_wantedMode = mode;
+    m_wantedZoom = factor;
     ++m_relayouts;
-    switch (mode) {
+    applyBoundedZoom();
+    restoreSpot();
+    --m_relayouts;
+}
+
+void PageColumnView::applyBoundedZoom()
+{
+    ColumnSettings wanted = columnSettings();
+    wanted.mode = m_wantedMode;
+    wanted.zoom = m_wantedZoom;
+    m_boundedForRatio = devicePixelRatioF();
+    const ColumnSettings bounded = boundedColumnSettings(pagePoints(), wanted, m_boundedForRatio);
+    switch (bounded.mode) {
     case tonquil::ZoomMode::None: setZoomMode(QPdfView::ZoomMode::Custom); break;
     case tonquil::ZoomMode::PageWidth: setZoomMode(QPdfView::ZoomMode::FitToWidth); break;
     case tonquil::ZoomMode::Pages: setZoomMode(QPdfView::ZoomMode::FitInView); break;
     }
-    setZoomFactor(factor);
-    restoreSpot();
-    --m_relayouts;
+    setZoomFactor(bounded.zoom);
 }
 
 ColumnSettings PageColumnView::columnSettings() const
@@ -119,8 +137,29 @@ void PageColumnView::resizeEvent(QResizeEvent *event)
     // rescales every page in the fitting modes.
     ++m_relayouts;
     QPdfView::resizeEvent(event);
+    applyBoundedZoom(); // a fit that falls back to free zoom follows the new width too
     restoreSpot();
     --m_relayouts;
+}
+
+void PageColumnView::paintEvent(QPaintEvent *event)
+{
+    // On a screen of another scale the same pages ask for other pixel counts: until the
+    // zoom is bounded for it again, paint only the background if they would pass the bound.
+    if (devicePixelRatioF() != m_boundedForRatio) {
+        if (!m_rebindQueued) {
+            m_rebindQueued = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_rebindQueued = false;
+                setZoom(m_wantedMode, m_wantedZoom);
+            }, Qt::QueuedConnection);
+        }
+        if (!columnFitsRenderBound(pagePoints(), columnSettings(), devicePixelRatioF())) {
+            QPainter(viewport()).fillRect(event->rect(), palette().brush(QPalette::Dark));
+            return;
+        }
+    }
+    QPdfView::paintEvent(event);
 }
 
 } // namespace tonquil

@@ -15,7 +15,9 @@ class PageColumnView : public QPdfView
 public:
     explicit PageColumnView(QWidget *parent = nullptr);
 
-    // Sets the zoom and brings the place being read back under the reading line.
+    // Sets the zoom and brings the place being read back under the reading line. A zoom at
+    // which a page's picture would pass the render bound falls back to the largest free zoom
+    // within it (boundedColumnSettings), here and whenever the pages or the view's size change.
     void setZoom(tonquil::ZoomMode mode, qreal factor);
 
     qreal pixelsPerPoint() const { return m_pixelsPerPoint; }
@@ -28,8 +30,10 @@ public:
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applyBoundedZoom();
     ReadingSpot spotFor(const ColumnSettings &settings) const;
     void restoreSpot();
     const QList<QSizeF> &pagePoints() const;
@@ -37,6 +41,10 @@ private:
     // Scrolls made while the pages change size are not the reader's: the spot stays.
     int m_relayouts = 0;
     ReadingSpot m_spot;
+    tonquil::ZoomMode m_wantedMode = tonquil::ZoomMode::None; // QPdfView's own start: free zoom at 100%
+    qreal m_wantedZoom = 1.0;
+    qreal m_boundedForRatio = 0; // the device pixel ratio the zoom was last bounded at
+    bool m_rebindQueued = false;
     qreal m_pixelsPerPoint;
     mutable QList<QSizeF> m_points;
 };

@@ -1,6 +1,7 @@
 #include "flipbook/pdfdocument.h"
 
 #include "flipbook/numbers.h"
+#include "flipbook/renderbound.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -8,13 +9,36 @@
 #include <QPainter>
 #include <QPdfDocument>
 
+#include <algorithm>
+
 namespace tonquil {
 
 int renderedHeight(QSizeF pageSize, int pixelWidth)
 {
-    if (pageSize.width() <= 0)
+    if (!(pageSize.width() > 0 && pageSize.height() > 0) || pixelWidth <= 0)
         return 0;
-    return roundHalfEven(pixelWidth * pageSize.height() / pageSize.width());
+    // A very wide page is still a strip a pixel high; the ceiling keeps the product of a
+    // very tall page's height and a ratio clear of int's range.
+    const double height = pixelWidth * pageSize.height() / pageSize.width();
+    return roundHalfEven(std::clamp(height, 1.0, double(1 << 28)));
+}
+
+RenderedSize renderedSize(QSizeF pageSize, int pixelWidth, qreal devicePixelRatio)
+{
+    const int height = renderedHeight(pageSize, pixelWidth);
+    if (height <= 0)
+        return {};
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const double wide = pixelWidth * dpr;
+    if (std::max(wide, height * dpr) < 2.0 * maxRenderSide) {
+        const QSize device(roundHalfEven(wide), roundHalfEven(height * dpr));
+        if (fitsRenderBound(device))
+            return {device, QSize(pixelWidth, height)};
+    }
+    // From the page's own shape: the rounded height of a very wide page has lost it.
+    const QSize fitted = fitToRenderBound(QSizeF(wide, wide * pageSize.height() / pageSize.width()));
+    const auto logical = [dpr](int device) { return std::max(1, roundHalfEven(device / dpr)); };
+    return {fitted, QSize(logical(fitted.width()), logical(fitted.height()))};
 }
 
 PdfDocument::PdfDocument(QObject *parent)
@@ -96,12 +120,10 @@ QImage PdfDocument::render(const RenderRequest &request) const
 {
     if (!m_engine || request.page < 0 || request.page >= pageCount() || request.pixelWidth <= 0)
         return {};
-    const QSizeF points = pagePointSize(request.page);
-    const int height = renderedHeight(points, request.pixelWidth);
-    if (height <= 0)
-        return {};
     const qreal dpr = request.devicePixelRatio > 0 ? request.devicePixelRatio : 1.0;
-    const QSize device(roundHalfEven(request.pixelWidth * dpr), roundHalfEven(height * dpr));
+    const QSize device = renderedSize(pagePointSize(request.page), request.pixelWidth, dpr).device;
+    if (device.isEmpty())
+        return {};
     const QImage page = m_engine->render(request.page, device);
     if (page.isNull())
         return {};

@@ -21,8 +21,22 @@ struct RenderRequest
     friend bool operator==(const RenderRequest &, const RenderRequest &) = default;
 };
 
-// Height of a page rendered at pixelWidth: width × page height / page width, rounded.
+// Height of a page rendered at pixelWidth: width × page height / page width, rounded,
+// and at least one pixel; 0 for a page without a size or a width of 0.
 int renderedHeight(QSizeF pageSize, int pixelWidth);
+
+// A page's picture: its size in device pixels, and the logical size it covers.
+struct RenderedSize
+{
+    QSize device;
+    QSize logical;
+    friend bool operator==(const RenderedSize &, const RenderedSize &) = default;
+};
+
+// The picture a request gives: pixelWidth wide and renderedHeight high, times the ratio;
+// a page whose picture would pass the render bound is scaled down, shape kept, to fit
+// inside it. Both sizes are empty when nothing can be rendered.
+RenderedSize renderedSize(QSizeF pageSize, int pixelWidth, qreal devicePixelRatio);
 
 class PdfDocument : public QObject
 {
@@ -41,8 +55,8 @@ public:
     int pageCount() const;
     QSizeF pagePointSize(int page) const;
 
-    // Renders a page at a logical width; the image is pixelWidth × dpr wide,
-    // carries the ratio and is painted on white. Null on failure.
+    // Renders a page at a logical width; the image is renderedSize(...).device, so never
+    // beyond the render bound, carries the ratio and is painted on white. Null on failure.
     QImage render(const RenderRequest &request) const;
     QImage render(int page, int pixelWidth) const { return render({page, pixelWidth, 1.0}); }
 

@@ -23,12 +23,9 @@ int scaled(int units, int pixels, int unitsPerPage)
 
 } // namespace
 
-QSize pagePictureSize(QSizeF pagePoints, int surfaceWidth)
+QSize pagePictureSize(QSizeF pagePoints, int surfaceWidth, qreal devicePixelRatio)
 {
-    const int height = renderedHeight(pagePoints, surfaceWidth);
-    if (surfaceWidth <= 0 || height <= 0)
-        return {};
-    return QSize(surfaceWidth, height);
+    return renderedSize(pagePoints, surfaceWidth, devicePixelRatio).logical;
 }
 
 QRect hotspotRect(int x, int y, int xx, int yy, QSize picture, const QRect &surface)

@@ -16,7 +16,9 @@ inline constexpr int hotspotPoolSize = 41;
 
 // The size of a page's picture on its surface: the surface's width, and the
 // height the page's own shape gives at that width (empty for an unknown page).
-QSize pagePictureSize(QSizeF pagePoints, int surfaceWidth);
+// A page of extreme shape is drawn smaller, to the render bound at the surface's
+// device pixel ratio, which is why the ratio is asked for.
+QSize pagePictureSize(QSizeF pagePoints, int surfaceWidth, qreal devicePixelRatio);
 
 // The on-screen rectangle of link row (x, y, xx, yy) on a page picture of the
 // given size, drawn at the top-left of surface (a rectangle in the panel that

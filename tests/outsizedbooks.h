@@ -1,0 +1,82 @@
+// Books of pages of extreme shape, and what document mode asks the PDF engine for with them.
+#pragma once
+
+#include "flipbook/documentview.h"
+#include "flipbook/pagecolumnview.h"
+#include "flipbook/renderbound.h"
+#include "mainwindow/mainform.h"
+
+#include <QList>
+#include <QPdfPageRenderer>
+#include <QSizeF>
+#include <QTest>
+
+namespace outsized {
+
+struct Shape
+{
+    const char *name;
+    QSizeF points;
+};
+
+// A book page, then the extremes a PDF page may take.
+inline const QList<Shape> &shapes()
+{
+    static const QList<Shape> all = {{"book page", {317, 450}},
+                                     {"1 x 14400 pt", {1, 14400}},
+                                     {"14400 x 1 pt", {14400, 1}},
+                                     {"14400 x 14400 pt", {14400, 14400}},
+                                     {"1 x 1 pt", {1, 1}}};
+    return all;
+}
+
+// The pictures a QPdfView asks its page renderer for, as they come back.
+class RenderProbe : public QObject
+{
+public:
+    explicit RenderProbe(QPdfView *view)
+    {
+        if (auto *renderer = view->findChild<QPdfPageRenderer *>()) {
+            attached = true;
+            connect(renderer, &QPdfPageRenderer::pageRendered, this,
+                    [this](int, QSize size) { requested.append(size); });
+        }
+    }
+    bool attached = false;
+    QList<QSize> requested;
+};
+
+inline QByteArray describe(QSize size)
+{
+    return QByteArray::number(size.width()) + " x " + QByteArray::number(size.height());
+}
+
+// With a book of outsized pages open in the flip book, enters document mode at the zoom
+// named and checks that no page is laid out, or asked for, beyond the render bound. The
+// layout is checked before the view paints, so a view that would ask for too much never does.
+inline void checkDocumentMode(const QString &zoom)
+{
+    tonquil::PageColumnView *view = MainForm->pdfView->view();
+    RenderProbe probe(view);
+    QVERIFY(probe.attached);
+    if (zoom == u"page width")
+        MainForm->zhorClick();
+    else
+        MainForm->flipClick();
+    if (zoom.startsWith(u"free zoom"))
+        MainForm->idzoominClick();
+    if (zoom == u"free zoom at 500%")
+        MainForm->pdfView->setZoomFactor(500);
+    QVERIFY(MainForm->pdfView->isVisible());
+
+    const qreal dpr = view->devicePixelRatioF();
+    const tonquil::ColumnLayout layout = view->columnLayout();
+    QVERIFY(!layout.pages.isEmpty());
+    for (const QRect &page : layout.pages)
+        QVERIFY2(tonquil::fitsRenderBound(page.size() * dpr), describe(page.size() * dpr).constData());
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.requested.isEmpty(), 10000);
+    for (QSize size : probe.requested)
+        QVERIFY2(tonquil::fitsRenderBound(size), describe(size).constData());
+}
+
+} // namespace outsized
