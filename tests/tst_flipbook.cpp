@@ -5,6 +5,7 @@
 #include "controls/transparentbutton.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
+#include "flipbook/renderbound.h"
 #include "links/hotspotgeometry.h"
 #include "links/urlopener.h"
 #include "mainwindow/headerlayout.h"
@@ -88,6 +89,65 @@ private Q_SLOTS:
         const qreal dpr = MainForm->memo2->devicePixelRatioF();
         QCOMPARE(MainForm->bmp2.width(), qRound(MainForm->memo2->width() * dpr));
         QCOMPARE(MainForm->bmp2.devicePixelRatio(), dpr);
+    }
+
+    // The lone first or last page stands centred, on top, with its links answering,
+    // however the reader came to it.
+    void lonePagesStayCentredWithLiveLinks_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("page"); // the lone page reached
+        QTest::newRow("back from document mode to the first spread") << "document" << 1;
+        QTest::newRow("back from document mode to the last spread") << "document" << 18;
+        QTest::newRow("back from document mode on the back cover") << "document" << 20;
+        QTest::newRow("a language change at the first spread") << "language" << 1;
+    }
+    void lonePagesStayCentredWithLiveLinks()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, page);
+        const int lone = page > 18 ? 18 : page; // the back cover lands on the last spread
+        const QString url = QStringLiteral("https://video.example/lone");
+        startReader(makePdf(21), {{3, lone, 100, 200, 300, 250, 0, url}, {1, 1, 100, 200, 300, 250, 0, url}});
+        if (way == u"document") {
+            MainForm->flipClick();
+            MainForm->pdf1->setCurrentPageIndex(page);
+            MainForm->flipClick();
+        } else {
+            MainForm->libro->setCurrentIndex(1);
+            MainForm->libroChange();
+        }
+        QCOMPARE(MainForm->Fcurpage, lone - lone % 2);
+        PageSurface *shown = lone % 2 ? MainForm->memo2 : MainForm->memo1;
+        QCOMPARE(shown->x(), MainForm->memo1->width() / 2);
+        QCOMPARE(MainForm->Layoutvirz->childAt(shown->geometry().center()), shown);
+        const QList<TransparentButton *> links = shownHotspots(lone % 2 ? MainForm->imparbutton : MainForm->parbutton);
+        QCOMPARE(links.size(), 1);
+        // Nothing lies over the link: a click there reaches it.
+        QCOMPARE(MainForm->Layoutvirz->childAt(links[0]->geometry().center()), links[0]);
+        QTest::mouseClick(links[0], Qt::LeftButton);
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(url)});
+    }
+
+    void languageChangeKeepsTheReaderInsideTheNewBook()
+    {
+        // The last spread of the English book lies far beyond a two-page Spanish one.
+        QVERIFY(m_run.start({{1, makePdf(2)}, {3, makePdf(21)}}, {{3, 18, 100, 200, 300, 250, 0, QStringLiteral("https://x.example/")}}));
+        MainForm->lastClick();
+        waitForTurn();
+        QCOMPARE(MainForm->Fcurpage, 18);
+        MainForm->libro->setCurrentIndex(1);
+        MainForm->libroChange();
+        QCOMPARE(MainForm->lastpag, 1);
+        QCOMPARE(MainForm->Fcurpage, 0);
+        QCOMPARE(MainForm->Edit1->text(), QStringLiteral("0-1  /  1"));
+        // Both pages side by side, drawn.
+        QCOMPARE(MainForm->memo1->x(), 0);
+        QCOMPARE(MainForm->memo2->x(), MainForm->memo1->width());
+        QVERIFY(!MainForm->bmp1.isNull() && !MainForm->bmp2.isNull());
+        QVERIFY(MainForm->bmp2.pixelColor(MainForm->bmp2.width() / 2, MainForm->bmp2.height() / 2) != QColor(0x33, 0x33, 0x33));
+        QVERIFY(shownHotspots(MainForm->parbutton).isEmpty()); // no link of the other book answers
+        QVERIFY(shownHotspots(MainForm->imparbutton).isEmpty());
     }
 
     void turnsEndWithTheSurfacesInPlace()
@@ -258,7 +318,8 @@ private Q_SLOTS:
         QVERIFY(shownHotspots(MainForm->parbutton).isEmpty());
         // Over the centred page, not where a two-page spread would put it.
         const QRect surface = MainForm->memo2->geometry();
-        const QSize picture = tonquil::pagePictureSize(QSizeF(317, 450), surface.width());
+        const QSize picture = tonquil::pagePictureSize(QSizeF(317, 450), surface.width(),
+                                                       MainForm->memo2->devicePixelRatioF());
         QCOMPARE(right[0]->geometry(), tonquil::hotspotRect(100, 200, 300, 250, picture, surface));
         QCOMPARE(right[0]->x(), MainForm->memo1->width() / 2 + qRound(100.0 * surface.width() / 703));
 
@@ -360,6 +421,11 @@ private Q_SLOTS:
         QTest::newRow("five pages") << 5 << 317.0 << 450.0;
         QTest::newRow("landscape pages") << 12 << 842.0 << 595.0;
         QTest::newRow("tall narrow pages") << 12 << 200.0 << 900.0;
+        // Shapes the render bound shrinks, or leaves a pixel of.
+        QTest::newRow("1 x 14400 pt pages") << 6 << 1.0 << 14400.0;
+        QTest::newRow("14400 x 1 pt pages") << 6 << 14400.0 << 1.0;
+        QTest::newRow("14400 x 14400 pt pages") << 6 << 14400.0 << 14400.0;
+        QTest::newRow("1 x 1 pt pages") << 6 << 1.0 << 1.0;
     }
     void booksOfEverySizeOpenAndTurn()
     {
@@ -369,10 +435,20 @@ private Q_SLOTS:
         startReader(makePdf(pages, width, height));
         QCOMPARE(MainForm->lastpag, pages - 1);
         QVERIFY(!MainForm->bmp1.isNull() || !MainForm->bmp2.isNull());
+        // Every picture held stays within the render bound, and from four pages on both are there.
+        const auto checkPictures = [pages] {
+            for (const QImage *picture : {&MainForm->bmp1, &MainForm->bmp2}) {
+                QVERIFY(!picture->isNull() || pages < 4);
+                QVERIFY(tonquil::fitsRenderBound(picture->size()));
+            }
+        };
+        checkPictures();
         for (int i = 0; i < 8; ++i) {
             MainForm->nextClick();
             waitForTurn();
+            checkPictures();
         }
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
         QVERIFY(MainForm->Fcurpage >= 0 && MainForm->Fcurpage % 2 == 0);
         QVERIFY(MainForm->Fcurpage <= std::max(0, pages - 2));
         MainForm->firstClick();

@@ -41,9 +41,9 @@ private Q_SLOTS:
         QTest::newRow("five pages at spread 2 shifts both")
             << 1089 << 725 << 2 << 4 << 1021 << 34 << QRect(255, 0, 510, 725)
             << QRect(255, 0, 511, 725) << 51 << 460 << 45;
-        QTest::newRow("three pages: spread 0 is first and last")
-            << 1089 << 725 << 0 << 2 << 1021 << 34 << QRect(255, 0, 510, 725)
-            << QRect(255, 0, 511, 725) << 51 << 460 << 45;
+        QTest::newRow("three pages: both side by side, no lone page")
+            << 1089 << 725 << 0 << 2 << 1021 << 34 << QRect(0, 0, 510, 725)
+            << QRect(510, 0, 511, 725) << 51 << 460 << 45;
         QTest::newRow("1920x958 mousepos1 67.5 to even")
             << 1920 << 958 << 10 << 242 << 1350 << 285 << QRect(0, 0, 675, 958)
             << QRect(675, 0, 675, 958) << 68 << 607 << 60;

@@ -10,6 +10,8 @@ using namespace tonquil;
 Q_DECLARE_METATYPE(tonquil::LoadMode)
 Q_DECLARE_METATYPE(tonquil::TurnDirection)
 
+Q_DECLARE_METATYPE(tonquil::SpreadPlacement)
+
 class TestSpreadModel : public QObject
 {
     Q_OBJECT
@@ -101,6 +103,57 @@ private Q_SLOTS:
         QFETCH(int, page);
         QFETCH(int, lastpag);
         QTEST(tonquil::isCoverPage(page, lastpag), "expected");
+    }
+
+    void placeSpread_data()
+    {
+        QTest::addColumn<int>("fcurpage");
+        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<tonquil::SpreadPlacement>("expected");
+        using P = tonquil::SpreadPlacement;
+        // Surfaces 510 wide: a lone page stands at 255, on top of the other surface.
+        QTest::newRow("first spread: right page alone, centred") << 0 << 242 << P{false, true, 0, 255, false};
+        QTest::newRow("a wanted odd page 1 is the first spread") << 1 << 242 << P{false, true, 0, 255, false};
+        QTest::newRow("middle spread") << 10 << 242 << P{true, true, 0, 510, false};
+        QTest::newRow("last spread: left page alone, centred") << 240 << 242 << P{true, false, 255, 255, true};
+        QTest::newRow("the back cover is the last spread") << 242 << 242 << P{true, false, 255, 255, true};
+        QTest::newRow("odd lastpag: the last spread shows two") << 240 << 241 << P{true, true, 0, 510, false};
+        QTest::newRow("five pages, spread 2 is the last") << 2 << 4 << P{true, false, 255, 255, true};
+        QTest::newRow("four pages, spread 2 shows two") << 2 << 3 << P{true, true, 0, 510, false};
+        QTest::newRow("three pages side by side") << 0 << 2 << P{true, true, 0, 510, false};
+        QTest::newRow("one page") << 0 << 0 << P{true, true, 0, 510, false};
+    }
+    void placeSpread()
+    {
+        QFETCH(int, fcurpage);
+        QFETCH(int, lastpag);
+        QFETCH(tonquil::SpreadPlacement, expected);
+        const tonquil::SpreadPlacement got = tonquil::placeSpread(fcurpage, lastpag, 510);
+        QCOMPARE(got.leftShown, expected.leftShown);
+        QCOMPARE(got.rightShown, expected.rightShown);
+        QCOMPARE(got.leftX, expected.leftX);
+        QCOMPARE(got.rightX, expected.rightX);
+        QCOMPARE(got.leftOnTop, expected.leftOnTop);
+    }
+
+    void spreadInBook_data()
+    {
+        QTest::addColumn<int>("fcurpage");
+        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("in the book") << 10 << 242 << 10;
+        QTest::newRow("odd rounds down") << 11 << 242 << 10;
+        QTest::newRow("hidden page after the last spread") << 241 << 242 << 240;
+        QTest::newRow("back cover") << 242 << 242 << 240;
+        QTest::newRow("beyond a smaller book") << 18 << 1 << 0;
+        QTest::newRow("odd lastpag reaches lastpag - 1") << 243 << 243 << 242;
+        QTest::newRow("negative") << -3 << 242 << 0;
+    }
+    void spreadInBook()
+    {
+        QFETCH(int, fcurpage);
+        QFETCH(int, lastpag);
+        QTEST(tonquil::spreadInBook(fcurpage, lastpag), "expected");
     }
 
     void flipCounterText_data()

@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "book/database.h"
 #include "flipbook/pdfdocument.h"
+#include "flipbook/spreadmodel.h"
 #include "settings/configform.h"
 
 #include <QComboBox>
@@ -49,6 +50,8 @@ void TMainForm::libroChange()
                 pdf1->setCurrentPageIndex(1);
                 Fcurpage = 1;
             }
+            // The spread kept from the other book may lie beyond this one.
+            Fcurpage = tonquil::spreadInBook(Fcurpage, lastpag);
             FormResize();
             memo1->repaint();
             memo2->repaint();

@@ -87,23 +87,15 @@ void TMainForm::flipClick()
     pflip->show();
     pdoc->hide();
     pdfView->HideFindPanel();
-    Fcurpage = pdf1->currentPageIndex();
-    // Place the surfaces for the spread that holds the page before showing them.
-    const int spread = Fcurpage - Fcurpage % 2;
-    const int half = memo1->width() / 2;
-    if (spread == 0 && !tinyBook()) {
-        memo2->move(half, 0);
-        memo2->raise();
-    } else if (spread == lastpag - 2 && !tinyBook()) {
-        memo1->move(half, 0);
-        memo1->raise();
-    } else {
-        memo2->move(memo1->width(), 0);
-        memo1->move(0, 0);
-    }
+    // The spread that holds the page being read; the back pages that only this
+    // view shows land on the last spread the flip book has.
+    Fcurpage = spreadInBook(pdf1->currentPageIndex(), lastpag);
+    placeSurfacesForSpread();
     memo1->show();
     memo2->show();
     Carga(-1);
+    // An unchanged spread is not reloaded: lay its links over the surfaces again.
+    ponindice();
     pdfView->hide();
     setFlipPressed(false);
 }

@@ -1,5 +1,6 @@
 #include "flipbook/pageturn.h"
 
+#include "flipbook/spreadmodel.h"
 #include "mainwindow/mainform.h"
 
 #include <QPainter>
@@ -47,9 +48,11 @@ bool PageTurn::start(TurnDirection direction)
             m_steps.push_back([this] {
                 m->bmp1 = m->bmp3;
                 showPage(m->memo1);
-                if (m->Fcurpage == m->lastpag - 2 && m->memo1->x() == 0) {
+                // A lone last page slides to the middle.
+                const SpreadPlacement placement = placeSpread(m->Fcurpage, m->lastpag, m->memo1->width());
+                if (!placement.rightShown && m->memo1->x() != placement.leftX) {
                     m->memo1->raise();
-                    queueSlide(m->memo1, [this] { return m->memo1->width() / 2; });
+                    queueSlide(m->memo1, [this] { return placeSpread(m->Fcurpage, m->lastpag, m->memo1->width()).leftX; });
                 }
                 m_steps.push_back([this] { finish(); });
                 runNextStep();
@@ -69,9 +72,11 @@ bool PageTurn::start(TurnDirection direction)
             m_steps.push_back([this] {
                 m->bmp2 = m->bmp4;
                 showPage(m->memo2);
-                if (m->Fcurpage == 0 && m->memo2->x() == m->memo1->width()) {
+                // A lone first page slides to the middle.
+                const SpreadPlacement placement = placeSpread(m->Fcurpage, m->lastpag, m->memo1->width());
+                if (!placement.leftShown && m->memo2->x() != placement.rightX) {
                     m->memo2->raise();
-                    queueSlide(m->memo2, [this] { return m->memo1->width() / 2; });
+                    queueSlide(m->memo2, [this] { return placeSpread(m->Fcurpage, m->lastpag, m->memo1->width()).rightX; });
                 }
                 m_steps.push_back([this] { finish(); });
                 runNextStep();

@@ -1,6 +1,7 @@
 #include "flipbook/spreadlayout.h"
 
 #include "flipbook/numbers.h"
+#include "flipbook/spreadmodel.h"
 
 #include <algorithm>
 
@@ -22,12 +23,10 @@ SpreadLayout computeSpreadLayout(const SpreadLayoutInput &in)
     out.leftPage = QRect(0, 0, leftWidth, height);
     out.rightPage = QRect(leftWidth, 0, rightWidth, height);
 
-    // The first and the last spread show one page, centred; a tiny book can be both.
-    const int lastSpread = in.lastpag - 2;
-    if (in.fcurpage == 0 || in.fcurpage == lastSpread)
-        out.rightPage.moveLeft(leftWidth / 2);
-    if (in.fcurpage == lastSpread)
-        out.leftPage.moveLeft(leftWidth / 2);
+    // The first and the last spread show one page, centred.
+    const SpreadPlacement placement = placeSpread(in.fcurpage, in.lastpag, leftWidth);
+    out.leftPage.moveLeft(placement.leftX);
+    out.rightPage.moveLeft(placement.rightX);
 
     out.mousepos1 = roundHalfEven(leftWidth * 50.0 / 500.0);
     if (out.mousepos1 < 0)

@@ -60,6 +60,39 @@ SpreadStep applyLoadMode(LoadMode mode, int fcurpage, int lastpag)
     return step;
 }
 
+int lastSpread(int lastpag)
+{
+    if (lastpag < 3)
+        return 0;
+    return lastpag % 2 == 0 ? lastpag - 2 : lastpag - 1;
+}
+
+int spreadInBook(int fcurpage, int lastpag)
+{
+    const int spread = std::max(0, fcurpage - (fcurpage % 2 != 0 ? 1 : 0));
+    return std::min(spread, lastSpread(lastpag));
+}
+
+SpreadPlacement placeSpread(int fcurpage, int lastpag, int leftWidth)
+{
+    SpreadPlacement out;
+    out.rightX = leftWidth;
+    if (lastpag < 3)
+        return out;
+    const int spread = spreadInBook(fcurpage, lastpag);
+    if (spread == 0) {
+        out.leftShown = false;
+        out.rightX = leftWidth / 2;
+    }
+    if (spread == lastpag - 2) {
+        out.rightShown = false;
+        out.leftX = leftWidth / 2;
+        out.rightX = leftWidth / 2;
+        out.leftOnTop = true;
+    }
+    return out;
+}
+
 bool isCoverPage(int page, int lastpag)
 {
     if (page < 0)

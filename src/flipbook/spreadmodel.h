@@ -29,6 +29,28 @@ struct SpreadStep
 // The spread shown after a load; the result is always even and never negative.
 SpreadStep applyLoadMode(LoadMode mode, int fcurpage, int lastpag);
 
+// The last spread the flip book reaches: the lone last page's spread when
+// lastpag is even, lastpag - 1 when it is odd, 0 for books under four pages.
+int lastSpread(int lastpag);
+
+// The spread to show for a wanted left page: even, and within the book.
+int spreadInBook(int fcurpage, int lastpag);
+
+// Where the two page surfaces stand for a spread and which of its pages shows.
+// The first spread shows its right page alone and the last its left page
+// alone, each centred on top of the other surface; books under four pages
+// show their two pages side by side.
+struct SpreadPlacement
+{
+    bool leftShown = true;  // page fcurpage is drawn
+    bool rightShown = true; // page fcurpage + 1 is drawn
+    int leftX = 0;          // in the panel that holds both surfaces
+    int rightX = 0;
+    bool leftOnTop = false; // else the right surface lies on top
+    friend bool operator==(const SpreadPlacement &, const SpreadPlacement &) = default;
+};
+SpreadPlacement placeSpread(int fcurpage, int lastpag, int leftWidth);
+
 // Pages 0, 1, 2 and the last three pages are covers and get no spine shading.
 bool isCoverPage(int page, int lastpag);
 

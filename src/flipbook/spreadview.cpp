@@ -43,10 +43,7 @@ void TMainForm::FormResize()
     inext->setGeometry(right->rect());
     memo1->setGeometry(layout.leftPage);
     memo2->setGeometry(layout.rightPage);
-    if (tinyBook()) {
-        memo1->move(0, 0);
-        memo2->move(memo1->width(), 0);
-    }
+    placeSurfacesForSpread();
     mousepos1 = layout.mousepos1;
     mousepos2 = layout.mousepos2;
     lomo = layout.spineShadeWidth;
@@ -56,22 +53,10 @@ void TMainForm::FormResize()
 
 void TMainForm::placeSurfacesForSpread()
 {
-    const int half = memo1->width() / 2;
-    if (tinyBook()) {
-        memo1->move(0, 0);
-        memo2->move(memo1->width(), 0);
-    } else if (Fcurpage == 0) {
-        memo1->move(0, 0);
-        memo2->move(half, 0);
-        memo2->raise();
-    } else if (Fcurpage == lastpag - 2) {
-        memo2->move(memo1->width(), 0);
-        memo1->move(half, 0);
-        memo1->raise();
-    } else {
-        memo1->move(0, 0);
-        memo2->move(memo1->width(), 0);
-    }
+    const SpreadPlacement placement = placeSpread(Fcurpage, lastpag, memo1->width());
+    memo1->move(placement.leftX, 0);
+    memo2->move(placement.rightX, 0);
+    (placement.leftOnTop ? memo1 : memo2)->raise();
 }
 
 QImage TMainForm::renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const
@@ -79,10 +64,10 @@ QImage TMainForm::renderPage(int page, PageSurface *surface, bool blank, bool sh
     const qreal dpr = surface->devicePixelRatioF();
     if (blank) {
         // A page the spread never shows: no need to ask the engine for it.
-        const int height = renderedHeight(pdf1->pagePointSize(page), surface->width());
-        if (height <= 0)
+        const QSize device = renderedSize(pdf1->pagePointSize(page), surface->width(), dpr).device;
+        if (device.isEmpty())
             return {};
-        QImage image(QSize(surface->width(), height) * dpr, QImage::Format_RGB32);
+        QImage image(device, QImage::Format_RGB32);
         image.setDevicePixelRatio(dpr);
         image.fill(pageAreaColour);
         return image;
@@ -120,14 +105,13 @@ void TMainForm::Carga(int mode)
 
     QImage &left = loadMode == LoadMode::Refresh ? bmp1 : bmp3;
     QImage &right = loadMode == LoadMode::Refresh ? bmp2 : bmp4;
-    const bool tiny = tinyBook();
+    const SpreadPlacement placement = placeSpread(Fcurpage, lastpag, memo1->width());
     // A page that fails to render keeps its previous picture.
-    QImage page = renderPage(Fcurpage, memo1, Fcurpage == 0 && !tiny, !isCoverPage(Fcurpage, lastpag), true);
+    QImage page = renderPage(Fcurpage, memo1, !placement.leftShown, !isCoverPage(Fcurpage, lastpag), true);
     if (!page.isNull())
         left = page;
     if (Fcurpage + 1 <= lastpag) {
-        page = renderPage(Fcurpage + 1, memo2, Fcurpage == lastpag - 2 && !tiny, !isCoverPage(Fcurpage + 1, lastpag),
-                          false);
+        page = renderPage(Fcurpage + 1, memo2, !placement.rightShown, !isCoverPage(Fcurpage + 1, lastpag), false);
         if (!page.isNull())
             right = page;
     } else {

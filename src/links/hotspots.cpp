@@ -5,6 +5,7 @@
 #include "book/database.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/pdfdocument.h"
+#include "flipbook/spreadmodel.h"
 #include "links/hotspotgeometry.h"
 #include "links/urlopener.h"
 
@@ -60,11 +61,10 @@ void TMainForm::ponindice()
     if (!db || !ADocument)
         return;
     // A lone first or last page hides the other surface: its links are not on screen.
-    const bool leftShown = !(Fcurpage == 0 && !tinyBook());
-    const bool rightShown = !(Fcurpage == lastpag - 2 && !tinyBook());
-    if (leftShown)
+    const SpreadPlacement placement = placeSpread(Fcurpage, lastpag, memo1->width());
+    if (placement.leftShown)
         placeLinks(parbutton, memo1, Fcurpage);
-    if (rightShown)
+    if (placement.rightShown)
         placeLinks(imparbutton, memo2, Fcurpage + 1);
 }
 
