@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QWidget>
 
 namespace testsupport {
 
@@ -171,6 +172,24 @@ QStringList widestCounters(int lastpag)
     const int spread = std::max(0, (total - 2) & ~1);
     return {tonquil::flipCounterText(spread, lastpag), tonquil::docCounterText(lastpag, lastpag),
             tonquil::docCounterText(total, lastpag)};
+}
+
+QRect shownPixels(QWidget *widget, const std::function<bool(QRgb)> &match)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (match(line[x]))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    if (found.isNull())
+        return {};
+    const qreal dpr = image.devicePixelRatio();
+    const QRectF logical(found.x() / dpr, found.y() / dpr, found.width() / dpr, found.height() / dpr);
+    return logical.toAlignedRect().translated(widget->pos());
 }
 
 QString readFile(const QString &path)

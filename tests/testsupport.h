@@ -4,6 +4,9 @@
 #include "app/startup.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QRect>
+#include <functional>
 #include <QTemporaryDir>
 #include <memory>
 #include <QString>
@@ -11,6 +14,7 @@
 #include <QVariant>
 
 class PageBox;
+class QWidget;
 
 namespace testsupport {
 
@@ -67,6 +71,10 @@ QString counterOverflow(PageBox *box, const QString &text);
 
 // The widest counters of a book whose last page index is lastpag, both bars.
 QStringList widestCounters(int lastpag);
+
+// Where a widget shows pixels that match, in its parent's logical coordinates;
+// empty when none do.
+QRect shownPixels(QWidget *widget, const std::function<bool(QRgb)> &match);
 
 QString readFile(const QString &path);
 QByteArray readBytes(const QString &path);

@@ -56,20 +56,7 @@ QByteArray boxedBook(QSizeF pagePoints, int pages = 8)
 // the surfaces and the link buttons. Pixels at least half covered count.
 QRect drawnBox(PageSurface *surface)
 {
-    const QImage image = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QRect found;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qRed(line[x]) - qGreen(line[x]) >= 128 && qRed(line[x]) - qBlue(line[x]) >= 128)
-                found |= QRect(x, y, 1, 1);
-        }
-    }
-    if (found.isNull())
-        return {};
-    const qreal dpr = image.devicePixelRatio();
-    const QRectF logical(found.x() / dpr, found.y() / dpr, found.width() / dpr, found.height() / dpr);
-    return logical.toAlignedRect().translated(surface->pos());
+    return shownPixels(surface, [](QRgb c) { return qRed(c) - qGreen(c) >= 128 && qRed(c) - qBlue(c) >= 128; });
 }
 
 QList<TransparentButton *> shownButtons(const std::array<TransparentButton *, 41> &pool)

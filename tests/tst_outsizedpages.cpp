@@ -17,20 +17,7 @@ namespace {
 // holds the surfaces and the link buttons.
 QRect drawnPaper(PageSurface *surface)
 {
-    const QImage image = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QRect found;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] & 0xffffff) == 0xffffff)
-                found |= QRect(x, y, 1, 1);
-        }
-    }
-    if (found.isNull())
-        return {};
-    const qreal dpr = image.devicePixelRatio();
-    const QRectF logical(found.x() / dpr, found.y() / dpr, found.width() / dpr, found.height() / dpr);
-    return logical.toAlignedRect().translated(surface->pos());
+    return shownPixels(surface, [](QRgb c) { return (c & 0xffffff) == 0xffffff; });
 }
 
 } // namespace
