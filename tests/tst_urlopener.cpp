@@ -75,6 +75,7 @@ private Q_SLOTS:
         QTest::newRow("smb") << "smb://server/share" << "refused";
         QTest::newRow("ftp") << "ftp://files.example/x" << "refused";
         QTest::newRow("http without a host") << "http:/x" << "refused";
+        QTest::newRow("www. that leaves no host") << "www.norvane.example@/course" << "refused";
         QTest::newRow("port without a host name") << "localhost:8080/x" << "refused";
         QTest::newRow("a word") << "course" << "refused";
         QTest::newRow("words") << "see page 4" << "refused";

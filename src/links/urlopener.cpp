@@ -101,6 +101,12 @@ static LinkTarget opens(const QUrl &url)
     return url.isValid() && !url.isEmpty() ? LinkTarget{url, false} : LinkTarget{{}, true};
 }
 
+// A web address without a host would only show the browser's error page.
+static LinkTarget opensWeb(const QUrl &url)
+{
+    return url.host().isEmpty() ? LinkTarget{{}, true} : opens(url);
+}
+
 static LinkTarget localFile(const QString &path, const QString &folder)
 {
     const QString file = courseFile(path, folder);
@@ -117,8 +123,8 @@ LinkTarget resolveLink(const QString &text, const QString &folder)
     if (hasUrlScheme(trimmed)) {
         const QUrl url(trimmed, QUrl::TolerantMode);
         const QString scheme = url.scheme().toLower();
-        if ((scheme == u"http" || scheme == u"https") && !url.host().isEmpty())
-            return opens(url);
+        if (scheme == u"http" || scheme == u"https")
+            return opensWeb(url);
         if (scheme == u"mailto")
             return opens(url);
         if (scheme == u"file" && url.isLocalFile())
@@ -128,8 +134,9 @@ LinkTarget resolveLink(const QString &text, const QString &folder)
     // A name that exists in the folder is a file, whatever it looks like.
     if (const QString path = pathInFolder(trimmed, folder); QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return localFile(path, folder);
+    // A user name can take all of it and leave no host: "www.a@/x".
     if (looksLikeWebAddress(trimmed))
-        return opens(QUrl(QStringLiteral("https://") + trimmed, QUrl::TolerantMode));
+        return opensWeb(QUrl(QStringLiteral("https://") + trimmed, QUrl::TolerantMode));
     return {{}, true};
 }
 

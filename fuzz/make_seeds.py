@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets into corpus/<target>/.
+
+The seeds are kept in the repository; run this again only to change them. Binary
+seeds follow the layouts the targets read (see fuzz/fuzzinput.h: numbers in a
+range are big-endian, as few bytes as the range needs)."""
+import os
+import sqlite3
+import struct
+
+here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+INT_MAX = 2**31 - 1
+WIDGET_MAX = 16777215
+
+
+def in_range(value, low, high):
+    span = high - low
+    raw = value - low
+    size, covered = 0, 0
+    while covered < span:
+        size += 1
+        covered = (covered << 8) | 0xFF
+    return raw.to_bytes(size, "big") if size else b""
+
+
+def text(s, limit=40):
+    b = s.encode("utf-8")
+    return in_range(len(b), 0, limit) + b
+
+
+def write(target, name, data):
+    folder = os.path.join(here, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def cfgfile():
+    write("cfgfile", "default", b"\r\n1\r\n")
+    write("cfgfile", "spanish_silent", b"1\r\n0\r\n")
+    write("cfgfile", "bom_lf", b"\xef\xbb\xbf01\n1\n")
+    write("cfgfile", "cr_only", b"0\r1")
+    write("cfgfile", "beyond_int", b"2147483648\r\n1\r\n")
+    write("cfgfile", "sign_and_blank", b"-1 \r\n 1\r\n")
+    write("cfgfile", "empty", b"")
+
+
+def versionfile():
+    write("versionfile", "same_version", b"1.0.0\r\n2024-01-01\r\n")
+    write("versionfile", "update", b"1.2.0\r\n2024-05-01\r\nFaster page turns\r\nNew help pages\r\n")
+    write("versionfile", "utf8_bom_lf", "\ufeff1.1.0\n1 de mayo\nNúmeros de página\n".encode("utf-8"))
+    write("versionfile", "utf16le", "\ufeff1.1.0\r\nmayo\r\nAñadido\r\n".encode("utf-16-le"))
+    write("versionfile", "utf16be_cr", "\ufeff1.1.0\rmayo\rnota\r".encode("utf-16-be"))
+    notes = b"".join(b"note %d\r\n" % i for i in range(25))
+    write("versionfile", "many_notes", b"2.0.0\r\n2024-06-01\r\n" + notes)
+    write("versionfile", "long_line", b"2.0.0\r\n" + b"d" * 300 + b"\r\n" + "\U0001F600".encode() * 120 + b"\r\n")
+    write("versionfile", "one_line", b"9.9.9")
+
+
+LOAD, TYPED, LINK, DOC = 0, 1, 2, 3
+
+
+def pagebox_case(lastpag, ops):
+    out = in_range(lastpag, -1, INT_MAX - 1)
+    for op, arg in ops:
+        out += bytes([op])
+        if op == LOAD:
+            out += in_range(arg, -1, 3)
+        elif op == TYPED:
+            out += text(arg)
+        elif op == LINK:
+            out += in_range(arg, 2, INT_MAX)
+        else:
+            typed, page = arg
+            out += text(typed) + in_range(page, 0, max(0, lastpag))
+    return out
+
+
+def pagebox():
+    write("pagebox", "book240", pagebox_case(239, [
+        (LOAD, 1), (LOAD, 1), (TYPED, "17"), (TYPED, "abc"), (LOAD, 3), (LOAD, 1), (LOAD, 0),
+        (LOAD, 2), (LINK, 100), (DOC, ("250", 7)), (TYPED, "0240"), (LOAD, -1)]))
+    write("pagebox", "no_pages", pagebox_case(-1, [(LOAD, 1), (LOAD, 3), (TYPED, "5"), (DOC, ("", 0))]))
+    write("pagebox", "tiny_books", pagebox_case(2, [(LOAD, 1), (LOAD, 3), (TYPED, "2"), (TYPED, "1"), (DOC, ("9", 2))]))
+    write("pagebox", "odd_last", pagebox_case(8, [(TYPED, "8"), (LOAD, 1), (LOAD, 3), (LINK, 7), (TYPED, "٣")]))
+    write("pagebox", "huge", pagebox_case(INT_MAX - 1, [
+        (LOAD, 3), (LOAD, 1), (TYPED, "2147483647"), (TYPED, "2147483648"), (LINK, INT_MAX),
+        (DOC, ("00000000002147483646", INT_MAX - 1)), (LOAD, 1), (LOAD, 0)]))
+
+
+def linkrow_case(rect, page, width, dpr16, surface, url):
+    x, y, xx, yy = rect
+    left, top, height = surface
+    return (struct.pack("<4q", x, y, xx, yy) + struct.pack("<2f", *page)
+            + in_range(width, 0, WIDGET_MAX) + in_range(dpr16, 16, 128)
+            + in_range(left, 0, WIDGET_MAX) + in_range(top, 0, WIDGET_MAX) + in_range(height, 0, WIDGET_MAX)
+            + url.encode("utf-8"))
+
+
+def linkrow():
+    box, a4 = (200, 600, 450, 680), (317.0, 450.0)
+    cases = {
+        "web": (box, a4, 634, 16, (0, 0, 900), "https://links.example/page-1"),
+        "bare_host": (box, a4, 634, 24, (634, 0, 900), "www.example.com/lesson"),
+        "mail": (box, a4, 400, 16, (0, 0, 568), "mailto:teacher@example.com"),
+        "course_file": (box, a4, 634, 16, (0, 0, 900), "lesson.pdf"),
+        "windows_path": (box, a4, 634, 16, (0, 0, 900), "sub\\inner.pdf"),
+        "escape": ((0, 0, 703, 998), a4, 634, 16, (0, 0, 900), "escape.pdf"),
+        "dotdot": ((0, 0, 703, 998), a4, 634, 16, (0, 0, 900), "../outside.pdf"),
+        "program": (box, a4, 634, 16, (0, 0, 900), "run.sh"),
+        "desktop_entry": (box, a4, 634, 16, (0, 0, 900), "menu.desktop"),
+        "file_url": (box, a4, 634, 16, (0, 0, 900), "file:///tmp/tonquil-fuzz-linkrow/course/inside.pdf"),
+        "absolute": (box, a4, 634, 16, (0, 0, 900), "/etc/passwd"),
+        "script": (box, a4, 634, 16, (0, 0, 900), "javascript:alert(1)"),
+        "port": (box, a4, 634, 16, (0, 0, 900), "192.168.0.1:8080/x"),
+        "reversed_row": ((450, 680, 200, 600), a4, 634, 16, (0, 0, 900), " "),
+        "far_out": ((-2**40, 2**40, 2**62, -5), (1e-30, 3e38), WIDGET_MAX, 128, (WIDGET_MAX, WIDGET_MAX, WIDGET_MAX),
+                    "name-that.exists"),
+        "strip_page": ((0, 0, 65536, 65536), (14400.0, 3.0), 2000, 40, (0, 0, 1), "x.pdf"),
+        "tall_page": ((1, 1, 702, 997), (3.0, 14400.0), 16384, 64, (0, 0, 16384), "www."),
+    }
+    for name, case in cases.items():
+        write("linkrow", name, linkrow_case(*case))
+
+
+SCHEMA = [
+    "CREATE TABLE datab (id INTEGER PRIMARY KEY AUTOINCREMENT, libro BLOB, language VARCHAR(50), tipo VARCHAR(1))",
+    "CREATE TABLE links (id INTEGER PRIMARY KEY AUTOINCREMENT, page INTEGER, x INTEGER, y INTEGER, xx INTEGER, "
+    "yy INTEGER, irpagina INTEGER, url VARCHAR(255), libroID INTEGER)",
+    "CREATE TABLE config (idioma INTEGER, effecto INTEGER, lastpage INTEGER)",
+]
+
+
+def bookdb_case(name, schema=SCHEMA, books=(), links=()):
+    path = os.path.join(here, "bookdb", name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if os.path.exists(path):
+        os.remove(path)
+    con = sqlite3.connect(path)
+    con.execute("PRAGMA page_size = 512")
+    for statement in schema:
+        con.execute(statement)
+    for book in books:
+        con.execute("INSERT INTO datab (id, libro, language, tipo) VALUES (?, ?, ?, ?)", book)
+    for link in links:
+        con.execute("INSERT INTO links (page, x, y, xx, yy, irpagina, url, libroID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", link)
+    con.commit()
+    con.execute("VACUUM")
+    con.close()
+
+
+def bookdb():
+    pdf = b"%PDF-1.4\n%%EOF\n"
+    books = [(3, pdf, "English", "E"), (1, pdf, "Español", "S")]
+    links = [
+        (1, 200, 600, 450, 680, None, "https://links.example/page-1", 3),
+        (2, 10, 10, 100, 50, 17, None, 3),
+        (3, -2**40, 2**62, 1e30, "wide", 2**40, "u" * 300, 3),
+        (0, 1, 2, 3, 4, 0, "lesson.pdf", 1),
+    ]
+    bookdb_case("two_books", books=books, links=links)
+    bookdb_case("no_rows")
+    bookdb_case("other_book_only", books=[(7, b"not a pdf", "Deutsch", "D")])
+    bookdb_case("no_links_table", schema=[SCHEMA[0], SCHEMA[2]], books=books)
+    bookdb_case("no_libro_column", schema=["CREATE TABLE datab (id INTEGER PRIMARY KEY, book BLOB, language TEXT, tipo TEXT)"]
+                + SCHEMA[1:])
+    write("bookdb", "not_a_database", b"SQLite format 3\x00" + b"x" * 100)
+
+
+if __name__ == "__main__":
+    cfgfile()
+    versionfile()
+    pagebox()
+    linkrow()
+    bookdb()
