@@ -92,11 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int xx = int(linkUnits(input));
     const int yy = int(linkUnits(input));
     // The page's size comes from the PDF, as any float; the surface is a widget of any size.
-    const QSizeF pagePoints(input.take<float>(), input.take<float>());
+    // One value a statement: the order of a call's arguments is the compiler's choice.
+    const float pageWidth = input.take<float>();
+    const float pageHeight = input.take<float>();
+    const QSizeF pagePoints(pageWidth, pageHeight);
     const int surfaceWidth = int(input.inRange(0, QWIDGETSIZE_MAX));
     const qreal devicePixelRatio = input.inRange(16, 128) / 16.0;
-    const QRect surface(int(input.inRange(0, QWIDGETSIZE_MAX)), int(input.inRange(0, QWIDGETSIZE_MAX)), surfaceWidth,
-                        int(input.inRange(0, QWIDGETSIZE_MAX)));
+    const int surfaceLeft = int(input.inRange(0, QWIDGETSIZE_MAX));
+    const int surfaceTop = int(input.inRange(0, QWIDGETSIZE_MAX));
+    const int surfaceHeight = int(input.inRange(0, QWIDGETSIZE_MAX));
+    const QRect surface(surfaceLeft, surfaceTop, surfaceWidth, surfaceHeight);
 
     const QSize picture = pagePictureSize(pagePoints, surfaceWidth, devicePixelRatio);
     // The surface's width, or less for a page of extreme shape.

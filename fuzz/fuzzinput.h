@@ -55,7 +55,8 @@ public:
     // A length-prefixed piece of the input, at most maxLength bytes.
     QByteArray bytes(qsizetype maxLength)
     {
-        const qsizetype length = qMin<qsizetype>(inRange(0, maxLength), qsizetype(m_size));
+        const qint64 wanted = inRange(0, maxLength); // before m_size is read: it takes bytes too
+        const qsizetype length = qMin<qsizetype>(wanted, qsizetype(m_size));
         QByteArray piece(reinterpret_cast<const char *>(m_data), length);
         m_data += length;
         m_size -= size_t(length);

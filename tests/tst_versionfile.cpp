@@ -134,6 +134,9 @@ private Q_SLOTS:
             << QString(78, u'a') + emoji + QStringLiteral("b") << QString(78, u'a') + QChar(0x2026);
         QTest::newRow("pair at the end kept") << QString(78, u'a') + emoji << QString(78, u'a') + emoji;
         QTest::newRow("accented letters are one column") << QString(80, QChar(0x00e9)) << QString(80, QChar(0x00e9));
+        QTest::newRow("line and paragraph separators stay on the line")
+            << QStringLiteral("New\u2028pages\u2029and\vmore\fnotes\u0085here")
+            << QStringLiteral("New pages and more notes here");
     }
     void shownLines()
     {

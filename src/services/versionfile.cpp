@@ -42,8 +42,14 @@ static int columnsOf(char32_t c)
     return wide ? 2 : 1;
 }
 
-QString shownLine(const QString &line)
+QString shownLine(const QString &text)
 {
+    // A message box also starts a new line at these; one note must stay one line.
+    QString line = text;
+    for (QChar &c : line) {
+        if (c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0x85) || c == u'\v' || c == u'\f')
+            c = u' ';
+    }
     if (line.size() <= maxShownColumns / 2)
         return line;
     qsizetype columns = 0;
