@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,10 +85,11 @@ void countingHandler(QtMsgType type, const QMessageLogContext &context, const QS
 {
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
-    // A logging category repeats one warning with ever new details (search hits, pages).
+    // Warnings repeat with ever new details (a category's, or quoted search contexts): the rest is the kind.
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
     const QString kind = context.category && std::strcmp(context.category, "default") != 0
             ? QString::fromLatin1(context.category)
-            : text;
+            : QString(text).replace(quoted, QStringLiteral("\"…\""));
     if (g_qtMessages[kind]++ == 0 || type == QtFatalMsg)
         g_previousHandler(type, context, text);
 }
@@ -161,6 +163,11 @@ public:
     QMap<QString, int> kinds;
     int linksOpened = 0;
     QStringList messages;
+    // The step whose input raised the peak of resident memory the most, and by how much.
+    long peakKb = 0;
+    int peakStep = 0;
+    long peakRiseKb = 0;
+    QString peakEvent;
 
 private:
     enum Kind { BarButton, MarginArrow, Link, ArrowKey, WheelBurst, TypePage, Resize, HeaderDoubleClick,
@@ -243,6 +250,18 @@ bool Soak::run(int events)
                 return false;
         } else if (violations == 0) {
             survived = m_step;
+        }
+        if (const long hwm = statusKb("VmHWM:"); hwm > peakKb) {
+            const long rise = hwm - peakKb;
+            peakKb = hwm;
+            if (rise >= 50 * 1024)
+                std::printf("  step %d raised the peak by %s to %s: \"%s\"\n", m_step, qPrintable(mib(rise)),
+                            qPrintable(mib(hwm)), qPrintable(m_event));
+            if (rise > peakRiseKb) {
+                peakRiseKb = rise;
+                peakStep = m_step;
+                peakEvent = m_event;
+            }
         }
         if (m_step % 1000 == 0) {
             std::printf("  after %5d events: resident %s\n", m_step, qPrintable(mib(statusKb("VmRSS:"))));
@@ -628,10 +647,11 @@ QList<Soak::Violation> Soak::brokenInvariants() const
 
 int main(int argc, char **argv)
 {
-    bool display = false;
+    // Read before QApplication, which takes -display for itself.
+    bool onScreen = false;
     for (int i = 1; i < argc; ++i)
-        display = display || std::strcmp(argv[i], "--display") == 0;
-    if (!display && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        onScreen = onScreen || std::strcmp(argv[i], "--on-screen") == 0;
+    if (!onScreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testsupport::isolateUserFolders();
     QApplication app(argc, argv);
@@ -648,9 +668,9 @@ int main(int argc, char **argv)
     const QCommandLineOption keepGoingOption(QStringLiteral("keep-going"),
                                              QStringLiteral("Go on after a violation."));
     const QCommandLineOption traceOption(QStringLiteral("trace"), QStringLiteral("Print every event."));
-    const QCommandLineOption displayOption(QStringLiteral("display"),
+    const QCommandLineOption onScreenOption(QStringLiteral("on-screen"),
                                            QStringLiteral("Use the platform's display instead of offscreen."));
-    parser.addOptions({seedOption, dbOption, keepGoingOption, traceOption, displayOption});
+    parser.addOptions({seedOption, dbOption, keepGoingOption, traceOption, onScreenOption});
     parser.process(app);
 
     const int events = parser.positionalArguments().isEmpty() ? 10000 : parser.positionalArguments().first().toInt();
@@ -701,6 +721,7 @@ int main(int argc, char **argv)
     }
     QCoreApplication::processEvents();
     const long startKb = statusKb("VmRSS:");
+    soak.peakKb = statusKb("VmHWM:");
     std::printf("  at the start: resident %s, %d pages, window %dx%d\n", qPrintable(mib(startKb)),
                 MainForm->lastpag + 1, MainForm->width(), MainForm->height());
     std::fflush(stdout);
@@ -713,8 +734,9 @@ int main(int argc, char **argv)
     std::printf("soak %s: %d of %d events run, %d survived before any violation, %d step(s) with violations, "
                 "seed %u, %.1f s\n",
                 clean ? "passed" : "FAILED", soak.ran, events, soak.survived, soak.violations, seed, seconds);
-    std::printf("  resident: start %s, end %s, peak %s\n", qPrintable(mib(startKb)), qPrintable(mib(endKb)),
-                qPrintable(mib(statusKb("VmHWM:"))));
+    std::printf("  resident: start %s, end %s, peak %s; the biggest rise, %s, at step %d after \"%s\"\n",
+                qPrintable(mib(startKb)), qPrintable(mib(endKb)), qPrintable(mib(statusKb("VmHWM:"))),
+                qPrintable(mib(soak.peakRiseKb)), soak.peakStep, qPrintable(soak.peakEvent));
     for (auto it = soak.tallies.cbegin(); it != soak.tallies.cend(); ++it)
         std::printf("  violation \"%s\": %d time(s), first at step %d after \"%s\"\n", qPrintable(it.key()),
                     it->count, it->firstStep, qPrintable(it->firstEvent));

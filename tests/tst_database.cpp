@@ -1,3 +1,4 @@
+#include "book/blobdevice.h"
 #include "book/database.h"
 #include "testsupport.h"
 
@@ -96,7 +97,7 @@ private Q_SLOTS:
         const auto book = database.findBook(wanted, &error);
         QVERIFY(book);
         QCOMPARE(book->id, loaded);
-        QCOMPARE(book->libro, "book " + QByteArray::number(loaded));
+        QCOMPARE(book->libro->readAll(), "book " + QByteArray::number(loaded));
     }
 
     void emptyBookTableHasNoBook()
@@ -107,6 +108,42 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!database.findBook(3, &error));
         QCOMPARE(error, QStringLiteral("the book database holds no book"));
+    }
+
+    // The chosen book is read from the file as it is asked for, never copied whole; values
+    // that cannot be read in place still come, for the loader to refuse with its reason.
+    void theBookIsReadInPlace_data()
+    {
+        QTest::addColumn<bool>("plainIdColumn"); // id is not the rowid: book 1 lies in row 2
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("a book") << false << 3 << QByteArray(200000, 'e') << true;
+        QTest::newRow("a book whose id is not its rowid") << true << 1 << QByteArray("es") << true;
+        QTest::newRow("NULL") << false << 5 << QByteArray() << false;
+        QTest::newRow("a number") << false << 6 << QByteArray("42") << false;
+    }
+    void theBookIsReadInPlace()
+    {
+        QFETCH(bool, plainIdColumn);
+        QFETCH(int, wanted);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, inPlace);
+        QStringList schema = defaultSchema();
+        if (plainIdColumn)
+            schema[0] = QStringLiteral("CREATE TABLE datab (id INTEGER, libro BLOB, language TEXT, tipo TEXT)");
+        schema << QStringLiteral("INSERT INTO datab (id, libro) VALUES (5, NULL)")
+               << QStringLiteral("INSERT INTO datab (id, libro) VALUES (6, 42)");
+        QVERIFY(makeBookDatabase(dbFile(), {{3, QByteArray(200000, 'e')}, {1, "es"}}, {}, schema));
+        Tdb database;
+        QVERIFY(!database.DataModuleCreate(folder()));
+        QString error;
+        const auto book = database.findBook(wanted, &error);
+        QVERIFY2(book, qPrintable(error));
+        QCOMPARE(book->id, wanted);
+        QVERIFY(book->libro && book->libro->isOpen());
+        QCOMPARE(qobject_cast<tonquil::BlobDevice *>(book->libro.get()) != nullptr, inPlace);
+        QCOMPARE(book->libro->readAll(), bytes);
     }
 
     void linksOfOnePageOfOneBook()

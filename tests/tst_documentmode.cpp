@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -263,6 +264,47 @@ private Q_SLOTS:
         MainForm->flipClick();
         QVERIFY(MainForm->Fcurpage <= 6);
         QVERIFY(!MainForm->bmp2.isNull());
+    }
+
+    // The column's layout has the engine parse every page; back in the flip book a fresh engine
+    // on the same book leaves that behind, and document mode takes the fresh one up again.
+    void leavingDocumentModeStartsAFreshEngine()
+    {
+        startReader();
+        goToSpread(10);
+        MainForm->flipClick();
+        QPointer<QPdfDocument> laidOut = MainForm->pdf1->engine();
+        QCOMPARE(pages()->document(), laidOut.data());
+        const QIODevice *book = MainForm->pdf1->device();
+
+        MainForm->Edit2KeyDown(QStringLiteral("30"));
+        MainForm->flipClick();
+        QVERIFY(laidOut.isNull());
+        QVERIFY(MainForm->pdf1->engine());
+        QCOMPARE(MainForm->pdf1->device(), book);
+        QVERIFY(!pages()->document());
+        QCOMPARE(MainForm->Fcurpage, 30);
+        QCOMPARE(MainForm->pdf1->pageCount(), 61);
+        MainForm->nextClick(); // the flip book renders from the fresh engine
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
+        QCOMPARE(MainForm->Fcurpage, 32);
+        QVERIFY(!MainForm->bmp1.isNull() && !MainForm->bmp2.isNull());
+
+        MainForm->flipClick();
+        QCOMPARE(pages()->document(), MainForm->pdf1->engine());
+        QCOMPARE(MainForm->pdf1->currentPageIndex(), 33);
+        QCOMPARE(pages()->pageNavigator()->currentPage(), 33);
+    }
+
+    // A window going away is no way back to the flip book: no fresh engine for nothing.
+    void hidingTheWindowKeepsTheEngine()
+    {
+        startReader();
+        MainForm->flipClick();
+        QPointer<QPdfDocument> laidOut = MainForm->pdf1->engine();
+        MainForm->hide();
+        QVERIFY(laidOut);
+        QCOMPARE(MainForm->pdf1->engine(), laidOut.data());
     }
 
     void scrollingRewritesTheCounter()

@@ -6,7 +6,30 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+// A buffer that can only be read front to back, as a pipe or a socket.
+class SequentialBuffer : public QBuffer
+{
+public:
+    bool isSequential() const override { return true; }
+};
+
+std::unique_ptr<QIODevice> bufferOf(const QByteArray &bytes)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    return buffer;
+}
+
+} // namespace
 
 using namespace tonquil;
 
@@ -133,6 +156,87 @@ private Q_SLOTS:
         QVERIFY(document.render({0, 511, 1.0}).isNull()); // nothing loaded yet
         QVERIFY(document.loadFromData(testsupport::makePdf(2)));
         QVERIFY(document.render({page, width, 1.0}).isNull());
+    }
+
+    // The engine reads the book from the device it was given, so the document keeps that
+    // device, and only that one: a new book frees the old one, a bad one frees itself.
+    void theDocumentKeepsOneBookDevice()
+    {
+        PdfDocument document;
+        QSignalSpy changes(&document, &PdfDocument::documentChanged);
+        std::unique_ptr<QIODevice> first = bufferOf(testsupport::makePdf(3));
+        QPointer<QIODevice> firstDevice = first.get();
+        QVERIFY(document.load(std::move(first)));
+        QCOMPARE(document.device(), firstDevice.data());
+        QPointer<QPdfDocument> firstEngine = document.engine();
+
+        std::unique_ptr<QIODevice> broken = bufferOf("this is not a PDF");
+        QPointer<QIODevice> brokenDevice = broken.get();
+        QVERIFY(!document.load(std::move(broken)));
+        QVERIFY(brokenDevice.isNull());
+        QVERIFY(firstDevice && firstEngine);
+        QCOMPARE(document.pageCount(), 3);
+        QVERIFY(!document.render(2, 100).isNull());
+
+        QVERIFY(document.load(bufferOf(testsupport::makePdf(5))));
+        QVERIFY(firstDevice.isNull());
+        QVERIFY(firstEngine.isNull());
+        QCOMPARE(document.pageCount(), 5);
+        QVERIFY(!document.render(4, 100).isNull());
+        QCOMPARE(changes.count(), 2);
+    }
+
+    void devicesTheEngineCannotReadAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing") << "null" << "the document could not be read";
+        QTest::newRow("a file that cannot be opened") << "missing" << "the document could not be read";
+        QTest::newRow("read front to back only") << "sequential" << "the document cannot be read out of order";
+        QTest::newRow("no bytes") << "empty" << "the document is empty";
+    }
+    void devicesTheEngineCannotReadAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        std::unique_ptr<QIODevice> device;
+        if (kind == u"missing") {
+            device = std::make_unique<QFile>(QStringLiteral("/nonexistent/book.pdf"));
+        } else if (kind == u"sequential") {
+            auto pipe = std::make_unique<SequentialBuffer>();
+            pipe->setData(testsupport::makePdf(2));
+            device = std::move(pipe);
+        } else if (kind == u"empty") {
+            device = bufferOf({});
+        }
+        PdfDocument document;
+        QVERIFY(document.loadFromData(testsupport::makePdf(2)));
+        QVERIFY(!document.load(std::move(device)));
+        QCOMPARE(document.errorString(), error);
+        QCOMPARE(document.pageCount(), 2);
+    }
+
+    // A fresh engine on the same device shows the same book at the same page.
+    void restartingTheEngineKeepsTheBookAndThePage()
+    {
+        PdfDocument document;
+        QVERIFY(!document.restartEngine()); // nothing loaded
+        QVERIFY(document.loadFromData(testsupport::makePdf(4, 200, 300)));
+        const QImage before = document.render(2, 150);
+        document.setCurrentPageIndex(2);
+        QPointer<QPdfDocument> oldEngine = document.engine();
+        const QIODevice *device = document.device();
+        QSignalSpy changes(&document, &PdfDocument::documentChanged);
+
+        QVERIFY(document.restartEngine());
+        QVERIFY(oldEngine.isNull());
+        QVERIFY(document.engine());
+        QCOMPARE(document.device(), device);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(document.currentPageIndex(), 2);
+        QCOMPARE(document.pageCount(), 4);
+        QCOMPARE(document.pagePointSize(3), QSizeF(200, 300));
+        QCOMPARE(document.render(2, 150), before);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "app/messagebox.h"
 #include "app/splashform.h"
 #include "app/startup.h"
+#include "book/blobdevice.h"
 #include "book/database.h"
 #include "flipbook/pdfdocument.h"
 #include "mainwindow/mainform.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QSettings>
 #include <QLabel>
+#include <QPdfDocument>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -106,9 +109,16 @@ private Q_SLOTS:
         tonquil::Reader reader;
         QVERIFY(reader.start());
         QSignalSpy loads(MainForm->pdf1, &tonquil::PdfDocument::documentChanged);
+        // The book is read from the database file in place, and the one it replaces is freed.
+        QPointer<const QIODevice> english = MainForm->pdf1->device();
+        QVERIFY(qobject_cast<const tonquil::BlobDevice *>(english.data()));
+        QPointer<QPdfDocument> englishEngine = MainForm->pdf1->engine();
 
         MainForm->libro->setCurrentIndex(1);
         MainForm->libroChange();
+        QVERIFY(english.isNull());
+        QVERIFY(englishEngine.isNull());
+        QVERIFY(qobject_cast<const tonquil::BlobDevice *>(MainForm->pdf1->device()));
         QCOMPARE(db->currentBookId(), 1);
         QCOMPARE(MainForm->lastpag, 4);
         QCOMPARE(MainForm->idlibro, 1);
@@ -134,8 +144,12 @@ private Q_SLOTS:
         makeBooks("this is not a PDF");
         tonquil::Reader reader;
         QVERIFY(reader.start());
+        QPointer<const QIODevice> english = MainForm->pdf1->device();
+        QPointer<QPdfDocument> englishEngine = MainForm->pdf1->engine();
         MainForm->libro->setCurrentIndex(1);
         MainForm->libroChange();
+        QVERIFY(english && englishEngine);
+        QCOMPARE(MainForm->pdf1->engine(), englishEngine.data());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(QStringLiteral("Español")), qPrintable(m_messages[0]));
         QCOMPARE(db->currentBookId(), 3);

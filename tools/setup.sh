@@ -8,7 +8,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build"
 
 packages=(cmake g++ pkgconf qt6-base-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
-          libqt6sql6-sqlite gstreamer1.0-plugins-good fonts-dejavu-core)
+          libqt6sql6-sqlite libsqlite3-dev gstreamer1.0-plugins-good fonts-dejavu-core)
 # The end-to-end tests run the reader under Xvfb with a window manager, and look
 # at its windows as a user would, through xdotool.
 [ "$mode" = test ] && packages+=(xvfb xauth openbox xdotool)

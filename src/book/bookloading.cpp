@@ -17,12 +17,12 @@ bool TMainForm::loadBook(int id, QString *error)
         *error = why;
         return false;
     }
-    if (!pdf1->loadFromData(book->libro)) {
+    // The document keeps the book's device and frees the book it showed before.
+    if (!pdf1->load(std::move(book->libro))) {
         *error = QStringLiteral("The book (row %1) cannot be shown: %2.").arg(book->id).arg(pdf1->errorString());
         return false;
     }
     db->setCurrentBookId(book->id);
-    ms = book->libro;
     ADocument = pdf1;
     lastpag = pdf1->pageCount() - 1;
     return true;

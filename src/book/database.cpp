@@ -1,5 +1,8 @@
 #include "book/database.h"
 
+#include "book/blobdevice.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QCursor>
@@ -35,7 +38,8 @@ struct TableCheck
 
 // The cursors the reader opens at start, with the columns each one needs.
 const TableCheck startCursors[] = {
-    {"select * from datab", {"id", "libro", "language", "tipo"}},
+    // Without rows: reading one would copy a whole book, twice.
+    {"select * from datab limit 0", {"id", "libro", "language", "tipo"}},
     {"SELECT * FROM config", {"idioma", "effecto", "lastpage"}},
     {"SELECT * FROM  links ", {"id", "page", "x", "y", "xx", "yy", "irpagina", "url", "libroID"}},
 };
@@ -96,7 +100,7 @@ std::optional<QString> Tdb::DataModuleCreate(const QString &installFolder)
         const QSqlRecord record = query.record();
         for (const QString &column : check.columns) {
             if (record.indexOf(column) < 0) {
-                const QString table = QString::fromLatin1(check.sql).section(u' ', -1, -1, QString::SectionSkipEmpty);
+                const QString table = QString::fromLatin1(check.sql).section(u' ', 3, 3, QString::SectionSkipEmpty);
                 return fail(QStringLiteral("the table %1 has no column %2").arg(table, column));
             }
         }
@@ -109,24 +113,47 @@ std::optional<QString> Tdb::DataModuleCreate(const QString &installFolder)
 std::optional<Tdb::Book> Tdb::findBook(int idlibro, QString *error)
 {
     WaitCursor wait;
-    QSqlQuery qrybook(QSqlDatabase::database(connectionName, false));
+    QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
+    // The ids alone: the driver copies every value it steps over, the books included.
+    QSqlQuery qrybook(connection);
     qrybook.setForwardOnly(true);
-    if (!qrybook.exec(QStringLiteral("select * from datab"))) {
+    if (!qrybook.exec(QStringLiteral("select rowid, id from datab order by rowid"))) {
         if (error)
             *error = qrybook.lastError().text();
         return std::nullopt;
     }
-    std::optional<Book> current;
+    std::optional<int> id;
+    qint64 rowid = 0;
     while (qrybook.next()) {
-        current = Book{qrybook.value(QStringLiteral("id")).toInt(), qrybook.value(QStringLiteral("libro")).toByteArray()};
-        if (current->id == idlibro)
+        id = qrybook.value(1).toInt();
+        rowid = qrybook.value(0).toLongLong();
+        if (*id == idlibro)
             break;
     }
-    // The driver holds a second copy of the book until the query is done.
     qrybook.finish();
-    if (!current && error)
-        *error = QStringLiteral("the book database holds no book");
-    return current;
+    if (!id) {
+        if (error)
+            *error = QStringLiteral("the book database holds no book");
+        return std::nullopt;
+    }
+    Book book{*id, tonquil::BlobDevice::fromDatabase(m_fileName, QStringLiteral("datab"), QStringLiteral("libro"), rowid)};
+    if (!book.libro) {
+        // A value that cannot be read in place (a NULL, a number) is small: the driver's copy
+        // does no harm, and the loader says what is wrong with it.
+        QSqlQuery value(connection);
+        value.setForwardOnly(true);
+        value.prepare(QStringLiteral("select libro from datab where rowid = ?"));
+        value.addBindValue(rowid);
+        QByteArray bytes;
+        if (value.exec() && value.next())
+            bytes = value.value(0).toByteArray();
+        value.finish();
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        book.libro = std::move(buffer);
+    }
+    return book;
 }
 
 QList<LinkRow> Tdb::linksOf(int bookId, int page, QString *error) const

@@ -1,9 +1,10 @@
 // The book database: one read-only connection to datadb.db and the books and links it holds.
 #pragma once
 
-#include <QByteArray>
+#include <QIODevice>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QSqlQuery;
@@ -35,7 +36,8 @@ public:
     struct Book
     {
         int id = 0;
-        QByteArray libro;
+        // The PDF, read from the database file as the engine asks for it; open, never null.
+        std::unique_ptr<QIODevice> libro;
     };
 
     // The row whose id is wanted, else the table's last row; nothing when the

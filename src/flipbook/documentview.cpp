@@ -117,6 +117,17 @@ void DocumentView::showEvent(QShowEvent *)
         attachDocument();
 }
 
+void DocumentView::hideEvent(QHideEvent *event)
+{
+    if (event->spontaneous() || !m_attached || !window()->isVisible())
+        return;
+    m_attached = false;
+    m_view->setDocument(nullptr);
+    m_search->setDocument(nullptr);
+    resetHits();
+    m_document->restartEngine();
+}
+
 void DocumentView::setZoomMode(ZoomMode mode)
 {
     // Free zoom starts at the size the pages show at, so the switch alone moves nothing.

@@ -48,6 +48,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent *) override;
     void showEvent(QShowEvent *) override;
+    // Hidden for the flip book, the view lets go of the book and the engine drops what the
+    // column's layout made it parse; a minimised or closing window keeps everything.
+    void hideEvent(QHideEvent *event) override;
     // Escape from the find text or the pages closes the find panel.
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
+#include <QPdfPageRenderer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -25,6 +26,18 @@ PageColumnView::PageColumnView(QWidget *parent)
         --m_relayouts;
         m_spot = {};
     });
+    // QPdfView files every picture its renderer delivers, also those that come after the book
+    // was taken away, and keeps them until the next book; without a book a relayout costs
+    // nothing and empties its cache.
+    if (const auto *renderer = findChild<QPdfPageRenderer *>()) {
+        connect(renderer, &QPdfPageRenderer::pageRendered, this, [this] {
+            if (document())
+                return;
+            const int spacing = pageSpacing();
+            setPageSpacing(spacing + 1);
+            setPageSpacing(spacing);
+        });
+    }
     // A jump can change the page without moving the scroll bars, at the column's end.
     connect(pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this] {
         if (m_relayouts == 0)

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace tonquil {
 
 int renderedHeight(QSizeF pageSize, int pixelWidth)
@@ -48,7 +52,7 @@ PdfDocument::PdfDocument(QObject *parent)
 
 PdfDocument::~PdfDocument()
 {
-    m_engine.reset(); // before the buffer it reads from
+    m_engine.reset(); // before the device it reads from
 }
 
 static QString describe(QPdfDocument::Error error)
@@ -65,26 +69,53 @@ static QString describe(QPdfDocument::Error error)
     return QStringLiteral("the PDF document could not be read");
 }
 
-bool PdfDocument::loadFromData(const QByteArray &data)
+// Loads a PDF from a device already checked to be open, random access and not empty.
+static std::unique_ptr<QPdfDocument> loadEngine(QIODevice *device)
 {
-    if (data.isEmpty()) {
-        m_error = QStringLiteral("the document is empty");
-        return false;
-    }
-    auto bytes = data; // shared, not duplicated; detaches only if the caller writes to theirs
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(bytes);
-    buffer->open(QIODevice::ReadOnly);
     auto engine = std::make_unique<QPdfDocument>();
-    engine->load(buffer.get());
-    // A buffer holds all its bytes, so loading ends without waiting for data;
-    // still, never report a half-loaded document as ready.
+    engine->load(device);
+    // A random-access device holds all its bytes, so loading ends without waiting
+    // for data; still, never report a half-loaded document as ready.
     if (engine->status() == QPdfDocument::Status::Loading) {
         QEventLoop loop;
         QObject::connect(engine.get(), &QPdfDocument::statusChanged, &loop, &QEventLoop::quit);
         while (engine->status() == QPdfDocument::Status::Loading)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    return engine;
+}
+
+// The engine frees what it parsed in many small blocks, which the C library would keep
+// for itself: give them back to the system.
+static void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+bool PdfDocument::loadFromData(const QByteArray &data)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(data);
+    return load(std::move(buffer));
+}
+
+bool PdfDocument::load(std::unique_ptr<QIODevice> device)
+{
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly))) {
+        m_error = QStringLiteral("the document could not be read");
+        return false;
+    }
+    if (device->isSequential()) {
+        m_error = QStringLiteral("the document cannot be read out of order");
+        return false;
+    }
+    if (device->size() <= 0) {
+        m_error = QStringLiteral("the document is empty");
+        return false;
+    }
+    std::unique_ptr<QPdfDocument> engine = loadEngine(device.get());
     if (engine->status() != QPdfDocument::Status::Ready || engine->pageCount() <= 0) {
         m_error = engine->pageCount() == 0 && engine->error() == QPdfDocument::Error::None
                 ? QStringLiteral("the document has no pages")
@@ -92,11 +123,27 @@ bool PdfDocument::loadFromData(const QByteArray &data)
         engine.reset();
         return false;
     }
+    const bool replacing = m_engine != nullptr;
+    // The old engine goes before the device it reads from.
     m_engine = std::move(engine);
-    m_buffer = std::move(buffer);
-    m_bytes = bytes;
+    m_device = std::move(device);
+    if (replacing)
+        returnFreedMemory();
     m_error.clear();
     m_currentPage = 0;
+    Q_EMIT documentChanged();
+    return true;
+}
+
+bool PdfDocument::restartEngine()
+{
+    if (!m_engine)
+        return false;
+    std::unique_ptr<QPdfDocument> engine = loadEngine(m_device.get());
+    if (engine->status() != QPdfDocument::Status::Ready || engine->pageCount() != m_engine->pageCount())
+        return false;
+    m_engine = std::move(engine);
+    returnFreedMemory();
     Q_EMIT documentChanged();
     return true;
 }

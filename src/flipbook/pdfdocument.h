@@ -3,11 +3,11 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QIODevice>
 #include <QObject>
 #include <QSizeF>
 #include <memory>
 
-class QBuffer;
 class QPdfDocument;
 
 namespace tonquil {
@@ -45,10 +45,18 @@ public:
     explicit PdfDocument(QObject *parent = nullptr);
     ~PdfDocument() override;
 
-    // Loads a PDF from memory. The document keeps its own copy, so the caller
-    // may free its bytes at once. On failure the previous document stays
+    // Loads a PDF from a random-access device and keeps it: the engine reads pages from it
+    // as they are needed, so only what the engine parses lies in memory. On success the
+    // previous document and its device are freed; on failure the previous document stays
     // loaded and errorString() says why.
+    bool load(std::unique_ptr<QIODevice> device);
+    // Loads a PDF from memory, sharing the caller's bytes (copied only if the caller changes them).
     bool loadFromData(const QByteArray &data);
+    // Starts a fresh engine on the same device and frees the old one with all it parsed.
+    // Laying out document mode's column has the engine parse every page, which a long book
+    // pays for in memory for as long as that engine lives. The current page is kept; if the
+    // fresh engine cannot load, the old one stays and the result is false.
+    bool restartEngine();
     bool isLoaded() const;
     QString errorString() const { return m_error; }
 
@@ -67,6 +75,8 @@ public:
 
     // For the document-mode view only.
     QPdfDocument *engine() const { return m_engine.get(); }
+    // What the engine reads the book from; null before the first load.
+    const QIODevice *device() const { return m_device.get(); }
 
 Q_SIGNALS:
     void documentChanged();
@@ -74,8 +84,7 @@ Q_SIGNALS:
 
 private:
     std::unique_ptr<QPdfDocument> m_engine;
-    std::unique_ptr<QBuffer> m_buffer; // QtPdf reads from it after load: it must outlive m_engine's use
-    QByteArray m_bytes;
+    std::unique_ptr<QIODevice> m_device; // QtPdf reads from it after load: it must outlive m_engine
     QString m_error;
     int m_currentPage = 0;
 };

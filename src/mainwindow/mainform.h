@@ -133,7 +133,6 @@ public:
     bool firstload = false; // the window has been shown once
     tonquil::PdfDocument *ADocument = nullptr; // null until a book is loaded
     tonquil::PdfDocument *pdf1 = nullptr;      // the document component
-    QByteArray ms;       // the bytes of the book last loaded by a language change
     QImage bderecha, bizquierda;
     QImage bmp1, bmp2, bmp3, bmp4;
     std::array<TransparentButton *, 41> parbutton{};

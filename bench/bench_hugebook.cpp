@@ -1,0 +1,224 @@
+// Resident memory of the real reader against the size of the PDF it shows: after the start
+// (flip book), in document mode, after scrolling and zooming there, after a language change
+// and back in the flip book, with the peak so far at each step. It reports; it asserts nothing.
+//
+//   bench_hugebook [book.pdf ...]
+//
+// Each PDF becomes both books of a fresh datadb.db (rows 3 and 1), so the language change
+// loads a second book of the same size. Each book is measured in a fresh process.
+#include "app/messagebox.h"
+#include "app/startup.h"
+#include "flipbook/documentview.h"
+#include "flipbook/pdfdocument.h"
+#include "mainwindow/mainform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct Memory
+{
+    long residentKb = -1; // VmRSS
+    long peakKb = -1;     // VmHWM
+};
+
+Memory memoryNow()
+{
+    Memory memory;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return memory;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QByteArray value = line.mid(6).trimmed().split(' ').value(0);
+        if (line.startsWith("VmRSS:"))
+            memory.residentKb = value.toLong();
+        else if (line.startsWith("VmHWM:"))
+            memory.peakKb = value.toLong();
+    }
+    return memory;
+}
+
+// Starts the peak over from the resident size now, so it leaves out the set-up.
+void resetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
+// The view renders pages on worker threads: let it finish and paint.
+void settle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 400) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+}
+
+bool writeDatabase(const QString &file, const QString &pdfPath)
+{
+    QFile pdf(pdfPath);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = pdf.readAll();
+    bool ok;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        db.setDatabaseName(file);
+        ok = db.open();
+        QSqlQuery q(db);
+        ok = ok && q.exec(QStringLiteral("CREATE TABLE datab (id INTEGER PRIMARY KEY, libro BLOB, language TEXT, tipo TEXT)"))
+             && q.exec(QStringLiteral("CREATE TABLE links (id INTEGER PRIMARY KEY, page INTEGER, x INTEGER, y INTEGER, xx INTEGER, yy INTEGER, irpagina INTEGER, url TEXT, libroID INTEGER)"))
+             && q.exec(QStringLiteral("CREATE TABLE config (idioma INTEGER, effecto INTEGER, lastpage INTEGER)"));
+        for (const char *row : {"(1, ?, 'Español', 'S')", "(3, ?, 'English', 'E')"}) {
+            q.prepare(QStringLiteral("INSERT INTO datab (id, libro, language, tipo) VALUES ") + QLatin1StringView(row));
+            q.addBindValue(bytes);
+            ok = ok && q.exec();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return ok;
+}
+
+int measure(const QString &installFolder, const QString &pdfPath)
+{
+    QTextStream out(stdout);
+    {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"), QStringLiteral("NorvaneTonquil"));
+        store.setValue(QStringLiteral("InstallPath"), installFolder);
+        // No update check over the network while measuring.
+        store.setValue(QStringLiteral("ConnectivityUrl"), QStringLiteral("http://127.0.0.1:9/"));
+    }
+    const double pdfMiB = QFileInfo(pdfPath).size() / 1048576.0;
+    out << QFileInfo(pdfPath).fileName() << QStringLiteral(" (PDF %1 MiB)\n").arg(pdfMiB, 0, 'f', 1);
+    out << QStringLiteral("  %1 %2 %3\n").arg(QStringLiteral("after"), -44).arg(QStringLiteral("VmRSS MiB"), 10)
+                   .arg(QStringLiteral("peak in the step, MiB"), 22);
+    long peakKb = 0;
+    // Each step's peak on its own: the peak is started over from the resident size after each.
+    auto report = [&](const QString &step) {
+        const Memory now = memoryNow();
+        peakKb = std::max(peakKb, now.peakKb);
+        out << QStringLiteral("  %1 %2 %3\n").arg(step, -44).arg(now.residentKb / 1024.0, 10, 'f', 1)
+                       .arg(now.peakKb / 1024.0, 22, 'f', 1);
+        out.flush();
+        resetPeak();
+    };
+    report(QStringLiteral("the set-up, before the start"));
+
+    tonquil::Reader reader;
+    if (!reader.start()) {
+        out << "  the reader could not open it\n";
+        return 1;
+    }
+    TMainForm *m = reader.mainForm.get();
+    m->showNormal();
+    m->setGeometry(0, 0, 1089, 807);
+    settle();
+    report(QStringLiteral("the start, in the flip book"));
+
+    m->flipClick();
+    settle();
+    report(QStringLiteral("going into document mode (whole page)"));
+
+    QScrollBar *bar = m->pdfView->view()->verticalScrollBar();
+    for (int step = 1; step <= 10; ++step) {
+        bar->setValue(qint64(bar->maximum()) * step / 10);
+        settle();
+    }
+    m->idzoominClick();
+    m->idzoominClick();
+    settle();
+    bar->setValue(bar->maximum() / 3);
+    settle();
+    m->idzoomoutClick();
+    m->zhorClick();
+    settle();
+    report(QStringLiteral("scrolling and zooming in document mode"));
+
+    m->libro->setCurrentIndex(m->libro->currentIndex() == 0 ? 1 : 0);
+    m->libroChange();
+    settle();
+    report(QStringLiteral("a language change in document mode"));
+
+    m->flipClick();
+    settle();
+    report(QStringLiteral("going back to the flip book"));
+
+    // The view keeps pictures of the last pages it showed, each as large as the zoom makes it.
+    m->flipClick();
+    m->pdfView->setZoomMode(tonquil::ZoomMode::None);
+    m->pdfView->setZoomFactor(500);
+    settle();
+    const int first = m->pdf1->currentPageIndex();
+    for (int page = first; page < std::min(first + 25, m->lastpag + 1); ++page) {
+        m->pdf1->setCurrentPageIndex(page);
+        settle();
+    }
+    report(QStringLiteral("25 pages in document mode at 500%"));
+    m->flipClick();
+    settle();
+    report(QStringLiteral("going back to the flip book"));
+    out << QStringLiteral("  peak of the run: %1 MiB\n").arg(peakKb / 1024.0, 0, 'f', 1);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool child = argc == 4 && qstrcmp(argv[1], "--measure") == 0;
+    QTemporaryDir home;
+    if (!child) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    }
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    TMainForm::splashPauseMs = 0;
+    tonquil::setMessageHandler([](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return QMessageBox::Ok;
+    });
+    if (child) {
+        resetPeak();
+        return measure(app.arguments().at(2), app.arguments().at(3));
+    }
+
+    QStringList pdfs = app.arguments().mid(1);
+    if (pdfs.isEmpty())
+        pdfs << QStringLiteral(TONQUIL_DEMO_BOOK);
+    // The database is written here, so the child's figures hold the reader alone.
+    for (const QString &pdf : pdfs) {
+        QTemporaryDir install;
+        if (!writeDatabase(install.filePath(QStringLiteral("datadb.db")), pdf)) {
+            std::fprintf(stderr, "%s: no database could be written\n", qPrintable(pdf));
+            continue;
+        }
+        for (const char *name : {"derecha4.bmp", "izquierda4.bmp"})
+            QFile::copy(QStringLiteral(TONQUIL_DEMO_DIR "/") + QString::fromLatin1(name),
+                        install.filePath(QString::fromLatin1(name)));
+        QProcess measuring;
+        measuring.setProcessChannelMode(QProcess::ForwardedChannels);
+        measuring.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), install.path(), pdf});
+        measuring.waitForFinished(-1);
+    }
+    return 0;
+}
