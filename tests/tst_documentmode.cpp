@@ -266,6 +266,32 @@ private Q_SLOTS:
         QVERIFY(!MainForm->bmp2.isNull());
     }
 
+    // Resizing or changing the language reloads the spread underneath; its link areas must not
+    // come up over the document view and take its clicks.
+    void theFlipBooksLinksStayUnderTheDocumentView()
+    {
+        const QList<LinkFixture> links = {{3, 0, 100, 100, 500, 500, 5, {}}, {3, 1, 100, 100, 500, 500, 7, {}},
+                                          {1, 0, 100, 100, 500, 500, 5, {}}, {1, 1, 100, 100, 500, 500, 7, {}}};
+        QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(61)}}, links));
+        const auto shownLinks = [] {
+            int shown = 0;
+            for (auto *b : MainForm->Layoutvirz->findChildren<TransparentButton *>())
+                shown += b->isVisible();
+            return shown;
+        };
+        QVERIFY(shownLinks() > 0);
+        MainForm->flipClick();
+        QCOMPARE(shownLinks(), 0);
+        MainForm->resize(MainForm->width() + 173, MainForm->height() + 91);
+        QCoreApplication::processEvents();
+        QCOMPARE(shownLinks(), 0);
+        MainForm->libro->setCurrentIndex(1);
+        MainForm->libroChange();
+        QCOMPARE(shownLinks(), 0);
+        MainForm->flipClick();
+        QVERIFY(shownLinks() > 0);
+    }
+
     // The column's layout has the engine parse every page; back in the flip book a fresh engine
     // on the same book leaves that behind, and document mode takes the fresh one up again.
     void leavingDocumentModeStartsAFreshEngine()

@@ -68,6 +68,7 @@ void TMainForm::showDocumentMode()
     pdfView->setGeometry(Layoutvirz->rect());
     pdfView->show();
     pdfView->raise();
+    hideLinks();
 }
 
 void TMainForm::flipClick()

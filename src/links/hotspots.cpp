@@ -50,7 +50,7 @@ void TMainForm::placeLinks(std::array<TransparentButton *, 41> &pool, PageSurfac
     }
 }
 
-void TMainForm::ponindice()
+void TMainForm::hideLinks()
 {
     if (!parbutton[0])
         return; // the pools come with the start
@@ -58,7 +58,15 @@ void TMainForm::ponindice()
         parbutton[i]->hide();
         imparbutton[i]->hide();
     }
-    if (!db || !ADocument)
+}
+
+void TMainForm::ponindice()
+{
+    hideLinks();
+    if (!parbutton[0])
+        return;
+    // In document mode the view covers the page area: links raised over it would take its clicks.
+    if (!db || !ADocument || memo1->isHidden())
         return;
     // A lone first or last page hides the other surface: its links are not on screen.
     const SpreadPlacement placement = placeSpread(Fcurpage, lastpag, memo1->width());

@@ -193,6 +193,7 @@ private:
     bool tinyBook() const;
     QImage renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const;
     void turnFinished();
+    void hideLinks();
     void placeLinks(std::array<TransparentButton *, 41> &pool, PageSurface *surface, int page);
     void showWithSplashHandOver();
 
