@@ -36,6 +36,9 @@
 #include <random>
 #include <unistd.h>
 
+using testsupport::mainWindow;
+using testsupport::settingsWindow;
+
 namespace {
 
 // --- what a crash leaves behind: the step and the event it was in ---
@@ -198,7 +201,7 @@ private:
     void help();
     void clickAimed(const QString &what, QWidget *aimed);
 
-    bool docMode() const { return MainForm->pdfView->isVisible(); }
+    bool docMode() const { return mainWindow()->pdfView->isVisible(); }
     QList<TransparentButton *> shownLinks() const;
     bool waitForTurnEnd();
     struct Violation
@@ -218,7 +221,7 @@ private:
 bool Soak::run(int events)
 {
     for (m_step = 1; m_step <= events; ++m_step) {
-        if (!MainForm) {
+        if (!mainWindow()) {
             std::printf("The main window is gone before step %d.\n", m_step);
             return false;
         }
@@ -344,7 +347,7 @@ void Soak::clickAimed(const QString &what, QWidget *aimed)
 
 void Soak::barButton()
 {
-    TMainForm *m = MainForm;
+    TMainForm *m = mainWindow();
     const QList<QWidget *> buttons = docMode()
             ? QList<QWidget *>{m->ifirst, m->iprevious, m->idnext, m->idlast}
             : QList<QWidget *>{m->first, m->prior, m->next, m->last};
@@ -353,13 +356,13 @@ void Soak::barButton()
 
 void Soak::marginArrow()
 {
-    clickAimed(QStringLiteral("margin"), chance(50) ? static_cast<QWidget *>(MainForm->iprev) : MainForm->inext);
+    clickAimed(QStringLiteral("margin"), chance(50) ? static_cast<QWidget *>(mainWindow()->iprev) : mainWindow()->inext);
 }
 
 QList<TransparentButton *> Soak::shownLinks() const
 {
     QList<TransparentButton *> shown;
-    for (const auto *pool : {&MainForm->parbutton, &MainForm->imparbutton}) {
+    for (const auto *pool : {&mainWindow()->parbutton, &mainWindow()->imparbutton}) {
         for (TransparentButton *b : *pool) {
             if (b && b->isVisible())
                 shown.append(b);
@@ -383,15 +386,15 @@ void Soak::arrowKey()
         {Qt::Key_Left, QStringLiteral("Left")}, {Qt::Key_Right, QStringLiteral("Right")},
         {Qt::Key_Up, QStringLiteral("Up")}, {Qt::Key_Down, QStringLiteral("Down")}};
     const auto key = pick(keys);
-    QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : MainForm;
+    QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : mainWindow();
     begin(QStringLiteral("key %1 to %2").arg(key.second, widgetName(to)));
     QTest::keyClick(to, key.first);
 }
 
 void Soak::wheelBurst()
 {
-    QWidget *target = docMode() ? MainForm->pdfView->view()->viewport()
-                                : (chance(50) ? static_cast<QWidget *>(MainForm->memo1) : MainForm->memo2);
+    QWidget *target = docMode() ? mainWindow()->pdfView->view()->viewport()
+                                : (chance(50) ? static_cast<QWidget *>(mainWindow()->memo1) : mainWindow()->memo2);
     const int count = uniform(1, 8);
     const int direction = chance(50) ? 1 : -1;
     // Each notch is drawn first, so the burst reads the same in the report as it runs.
@@ -408,15 +411,15 @@ void Soak::wheelBurst()
         QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, d), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &wheel);
-        if (!MainForm)
+        if (!mainWindow())
             return;
     }
 }
 
 void Soak::typePage()
 {
-    PageBox *box = docMode() ? MainForm->Edit2 : MainForm->Edit1;
-    const int last = MainForm->lastpag;
+    PageBox *box = docMode() ? mainWindow()->Edit2 : mainWindow()->Edit1;
+    const int last = mainWindow()->lastpag;
     QString text;
     switch (uniform(0, 5)) {
     case 0:
@@ -444,12 +447,12 @@ void Soak::resize()
     const bool tiny = chance(20);
     const QSize size = tiny ? QSize(uniform(60, 659), uniform(40, 419)) : QSize(uniform(660, 2000), uniform(420, 1300));
     begin(QStringLiteral("resize to %1x%2").arg(size.width()).arg(size.height()));
-    MainForm->resize(size);
+    mainWindow()->resize(size);
 }
 
 void Soak::headerDoubleClick()
 {
-    HeaderStrip *header = MainForm->Panel1;
+    HeaderStrip *header = mainWindow()->Panel1;
     // A spot of the strip itself, not of the logo, the buttons or the language box.
     QPoint spot(header->width() / 2, 20);
     for (int tries = 0; tries < 50; ++tries) {
@@ -466,7 +469,7 @@ void Soak::headerDoubleClick()
 
 void Soak::modeSwitch()
 {
-    TMainForm *m = MainForm;
+    TMainForm *m = mainWindow();
     QList<QWidget *> switches{m->flip};
     if (docMode())
         switches << m->iflip;
@@ -477,7 +480,7 @@ void Soak::modeSwitch()
 
 void Soak::zoom()
 {
-    QWidget *button = chance(50) ? static_cast<QWidget *>(MainForm->idzoomin) : MainForm->idzoomout;
+    QWidget *button = chance(50) ? static_cast<QWidget *>(mainWindow()->idzoomin) : mainWindow()->idzoomout;
     const int times = uniform(1, 4);
     const Hit hit = hitAt(button);
     begin(QStringLiteral("zoom %1 x%2%3").arg(widgetName(button)).arg(times).arg(landing(button, hit)));
@@ -492,12 +495,12 @@ void Soak::find()
     const QString word = pick(words);
     const int returns = uniform(0, 3);
     const bool escape = chance(40);
-    const Hit hit = hitAt(MainForm->findtext);
+    const Hit hit = hitAt(mainWindow()->findtext);
     begin(QStringLiteral("find \"%1\" + Enter x%2%3%4")
                   .arg(word).arg(returns).arg(escape ? QStringLiteral(" + Escape") : QString())
-                  .arg(landing(MainForm->findtext, hit)));
+                  .arg(landing(mainWindow()->findtext, hit)));
     click(hit);
-    QLineEdit *field = MainForm->pdfView->findText();
+    QLineEdit *field = mainWindow()->pdfView->findText();
     QTest::keyClicks(field, word);
     for (int i = 0; i < returns; ++i)
         QTest::keyClick(field, Qt::Key_Return);
@@ -517,22 +520,22 @@ void Soak::settings()
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!Config || !Config->isVisible())
+        if (!settingsWindow() || !settingsWindow()->isVisible())
             return;
         poll.stop();
         seen = true;
         if (changeLanguage) {
-            const int other = 1 - Config->clibro->currentIndex();
-            Config->clibro->setCurrentIndex(other);
-            Q_EMIT Config->clibro->activated(other);
+            const int other = 1 - settingsWindow()->clibro->currentIndex();
+            settingsWindow()->clibro->setCurrentIndex(other);
+            Q_EMIT settingsWindow()->clibro->activated(other);
         }
         if (save)
-            QTest::mouseClick(Config->Button3, Qt::LeftButton);
+            QTest::mouseClick(settingsWindow()->Button3, Qt::LeftButton);
         else
-            Config->close();
+            settingsWindow()->close();
     });
     poll.start();
-    click(hitAt(MainForm->bconfig));
+    click(hitAt(mainWindow()->bconfig));
     poll.stop();
     if (!seen)
         std::printf("note at step %d: the settings window did not open\n", m_step);
@@ -572,7 +575,7 @@ void Soak::help()
         }
     });
     poll.start();
-    click(hitAt(MainForm->joyButton8));
+    click(hitAt(mainWindow()->joyButton8));
     poll.stop();
     if (!seen)
         std::printf("note at step %d: the help window did not open\n", m_step);
@@ -583,7 +586,7 @@ bool Soak::waitForTurnEnd()
     QElapsedTimer clock;
     clock.start();
     // A generous bound: a turn on a loaded machine takes a second or two, never a minute.
-    while (MainForm && MainForm->anima) {
+    while (mainWindow() && mainWindow()->anima) {
         if (clock.elapsed() > 60000)
             return false;
         QTest::qWait(5);
@@ -594,7 +597,7 @@ bool Soak::waitForTurnEnd()
 QList<Soak::Violation> Soak::brokenInvariants() const
 {
     QList<Violation> broken;
-    TMainForm *m = MainForm;
+    TMainForm *m = mainWindow();
     if (!m)
         return {{QStringLiteral("window gone"), QStringLiteral("the main window is gone")}};
     const int last = m->lastpag;
@@ -715,7 +718,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     auto reader = std::make_unique<tonquil::Reader>();
-    if (!reader->start() || !MainForm) {
+    if (!reader->start() || !mainWindow()) {
         std::printf("The reader did not start; messages: %s\n", qPrintable(soak.messages.join(QStringLiteral(" | "))));
         return 2;
     }
@@ -723,7 +726,7 @@ int main(int argc, char **argv)
     const long startKb = statusKb("VmRSS:");
     soak.peakKb = statusKb("VmHWM:");
     std::printf("  at the start: resident %s, %d pages, window %dx%d\n", qPrintable(mib(startKb)),
-                MainForm->lastpag + 1, MainForm->width(), MainForm->height());
+                mainWindow()->lastpag + 1, mainWindow()->width(), mainWindow()->height());
     std::fflush(stdout);
 
     const bool clean = soak.run(events);

@@ -5,6 +5,7 @@
 #include "flipbook/pagecolumnview.h"
 #include "flipbook/renderbound.h"
 #include "mainwindow/mainform.h"
+#include "testsupport.h"
 
 #include <QList>
 #include <QPdfPageRenderer>
@@ -56,18 +57,18 @@ inline QByteArray describe(QSize size)
 // layout is checked before the view paints, so a view that would ask for too much never does.
 inline void checkDocumentMode(const QString &zoom)
 {
-    tonquil::PageColumnView *view = MainForm->pdfView->view();
+    tonquil::PageColumnView *view = testsupport::mainWindow()->pdfView->view();
     RenderProbe probe(view);
     QVERIFY(probe.attached);
     if (zoom == u"page width")
-        MainForm->zhorClick();
+        testsupport::mainWindow()->zhorClick();
     else
-        MainForm->flipClick();
+        testsupport::mainWindow()->flipClick();
     if (zoom.startsWith(u"free zoom"))
-        MainForm->idzoominClick();
+        testsupport::mainWindow()->idzoominClick();
     if (zoom == u"free zoom at 500%")
-        MainForm->pdfView->setZoomFactor(500);
-    QVERIFY(MainForm->pdfView->isVisible());
+        testsupport::mainWindow()->pdfView->setZoomFactor(500);
+    QVERIFY(testsupport::mainWindow()->pdfView->isVisible());
 
     const qreal dpr = view->devicePixelRatioF();
     const tonquil::ColumnLayout layout = view->columnLayout();

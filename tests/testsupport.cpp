@@ -4,7 +4,9 @@
 #include "app/startup.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/spreadmodel.h"
+#include "app/splashform.h"
 #include "mainwindow/mainform.h"
+#include "settings/configform.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -24,6 +26,31 @@
 #include <QWidget>
 
 namespace testsupport {
+
+template<typename Window>
+static Window *topLevel()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+TMainForm *mainWindow()
+{
+    return topLevel<TMainForm>();
+}
+
+TConfig *settingsWindow()
+{
+    return topLevel<TConfig>();
+}
+
+Tsplashform *splashWindow()
+{
+    return topLevel<Tsplashform>();
+}
 
 void isolateUserFolders()
 {

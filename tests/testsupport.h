@@ -15,8 +15,17 @@
 
 class PageBox;
 class QWidget;
+class TMainForm;
+class TConfig;
+class Tsplashform;
 
 namespace testsupport {
+
+// The reader's windows in this process, found among the top-level windows as a
+// user would find them; null when there is none.
+TMainForm *mainWindow();
+TConfig *settingsWindow();
+Tsplashform *splashWindow();
 
 QStringList defaultSchema();
 

@@ -16,6 +16,8 @@
 
 using namespace tonquil;
 using testsupport::FailingDisk;
+using testsupport::mainWindow;
+using testsupport::settingsWindow;
 
 static const QByteArray spanishSilent = "1\r\n0\r\n";
 static const QByteArray englishWithSound = "0\r\n1\r\n";
@@ -50,9 +52,9 @@ class TestCfgFile : public QObject
                                            {{1, testsupport::makePdf(2)}, {3, testsupport::makePdf(3)}})
             || !reader.start())
             return false;
-        Config->clibro->setCurrentIndex(1);
-        Config->clibroChange();
-        MainForm->sonido = false;
+        settingsWindow()->clibro->setCurrentIndex(1);
+        settingsWindow()->clibroChange();
+        mainWindow()->sonido = false;
         return true;
     }
 
@@ -63,7 +65,7 @@ class TestCfgFile : public QObject
         testsupport::makeInstallFolder(ruta);
         if (!reader.start())
             return {-1, false};
-        return {MainForm->libro->currentIndex(), MainForm->sonido};
+        return {mainWindow()->libro->currentIndex(), mainWindow()->sonido};
     }
 
 private Q_SLOTS:
@@ -187,7 +189,7 @@ private Q_SLOTS:
             Reader reader;
             QVERIFY(startAndChooseSpanishSilent(reader, ruta));
             QVERIFY(disk.fill(3));
-            MainForm->close();
+            mainWindow()->close();
             disk.release();
         }
         QCOMPARE(testsupport::readBytes(ruta + QStringLiteral("cfg.txt")), englishWithSound);
@@ -218,7 +220,7 @@ private Q_SLOTS:
         {
             Reader reader;
             QVERIFY(startAndChooseSpanishSilent(reader, ruta));
-            MainForm->close();
+            mainWindow()->close();
         }
         QCOMPARE(m_messages, QStringList());
         QCOMPARE(testsupport::readBytes(perUserCfg()), spanishSilent);

@@ -50,8 +50,6 @@ private Q_SLOTS:
         Q_INIT_RESOURCE(resources);
         m_mixer = new TFdjbeatrell;
         m_saver = new TFKestrow;
-        QCOMPARE(Fdjbeatrell, m_mixer);
-        QCOMPARE(FKestrow, m_saver);
     }
     void cleanupTestCase()
     {
@@ -85,7 +83,7 @@ private Q_SLOTS:
         // Stored with a trailing separator on one, without on the other: both name the same program.
         setInstallPath(companion.product, saver ? folder + u'/' : folder);
 
-        companionClick(companion);
+        companionClick(companion, saver ? static_cast<QDialog *>(m_saver) : m_mixer);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(reportFile), 10000);
         QCOMPARE(testsupport::readBytes(reportFile), report);
         QVERIFY(!m_saver->isVisible());
@@ -108,12 +106,11 @@ private Q_SLOTS:
         setInstallPath(QStringLiteral("NorvaneBeatrell"), installPath);
 
         // The video saver's window stays beside the main window, and a second click brings back the same one.
-        companionClick(kestrowCompanion());
+        companionClick(kestrowCompanion(), m_saver);
         QVERIFY(m_saver->isVisible());
         QVERIFY(!m_saver->isModal());
-        companionClick(kestrowCompanion());
+        companionClick(kestrowCompanion(), m_saver);
         QVERIFY(m_saver->isVisible());
-        QCOMPARE(FKestrow, m_saver);
 
         // The mixer's window is modal: the click returns when it closes.
         bool wasModal = false;
@@ -121,7 +118,7 @@ private Q_SLOTS:
             wasModal = m_mixer->isVisible() && m_mixer->isModal();
             m_mixer->bcloseClick();
         });
-        companionClick(beatrellCompanion());
+        companionClick(beatrellCompanion(), m_mixer);
         QVERIFY(wasModal);
         QVERIFY(!m_mixer->isVisible());
         QCOMPARE(started, 0);
@@ -135,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(testsupport::writeBytes(folder + u'/' + kestrowCompanion().executable, "not a program"));
         setInstallPath(QStringLiteral("NorvaneKestrow"), folder);
         QCOMPARE(launchCompanion(kestrowCompanion()), CompanionLaunch::StartFailed);
-        companionClick(kestrowCompanion());
+        companionClick(kestrowCompanion(), m_saver);
         QVERIFY(!m_saver->isVisible());
     }
 };

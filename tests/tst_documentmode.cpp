@@ -40,12 +40,12 @@ class TestDocumentMode : public QObject
 
     static void goToSpread(int spread)
     {
-        MainForm->IraPagina(spread);
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
-        QCOMPARE(MainForm->Fcurpage, spread);
+        mainWindow()->IraPagina(spread);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QCOMPARE(mainWindow()->Fcurpage, spread);
     }
 
-    static PageColumnView *pages() { return MainForm->pdfView->view(); }
+    static PageColumnView *pages() { return mainWindow()->pdfView->view(); }
 
     // The reading line, which decides the view's current page, lies on the page.
     static bool readingLineOnPage(int page)
@@ -57,8 +57,8 @@ class TestDocumentMode : public QObject
 
     static bool inDocumentMode()
     {
-        return MainForm->pdfView->isVisible() && MainForm->memo1->isHidden() && MainForm->pflip->isHidden()
-               && !MainForm->pdoc->isHidden();
+        return mainWindow()->pdfView->isVisible() && mainWindow()->memo1->isHidden() && mainWindow()->pflip->isHidden()
+               && !mainWindow()->pdoc->isHidden();
     }
 
 private Q_SLOTS:
@@ -91,15 +91,15 @@ private Q_SLOTS:
         if (spread)
             goToSpread(spread);
         if (fitWidth)
-            MainForm->zhorClick();
+            mainWindow()->zhorClick();
         else
-            MainForm->flipClick();
+            mainWindow()->flipClick();
         QVERIFY(inDocumentMode());
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), page);
-        QCOMPARE(MainForm->pdfView->view()->pageNavigator()->currentPage(), page);
-        QCOMPARE(MainForm->pdfView->zoomMode(), zoom);
-        QCOMPARE(MainForm->Edit2->text(), docCounterText(page, MainForm->lastpag));
-        QVERIFY(!MainForm->iprev->isVisible());
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), page);
+        QCOMPARE(mainWindow()->pdfView->view()->pageNavigator()->currentPage(), page);
+        QCOMPARE(mainWindow()->pdfView->zoomMode(), zoom);
+        QCOMPARE(mainWindow()->Edit2->text(), docCounterText(page, mainWindow()->lastpag));
+        QVERIFY(!mainWindow()->iprev->isVisible());
     }
 
     void backToTheFlipBookCarriesThePage_data()
@@ -118,64 +118,64 @@ private Q_SLOTS:
         QFETCH(int, spread);
         QFETCH(QString, centred);
         startReader();
-        MainForm->flipClick();
-        MainForm->Edit2KeyDown(QString::number(page));
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), page == 0 ? 1 : page); // the box goes to 1 for 0
-        MainForm->pdf1->setCurrentPageIndex(page);
-        MainForm->flipClick();
-        QVERIFY(!MainForm->pdfView->isVisible());
-        QVERIFY(MainForm->memo1->isVisible() && MainForm->pflip->isVisible() && MainForm->pdoc->isHidden());
-        QVERIFY(!MainForm->anima); // no turn, no sound
-        QCOMPARE(MainForm->Fcurpage, spread);
-        const int half = MainForm->memo1->width() / 2;
+        mainWindow()->flipClick();
+        mainWindow()->Edit2KeyDown(QString::number(page));
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), page == 0 ? 1 : page); // the box goes to 1 for 0
+        mainWindow()->pdf1->setCurrentPageIndex(page);
+        mainWindow()->flipClick();
+        QVERIFY(!mainWindow()->pdfView->isVisible());
+        QVERIFY(mainWindow()->memo1->isVisible() && mainWindow()->pflip->isVisible() && mainWindow()->pdoc->isHidden());
+        QVERIFY(!mainWindow()->anima); // no turn, no sound
+        QCOMPARE(mainWindow()->Fcurpage, spread);
+        const int half = mainWindow()->memo1->width() / 2;
         if (centred == u"right") {
-            QCOMPARE(MainForm->memo2->x(), half);
+            QCOMPARE(mainWindow()->memo2->x(), half);
         } else if (centred == u"left") {
-            QCOMPARE(MainForm->memo1->x(), half);
+            QCOMPARE(mainWindow()->memo1->x(), half);
         } else {
-            QCOMPARE(MainForm->memo1->x(), 0);
-            QCOMPARE(MainForm->memo2->x(), MainForm->memo1->width());
+            QCOMPARE(mainWindow()->memo1->x(), 0);
+            QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width());
         }
     }
 
     void zoomFromTheWholePageBecomesFreeZoom()
     {
         startReader();
-        MainForm->flipClick();
-        const int fitted = MainForm->pdfView->zoomFactor();
+        mainWindow()->flipClick();
+        const int fitted = mainWindow()->pdfView->zoomFactor();
         QVERIFY(fitted > 10 && fitted < 500);
-        MainForm->idzoominClick();
-        QCOMPARE(MainForm->pdfView->zoomMode(), ZoomMode::None);
-        QCOMPARE(MainForm->pdfView->zoomFactor(), fitted + 20);
-        MainForm->idzoomoutClick();
-        MainForm->idzoomoutClick();
-        QCOMPARE(MainForm->pdfView->zoomFactor(), fitted - 20);
+        mainWindow()->idzoominClick();
+        QCOMPARE(mainWindow()->pdfView->zoomMode(), ZoomMode::None);
+        QCOMPARE(mainWindow()->pdfView->zoomFactor(), fitted + 20);
+        mainWindow()->idzoomoutClick();
+        mainWindow()->idzoomoutClick();
+        QCOMPARE(mainWindow()->pdfView->zoomFactor(), fitted - 20);
         for (int i = 0; i < 40; ++i)
-            MainForm->idzoomoutClick();
-        QCOMPARE(MainForm->pdfView->zoomFactor(), 10); // the view's lower limit
+            mainWindow()->idzoomoutClick();
+        QCOMPARE(mainWindow()->pdfView->zoomFactor(), 10); // the view's lower limit
         // The next entry fits a whole page again.
-        MainForm->flipClick();
-        MainForm->flipClick();
-        QCOMPARE(MainForm->pdfView->zoomMode(), ZoomMode::Pages);
+        mainWindow()->flipClick();
+        mainWindow()->flipClick();
+        QCOMPARE(mainWindow()->pdfView->zoomMode(), ZoomMode::Pages);
     }
 
     void findFindsWordsAndTheFindPanelClosesWithTheMode()
     {
         startReader();
-        MainForm->flipClick();
-        MainForm->findtextClick();
-        QVERIFY(MainForm->pdfView->findPanelVisible());
+        mainWindow()->flipClick();
+        mainWindow()->findtextClick();
+        QVERIFY(mainWindow()->pdfView->findPanelVisible());
         // Enter goes to the hit at once, before the background count has read that far.
-        QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("Page 37"));
-        QTest::keyClick(MainForm->pdfView->findText(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdf1->currentPageIndex(), 37, 5000);
-        QCOMPARE(MainForm->Edit2->text(), docCounterText(37, MainForm->lastpag));
-        QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdfView->findCount()->text(), QStringLiteral("1 of 1"), 15000);
+        QTest::keyClicks(mainWindow()->pdfView->findText(), QStringLiteral("Page 37"));
+        QTest::keyClick(mainWindow()->pdfView->findText(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdf1->currentPageIndex(), 37, 5000);
+        QCOMPARE(mainWindow()->Edit2->text(), docCounterText(37, mainWindow()->lastpag));
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdfView->findCount()->text(), QStringLiteral("1 of 1"), 15000);
 
-        MainForm->flipClick();
-        QCOMPARE(MainForm->Fcurpage, 36);
-        MainForm->flipClick();
-        QVERIFY(!MainForm->pdfView->findPanelVisible());
+        mainWindow()->flipClick();
+        QCOMPARE(mainWindow()->Fcurpage, 36);
+        mainWindow()->flipClick();
+        QVERIFY(!mainWindow()->pdfView->findPanelVisible());
     }
 
     void findGoesOnFromThePageBeingRead_data()
@@ -196,74 +196,74 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(QList<int>, pages);
         startReader();
-        MainForm->flipClick();
-        MainForm->Edit2KeyDown(QString::number(from));
-        MainForm->findtextClick();
-        QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("Page 3"));
+        mainWindow()->flipClick();
+        mainWindow()->Edit2KeyDown(QString::number(from));
+        mainWindow()->findtextClick();
+        QTest::keyClicks(mainWindow()->pdfView->findText(), QStringLiteral("Page 3"));
         for (int i = 0; i < keys.size(); ++i) {
             if (keys[i] == u'n')
-                MainForm->pdfView->findNext();
+                mainWindow()->pdfView->findNext();
             else
-                MainForm->pdfView->findPrevious();
-            QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdf1->currentPageIndex(), pages[i], 5000);
+                mainWindow()->pdfView->findPrevious();
+            QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdf1->currentPageIndex(), pages[i], 5000);
         }
     }
 
     void findWithoutHitsLeavesThePageAlone()
     {
         startReader();
-        MainForm->flipClick();
-        MainForm->Edit2KeyDown(QStringLiteral("12"));
-        MainForm->findtextClick();
-        QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("turntable"));
-        MainForm->pdfView->findNext();
-        QTRY_COMPARE_WITH_TIMEOUT(MainForm->pdfView->findCount()->text(), QStringLiteral("0 hits"), 15000);
+        mainWindow()->flipClick();
+        mainWindow()->Edit2KeyDown(QStringLiteral("12"));
+        mainWindow()->findtextClick();
+        QTest::keyClicks(mainWindow()->pdfView->findText(), QStringLiteral("turntable"));
+        mainWindow()->pdfView->findNext();
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdfView->findCount()->text(), QStringLiteral("0 hits"), 15000);
         QTest::qWait(200);
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 12);
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 12);
     }
 
     void navigationMovesThroughThePagesTheFlipBookShows()
     {
         startReader();
-        MainForm->flipClick();
-        MainForm->lastClick();
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 58); // page count − 3
-        MainForm->nextClick();
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 58);
-        MainForm->priorClick();
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 57);
-        MainForm->firstClick();
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 1);
-        MainForm->priorClick();
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 1);
-        QTest::keyClick(MainForm->Edit2, Qt::Key_Right); // the arrow keys move pages here too
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 2);
+        mainWindow()->flipClick();
+        mainWindow()->lastClick();
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 58); // page count − 3
+        mainWindow()->nextClick();
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 58);
+        mainWindow()->priorClick();
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 57);
+        mainWindow()->firstClick();
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 1);
+        mainWindow()->priorClick();
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 1);
+        QTest::keyClick(mainWindow()->Edit2, Qt::Key_Right); // the arrow keys move pages here too
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 2);
 
-        QTest::mouseClick(MainForm->Edit2, Qt::LeftButton);
-        QTest::keyClick(MainForm->Edit2, Qt::Key_Return); // emptied box: page 1
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 1);
-        QCOMPARE(MainForm->Edit2->text(), docCounterText(1, MainForm->lastpag));
-        QTest::mouseClick(MainForm->Edit2, Qt::LeftButton);
-        QTest::keyClicks(MainForm->Edit2, QStringLiteral("500"));
-        QTest::keyClick(MainForm->Edit2, Qt::Key_Return);
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 60);
-        QCOMPARE(MainForm->Fcurpage, 60);
+        QTest::mouseClick(mainWindow()->Edit2, Qt::LeftButton);
+        QTest::keyClick(mainWindow()->Edit2, Qt::Key_Return); // emptied box: page 1
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 1);
+        QCOMPARE(mainWindow()->Edit2->text(), docCounterText(1, mainWindow()->lastpag));
+        QTest::mouseClick(mainWindow()->Edit2, Qt::LeftButton);
+        QTest::keyClicks(mainWindow()->Edit2, QStringLiteral("500"));
+        QTest::keyClick(mainWindow()->Edit2, Qt::Key_Return);
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 60);
+        QCOMPARE(mainWindow()->Fcurpage, 60);
     }
 
     void aLanguageChangeInDocumentModeShowsTheOtherBook()
     {
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(61)}}));
-        MainForm->flipClick();
-        MainForm->Edit2KeyDown(QStringLiteral("40"));
-        MainForm->libro->setCurrentIndex(1);
-        MainForm->libroChange();
-        QCOMPARE(MainForm->lastpag, 8);
-        QVERIFY(MainForm->pdfView->isVisible());
-        QCOMPARE(MainForm->pdfView->view()->document()->pageCount(), 9);
-        QVERIFY(MainForm->pdf1->currentPageIndex() <= 8);
-        MainForm->flipClick();
-        QVERIFY(MainForm->Fcurpage <= 6);
-        QVERIFY(!MainForm->bmp2.isNull());
+        mainWindow()->flipClick();
+        mainWindow()->Edit2KeyDown(QStringLiteral("40"));
+        mainWindow()->libro->setCurrentIndex(1);
+        mainWindow()->libroChange();
+        QCOMPARE(mainWindow()->lastpag, 8);
+        QVERIFY(mainWindow()->pdfView->isVisible());
+        QCOMPARE(mainWindow()->pdfView->view()->document()->pageCount(), 9);
+        QVERIFY(mainWindow()->pdf1->currentPageIndex() <= 8);
+        mainWindow()->flipClick();
+        QVERIFY(mainWindow()->Fcurpage <= 6);
+        QVERIFY(!mainWindow()->bmp2.isNull());
     }
 
     // Resizing or changing the language reloads the spread underneath; its link areas must not
@@ -275,20 +275,20 @@ private Q_SLOTS:
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(61)}}, links));
         const auto shownLinks = [] {
             int shown = 0;
-            for (auto *b : MainForm->Layoutvirz->findChildren<TransparentButton *>())
+            for (auto *b : mainWindow()->Layoutvirz->findChildren<TransparentButton *>())
                 shown += b->isVisible();
             return shown;
         };
         QVERIFY(shownLinks() > 0);
-        MainForm->flipClick();
+        mainWindow()->flipClick();
         QCOMPARE(shownLinks(), 0);
-        MainForm->resize(MainForm->width() + 173, MainForm->height() + 91);
+        mainWindow()->resize(mainWindow()->width() + 173, mainWindow()->height() + 91);
         QCoreApplication::processEvents();
         QCOMPARE(shownLinks(), 0);
-        MainForm->libro->setCurrentIndex(1);
-        MainForm->libroChange();
+        mainWindow()->libro->setCurrentIndex(1);
+        mainWindow()->libroChange();
         QCOMPARE(shownLinks(), 0);
-        MainForm->flipClick();
+        mainWindow()->flipClick();
         QVERIFY(shownLinks() > 0);
     }
 
@@ -298,27 +298,27 @@ private Q_SLOTS:
     {
         startReader();
         goToSpread(10);
-        MainForm->flipClick();
-        QPointer<QPdfDocument> laidOut = MainForm->pdf1->engine();
+        mainWindow()->flipClick();
+        QPointer<QPdfDocument> laidOut = mainWindow()->pdf1->engine();
         QCOMPARE(pages()->document(), laidOut.data());
-        const QIODevice *book = MainForm->pdf1->device();
+        const QIODevice *book = mainWindow()->pdf1->device();
 
-        MainForm->Edit2KeyDown(QStringLiteral("30"));
-        MainForm->flipClick();
+        mainWindow()->Edit2KeyDown(QStringLiteral("30"));
+        mainWindow()->flipClick();
         QVERIFY(laidOut.isNull());
-        QVERIFY(MainForm->pdf1->engine());
-        QCOMPARE(MainForm->pdf1->device(), book);
+        QVERIFY(mainWindow()->pdf1->engine());
+        QCOMPARE(mainWindow()->pdf1->device(), book);
         QVERIFY(!pages()->document());
-        QCOMPARE(MainForm->Fcurpage, 30);
-        QCOMPARE(MainForm->pdf1->pageCount(), 61);
-        MainForm->nextClick(); // the flip book renders from the fresh engine
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
-        QCOMPARE(MainForm->Fcurpage, 32);
-        QVERIFY(!MainForm->bmp1.isNull() && !MainForm->bmp2.isNull());
+        QCOMPARE(mainWindow()->Fcurpage, 30);
+        QCOMPARE(mainWindow()->pdf1->pageCount(), 61);
+        mainWindow()->nextClick(); // the flip book renders from the fresh engine
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QCOMPARE(mainWindow()->Fcurpage, 32);
+        QVERIFY(!mainWindow()->bmp1.isNull() && !mainWindow()->bmp2.isNull());
 
-        MainForm->flipClick();
-        QCOMPARE(pages()->document(), MainForm->pdf1->engine());
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 33);
+        mainWindow()->flipClick();
+        QCOMPARE(pages()->document(), mainWindow()->pdf1->engine());
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 33);
         QCOMPARE(pages()->pageNavigator()->currentPage(), 33);
     }
 
@@ -326,22 +326,22 @@ private Q_SLOTS:
     void hidingTheWindowKeepsTheEngine()
     {
         startReader();
-        MainForm->flipClick();
-        QPointer<QPdfDocument> laidOut = MainForm->pdf1->engine();
-        MainForm->hide();
+        mainWindow()->flipClick();
+        QPointer<QPdfDocument> laidOut = mainWindow()->pdf1->engine();
+        mainWindow()->hide();
         QVERIFY(laidOut);
-        QCOMPARE(MainForm->pdf1->engine(), laidOut.data());
+        QCOMPARE(mainWindow()->pdf1->engine(), laidOut.data());
     }
 
     void scrollingRewritesTheCounter()
     {
         startReader();
-        MainForm->flipClick();
-        QScrollBar *bar = MainForm->pdfView->view()->verticalScrollBar();
+        mainWindow()->flipClick();
+        QScrollBar *bar = mainWindow()->pdfView->view()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
-        QTRY_COMPARE(MainForm->pdf1->currentPageIndex(), 60);
-        QCOMPARE(MainForm->Edit2->text(), docCounterText(60, MainForm->lastpag));
+        QTRY_COMPARE(mainWindow()->pdf1->currentPageIndex(), 60);
+        QCOMPARE(mainWindow()->Edit2->text(), docCounterText(60, mainWindow()->lastpag));
     }
 
     void zoomKeepsThePageBeingRead_data()
@@ -362,10 +362,10 @@ private Q_SLOTS:
         QFETCH(QString, steps);
         QVERIFY(m_run.start({{3, makePdf(150)}}));
         if (fitWidth)
-            MainForm->zhorClick();
+            mainWindow()->zhorClick();
         else
-            MainForm->flipClick();
-        MainForm->Edit2KeyDown(QStringLiteral("100"));
+            mainWindow()->flipClick();
+        mainWindow()->Edit2KeyDown(QStringLiteral("100"));
         QScrollBar *bar = pages()->verticalScrollBar();
         bar->setValue(bar->value() + 37); // into the page, not at its top
         const tonquil::ReadingSpot start = pages()->readingSpot();
@@ -374,19 +374,19 @@ private Q_SLOTS:
 
         for (const QChar step : steps) {
             switch (step.unicode()) {
-            case 'i': MainForm->idzoominClick(); break;
-            case 'o': MainForm->idzoomoutClick(); break;
-            case 'w': MainForm->pdfView->setZoomMode(ZoomMode::PageWidth); break;
-            case 'p': MainForm->pdfView->setZoomMode(ZoomMode::Pages); break;
-            case 'f': MainForm->pdfView->setZoomMode(ZoomMode::None); break;
-            case 'n': MainForm->pdfView->resize(MainForm->pdfView->size() - QSize(150, 40)); break;
+            case 'i': mainWindow()->idzoominClick(); break;
+            case 'o': mainWindow()->idzoomoutClick(); break;
+            case 'w': mainWindow()->pdfView->setZoomMode(ZoomMode::PageWidth); break;
+            case 'p': mainWindow()->pdfView->setZoomMode(ZoomMode::Pages); break;
+            case 'f': mainWindow()->pdfView->setZoomMode(ZoomMode::None); break;
+            case 'n': mainWindow()->pdfView->resize(mainWindow()->pdfView->size() - QSize(150, 40)); break;
             }
             QApplication::processEvents(); // the scroll bars come and go, resizing the viewport
             const QByteArray where = "after " + QByteArray(1, char(step.unicode()));
             QVERIFY2(readingLineOnPage(100), where.constData());
             QCOMPARE(pages()->pageNavigator()->currentPage(), 100);
-            QCOMPARE(MainForm->pdf1->currentPageIndex(), 100);
-            QCOMPARE(MainForm->Edit2->text(), docCounterText(100, MainForm->lastpag));
+            QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 100);
+            QCOMPARE(mainWindow()->Edit2->text(), docCounterText(100, mainWindow()->lastpag));
             // The same spot on the page, to a pixel.
             const int height = pages()->columnLayout().pages.value(100).height();
             QVERIFY2(qAbs(pages()->readingSpot().down - start.down) * height <= 1.0, where.constData());
@@ -403,10 +403,10 @@ private Q_SLOTS:
     {
         QFETCH(QPoint, drag);
         startReader();
-        MainForm->flipClick();
-        MainForm->Edit2KeyDown(QStringLiteral("30"));
-        MainForm->pdfView->setZoomMode(ZoomMode::None);
-        MainForm->pdfView->setZoomFactor(400);
+        mainWindow()->flipClick();
+        mainWindow()->Edit2KeyDown(QStringLiteral("30"));
+        mainWindow()->pdfView->setZoomMode(ZoomMode::None);
+        mainWindow()->pdfView->setZoomFactor(400);
         QApplication::processEvents();
         QScrollBar *across = pages()->horizontalScrollBar();
         QScrollBar *down = pages()->verticalScrollBar();
@@ -432,14 +432,14 @@ private Q_SLOTS:
     void theWheelStillTurnsPagesOverThePages()
     {
         startReader();
-        MainForm->flipClick();
-        MainForm->Edit2KeyDown(QStringLiteral("20"));
+        mainWindow()->flipClick();
+        mainWindow()->Edit2KeyDown(QStringLiteral("20"));
         QWidget *area = pages()->viewport();
         const QPointF at = area->rect().center();
         QWheelEvent down(at, area->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &down);
-        QCOMPARE(MainForm->pdf1->currentPageIndex(), 21);
+        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 21);
     }
 
     void outsizedPagesStayWithinTheRenderBound_data()
@@ -469,19 +469,19 @@ private Q_SLOTS:
     {
         QFETCH(bool, fromFindText);
         startReader();
-        MainForm->flipClick();
-        MainForm->findtextClick();
-        QTest::keyClicks(MainForm->pdfView->findText(), QStringLiteral("Page 3"));
-        QVERIFY(MainForm->pdfView->findPanelVisible());
-        QWidget *focus = fromFindText ? static_cast<QWidget *>(MainForm->pdfView->findText()) : pages();
+        mainWindow()->flipClick();
+        mainWindow()->findtextClick();
+        QTest::keyClicks(mainWindow()->pdfView->findText(), QStringLiteral("Page 3"));
+        QVERIFY(mainWindow()->pdfView->findPanelVisible());
+        QWidget *focus = fromFindText ? static_cast<QWidget *>(mainWindow()->pdfView->findText()) : pages();
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Escape);
-        QVERIFY(!MainForm->pdfView->findPanelVisible());
+        QVERIFY(!mainWindow()->pdfView->findPanelVisible());
         QVERIFY(inDocumentMode());
         // It opens again with its text.
-        MainForm->findtextClick();
-        QVERIFY(MainForm->pdfView->findPanelVisible());
-        QCOMPARE(MainForm->pdfView->findText()->text(), QStringLiteral("Page 3"));
+        mainWindow()->findtextClick();
+        QVERIFY(mainWindow()->pdfView->findPanelVisible());
+        QCOMPARE(mainWindow()->pdfView->findText()->text(), QStringLiteral("Page 3"));
     }
 };
 

@@ -49,7 +49,7 @@ class TestFlipBook : public QObject
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, english}}, links));
     }
 
-    static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000); }
+    static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000); }
 
     static QList<TransparentButton *> shownHotspots(const std::array<TransparentButton *, 41> &pool)
     {
@@ -79,16 +79,16 @@ private Q_SLOTS:
     void firstSpreadShowsTheRightPageAloneAndCentred()
     {
         startReader();
-        QCOMPARE(MainForm->Fcurpage, 0);
-        QCOMPARE(MainForm->Edit1->text(), QStringLiteral("0-1  /  18"));
-        QCOMPARE(MainForm->memo2->x(), MainForm->memo1->width() / 2);
-        QCOMPARE(MainForm->memo1->height(), MainForm->fondo->height());
+        QCOMPARE(mainWindow()->Fcurpage, 0);
+        QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("0-1  /  18"));
+        QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width() / 2);
+        QCOMPARE(mainWindow()->memo1->height(), mainWindow()->fondo->height());
         // The left page of the first spread is blanked with the page area's colour.
-        QCOMPARE(MainForm->bmp1.pixelColor(MainForm->bmp1.width() / 2, 40), QColor(0x33, 0x33, 0x33));
+        QCOMPARE(mainWindow()->bmp1.pixelColor(mainWindow()->bmp1.width() / 2, 40), QColor(0x33, 0x33, 0x33));
         // Pages are rendered for the screen's pixels, at the surfaces' own widths.
-        const qreal dpr = MainForm->memo2->devicePixelRatioF();
-        QCOMPARE(MainForm->bmp2.width(), qRound(MainForm->memo2->width() * dpr));
-        QCOMPARE(MainForm->bmp2.devicePixelRatio(), dpr);
+        const qreal dpr = mainWindow()->memo2->devicePixelRatioF();
+        QCOMPARE(mainWindow()->bmp2.width(), qRound(mainWindow()->memo2->width() * dpr));
+        QCOMPARE(mainWindow()->bmp2.devicePixelRatio(), dpr);
     }
 
     // The lone first or last page stands centred, on top, with its links answering,
@@ -110,21 +110,21 @@ private Q_SLOTS:
         const QString url = QStringLiteral("https://video.example/lone");
         startReader(makePdf(21), {{3, lone, 100, 200, 300, 250, 0, url}, {1, 1, 100, 200, 300, 250, 0, url}});
         if (way == u"document") {
-            MainForm->flipClick();
-            MainForm->pdf1->setCurrentPageIndex(page);
-            MainForm->flipClick();
+            mainWindow()->flipClick();
+            mainWindow()->pdf1->setCurrentPageIndex(page);
+            mainWindow()->flipClick();
         } else {
-            MainForm->libro->setCurrentIndex(1);
-            MainForm->libroChange();
+            mainWindow()->libro->setCurrentIndex(1);
+            mainWindow()->libroChange();
         }
-        QCOMPARE(MainForm->Fcurpage, lone - lone % 2);
-        PageSurface *shown = lone % 2 ? MainForm->memo2 : MainForm->memo1;
-        QCOMPARE(shown->x(), MainForm->memo1->width() / 2);
-        QCOMPARE(MainForm->Layoutvirz->childAt(shown->geometry().center()), shown);
-        const QList<TransparentButton *> links = shownHotspots(lone % 2 ? MainForm->imparbutton : MainForm->parbutton);
+        QCOMPARE(mainWindow()->Fcurpage, lone - lone % 2);
+        PageSurface *shown = lone % 2 ? mainWindow()->memo2 : mainWindow()->memo1;
+        QCOMPARE(shown->x(), mainWindow()->memo1->width() / 2);
+        QCOMPARE(mainWindow()->Layoutvirz->childAt(shown->geometry().center()), shown);
+        const QList<TransparentButton *> links = shownHotspots(lone % 2 ? mainWindow()->imparbutton : mainWindow()->parbutton);
         QCOMPARE(links.size(), 1);
         // Nothing lies over the link: a click there reaches it.
-        QCOMPARE(MainForm->Layoutvirz->childAt(links[0]->geometry().center()), links[0]);
+        QCOMPARE(mainWindow()->Layoutvirz->childAt(links[0]->geometry().center()), links[0]);
         QTest::mouseClick(links[0], Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl>{QUrl(url)});
     }
@@ -133,49 +133,49 @@ private Q_SLOTS:
     {
         // The last spread of the English book lies far beyond a two-page Spanish one.
         QVERIFY(m_run.start({{1, makePdf(2)}, {3, makePdf(21)}}, {{3, 18, 100, 200, 300, 250, 0, QStringLiteral("https://x.example/")}}));
-        MainForm->lastClick();
+        mainWindow()->lastClick();
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 18);
-        MainForm->libro->setCurrentIndex(1);
-        MainForm->libroChange();
-        QCOMPARE(MainForm->lastpag, 1);
-        QCOMPARE(MainForm->Fcurpage, 0);
-        QCOMPARE(MainForm->Edit1->text(), QStringLiteral("0-1  /  1"));
+        QCOMPARE(mainWindow()->Fcurpage, 18);
+        mainWindow()->libro->setCurrentIndex(1);
+        mainWindow()->libroChange();
+        QCOMPARE(mainWindow()->lastpag, 1);
+        QCOMPARE(mainWindow()->Fcurpage, 0);
+        QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("0-1  /  1"));
         // Both pages side by side, drawn.
-        QCOMPARE(MainForm->memo1->x(), 0);
-        QCOMPARE(MainForm->memo2->x(), MainForm->memo1->width());
-        QVERIFY(!MainForm->bmp1.isNull() && !MainForm->bmp2.isNull());
-        QVERIFY(MainForm->bmp2.pixelColor(MainForm->bmp2.width() / 2, MainForm->bmp2.height() / 2) != QColor(0x33, 0x33, 0x33));
-        QVERIFY(shownHotspots(MainForm->parbutton).isEmpty()); // no link of the other book answers
-        QVERIFY(shownHotspots(MainForm->imparbutton).isEmpty());
+        QCOMPARE(mainWindow()->memo1->x(), 0);
+        QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width());
+        QVERIFY(!mainWindow()->bmp1.isNull() && !mainWindow()->bmp2.isNull());
+        QVERIFY(mainWindow()->bmp2.pixelColor(mainWindow()->bmp2.width() / 2, mainWindow()->bmp2.height() / 2) != QColor(0x33, 0x33, 0x33));
+        QVERIFY(shownHotspots(mainWindow()->parbutton).isEmpty()); // no link of the other book answers
+        QVERIFY(shownHotspots(mainWindow()->imparbutton).isEmpty());
     }
 
     void turnsEndWithTheSurfacesInPlace()
     {
         startReader();
-        QSignalSpy sounds(MainForm, &TMainForm::pageTurnSoundStarted);
-        QSignalSpy frames(MainForm->turn(), &tonquil::PageTurn::frameDrawn);
-        const int w2 = MainForm->memo2->width();
-        const int w1 = MainForm->memo1->width();
+        QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
+        QSignalSpy frames(mainWindow()->turn(), &tonquil::PageTurn::frameDrawn);
+        const int w2 = mainWindow()->memo2->width();
+        const int w1 = mainWindow()->memo1->width();
         const int s = std::max(1, w2 / 30);
 
         // Once its half is over, the right surface is painted with the new page again, so the
         // last squeezed frame does not linger there while the leaf opens on the left.
-        PaintCounter rightPaints(MainForm->memo2);
+        PaintCounter rightPaints(mainWindow()->memo2);
         int paintsAfterFirstHalf = -1;
-        connect(MainForm->turn(), &tonquil::PageTurn::frameDrawn, this, [&](TurnHalf half) {
+        connect(mainWindow()->turn(), &tonquil::PageTurn::frameDrawn, this, [&](TurnHalf half) {
             if (half == TurnHalf::First)
                 rightPaints.count = 0;
             else if (paintsAfterFirstHalf < 0)
                 paintsAfterFirstHalf = rightPaints.count;
         });
-        MainForm->nextClick(); // from the first spread: the centred page slides back first
-        QVERIFY(MainForm->anima);
+        mainWindow()->nextClick(); // from the first spread: the centred page slides back first
+        QVERIFY(mainWindow()->anima);
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 2);
-        QCOMPARE(MainForm->memo1->x(), 0);
-        QCOMPARE(MainForm->memo2->x(), MainForm->memo1->width());
-        QCOMPARE(MainForm->Edit1->text(), QStringLiteral("2-3  /  18"));
+        QCOMPARE(mainWindow()->Fcurpage, 2);
+        QCOMPARE(mainWindow()->memo1->x(), 0);
+        QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width());
+        QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("2-3  /  18"));
         QCOMPARE(sounds.count(), 1);
         const int firstHalf = (w2 + s - 1) / s;
         const int secondHalf = (w1 + s - 1) / s;
@@ -185,91 +185,91 @@ private Q_SLOTS:
         QCOMPARE(frames.at(1).at(1).toRect().width(), w2 - s);
         QCOMPARE(frames.at(firstHalf).at(0).value<TurnHalf>(), TurnHalf::Second);
         QVERIFY(paintsAfterFirstHalf > 0);
-        MainForm->turn()->disconnect(this);
+        mainWindow()->turn()->disconnect(this);
 
-        MainForm->priorClick(); // back onto the first spread: the right page ends centred
+        mainWindow()->priorClick(); // back onto the first spread: the right page ends centred
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 0);
-        QCOMPARE(MainForm->memo2->x(), MainForm->memo1->width() / 2);
+        QCOMPARE(mainWindow()->Fcurpage, 0);
+        QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width() / 2);
 
-        MainForm->lastClick(); // onto the last spread: the left page ends centred
+        mainWindow()->lastClick(); // onto the last spread: the left page ends centred
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 18);
-        QCOMPARE(MainForm->memo1->x(), MainForm->memo1->width() / 2);
-        QCOMPARE(MainForm->Edit1->text(), QStringLiteral("18-18  /  18"));
+        QCOMPARE(mainWindow()->Fcurpage, 18);
+        QCOMPARE(mainWindow()->memo1->x(), mainWindow()->memo1->width() / 2);
+        QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("18-18  /  18"));
 
-        MainForm->nextClick(); // refused at the last spread: no turn, no sound
-        QVERIFY(!MainForm->anima);
-        QCOMPARE(MainForm->Fcurpage, 18);
+        mainWindow()->nextClick(); // refused at the last spread: no turn, no sound
+        QVERIFY(!mainWindow()->anima);
+        QCOMPARE(mainWindow()->Fcurpage, 18);
         QCOMPARE(sounds.count(), 3);
     }
 
     void requestsDuringATurnPlayOneSoundAndLandOnTheLastAsked()
     {
         startReader();
-        MainForm->IraPagina(10);
+        mainWindow()->IraPagina(10);
         waitForTurn();
-        QSignalSpy sounds(MainForm, &TMainForm::pageTurnSoundStarted);
+        QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
         for (int i = 0; i < 5; ++i)
-            MainForm->nextClick();
-        QCOMPARE(MainForm->Fcurpage, 20 - 2); // stopped at the last spread
+            mainWindow()->nextClick();
+        QCOMPARE(mainWindow()->Fcurpage, 20 - 2); // stopped at the last spread
         waitForTurn();
         QCOMPARE(sounds.count(), 1);
-        QCOMPARE(MainForm->Fcurpage, 18);
-        QCOMPARE(MainForm->Edit1->text(), QStringLiteral("18-18  /  18"));
-        QCOMPARE(MainForm->memo1->x(), MainForm->memo1->width() / 2);
+        QCOMPARE(mainWindow()->Fcurpage, 18);
+        QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("18-18  /  18"));
+        QCOMPARE(mainWindow()->memo1->x(), mainWindow()->memo1->width() / 2);
 
-        MainForm->IraPagina(4);
+        mainWindow()->IraPagina(4);
         waitForTurn();
-        MainForm->nextClick();
-        MainForm->nextClick(); // during the turn
+        mainWindow()->nextClick();
+        mainWindow()->nextClick(); // during the turn
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 8);
-        QCOMPARE(MainForm->memo1->x(), 0);
+        QCOMPARE(mainWindow()->Fcurpage, 8);
+        QCOMPARE(mainWindow()->memo1->x(), 0);
     }
 
     void soundSwitchedOffTurnsSilently()
     {
         startReader();
-        MainForm->sonido = false;
-        QSignalSpy sounds(MainForm, &TMainForm::pageTurnSoundStarted);
-        MainForm->nextClick();
+        mainWindow()->sonido = false;
+        QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
+        mainWindow()->nextClick();
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 2);
+        QCOMPARE(mainWindow()->Fcurpage, 2);
         QCOMPARE(sounds.count(), 0);
     }
 
     void arrowKeysAndWheelTurnPagesInEveryWindow()
     {
         startReader();
-        QTest::keyClick(MainForm->Edit1, Qt::Key_Right);
+        QTest::keyClick(mainWindow()->Edit1, Qt::Key_Right);
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 2);
+        QCOMPARE(mainWindow()->Fcurpage, 2);
 
-        Config->show();
-        const int language = Config->clibro->currentIndex();
-        QTest::keyClick(Config->clibro, Qt::Key_Right);
+        settingsWindow()->show();
+        const int language = settingsWindow()->clibro->currentIndex();
+        QTest::keyClick(settingsWindow()->clibro, Qt::Key_Right);
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 4);
-        QTest::keyClick(Config->clibro, Qt::Key_Down); // swallowed: the list does not move
-        QTest::keyClick(Config->clibro, Qt::Key_Left);
+        QCOMPARE(mainWindow()->Fcurpage, 4);
+        QTest::keyClick(settingsWindow()->clibro, Qt::Key_Down); // swallowed: the list does not move
+        QTest::keyClick(settingsWindow()->clibro, Qt::Key_Left);
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 2);
-        QCOMPARE(Config->clibro->currentIndex(), language);
-        Config->hide();
+        QCOMPARE(mainWindow()->Fcurpage, 2);
+        QCOMPARE(settingsWindow()->clibro->currentIndex(), language);
+        settingsWindow()->hide();
 
         // Two notches at once still turn one page.
         const QPointF at(10, 10);
-        QWheelEvent down(at, MainForm->memo1->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+        QWheelEvent down(at, mainWindow()->memo1->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(MainForm->memo1, &down);
+        QApplication::sendEvent(mainWindow()->memo1, &down);
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 4);
-        QWheelEvent up(at, MainForm->memo1->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+        QCOMPARE(mainWindow()->Fcurpage, 4);
+        QWheelEvent up(at, mainWindow()->memo1->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                        Qt::NoScrollPhase, false);
-        QApplication::sendEvent(MainForm->memo1, &up);
+        QApplication::sendEvent(mainWindow()->memo1, &up);
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 2);
+        QCOMPARE(mainWindow()->Fcurpage, 2);
     }
 
     void pageBoxGoesToTheTypedPage_data()
@@ -293,16 +293,16 @@ private Q_SLOTS:
         QFETCH(int, spread);
         QFETCH(QString, counter);
         startReader();
-        MainForm->IraPagina(from);
+        mainWindow()->IraPagina(from);
         waitForTurn();
-        QTest::mouseClick(MainForm->Edit1, Qt::LeftButton);
-        QCOMPARE(MainForm->Edit1->text(), QString()); // emptied for typing
-        QTest::keyClicks(MainForm->Edit1, typed);
-        QTest::keyClick(MainForm->Edit1, Qt::Key_Return);
+        QTest::mouseClick(mainWindow()->Edit1, Qt::LeftButton);
+        QCOMPARE(mainWindow()->Edit1->text(), QString()); // emptied for typing
+        QTest::keyClicks(mainWindow()->Edit1, typed);
+        QTest::keyClick(mainWindow()->Edit1, Qt::Key_Return);
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, spread);
-        QCOMPARE(MainForm->Edit1->text(), counter);
-        QVERIFY(!MainForm->Edit1->hasFocus());
+        QCOMPARE(mainWindow()->Fcurpage, spread);
+        QCOMPARE(mainWindow()->Edit1->text(), counter);
+        QVERIFY(!mainWindow()->Edit1->hasFocus());
     }
 
     void hotspotsJumpOrOpenTheirAddress()
@@ -313,40 +313,40 @@ private Q_SLOTS:
                                   {3, 4, 10, 10, 60, 60, 1, QStringLiteral("https://x.example/<b>not bold</b>")},
                                   {3, 5, 0, 0, 703, 998, QVariant(), QVariant()},
                                   {1, 1, 0, 0, 50, 50, 4, QVariant()}});
-        QList<TransparentButton *> right = shownHotspots(MainForm->imparbutton);
+        QList<TransparentButton *> right = shownHotspots(mainWindow()->imparbutton);
         QCOMPARE(right.size(), 2); // the Spanish book's link never shows
-        QVERIFY(shownHotspots(MainForm->parbutton).isEmpty());
+        QVERIFY(shownHotspots(mainWindow()->parbutton).isEmpty());
         // Over the centred page, not where a two-page spread would put it.
-        const QRect surface = MainForm->memo2->geometry();
+        const QRect surface = mainWindow()->memo2->geometry();
         const QSize picture = tonquil::pagePictureSize(QSizeF(317, 450), surface.width(),
-                                                       MainForm->memo2->devicePixelRatioF());
+                                                       mainWindow()->memo2->devicePixelRatioF());
         QCOMPARE(right[0]->geometry(), tonquil::hotspotRect(100, 200, 300, 250, picture, surface));
-        QCOMPARE(right[0]->x(), MainForm->memo1->width() / 2 + qRound(100.0 * surface.width() / 703));
+        QCOMPARE(right[0]->x(), mainWindow()->memo1->width() / 2 + qRound(100.0 * surface.width() / 703));
 
         QTest::mouseClick(right[1], Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://video.example/lesson-1"))});
-        QCOMPARE(MainForm->Fcurpage, 0);
+        QCOMPARE(mainWindow()->Fcurpage, 0);
 
         QTest::mouseClick(right[0], Qt::LeftButton);
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 12);
+        QCOMPARE(mainWindow()->Fcurpage, 12);
 
-        MainForm->IraPagina(4);
+        mainWindow()->IraPagina(4);
         waitForTurn();
-        const QList<TransparentButton *> left = shownHotspots(MainForm->parbutton);
+        const QList<TransparentButton *> left = shownHotspots(mainWindow()->parbutton);
         QCOMPARE(left.size(), 1);
         QCOMPARE(left[0]->hint(), QStringLiteral("https://x.example/<b>not bold</b>"));
         QVERIFY(left[0]->toolTip().contains(QStringLiteral("&lt;b&gt;"))); // shown as written
         QTest::mouseClick(left[0], Qt::LeftButton); // irpagina 1 opens the address
         QCOMPARE(m_opened.size(), 2);
-        QCOMPARE(MainForm->Fcurpage, 4);
+        QCOMPARE(mainWindow()->Fcurpage, 4);
 
-        const QList<TransparentButton *> whole = shownHotspots(MainForm->imparbutton);
+        const QList<TransparentButton *> whole = shownHotspots(mainWindow()->imparbutton);
         QCOMPARE(whole.size(), 1);
-        QCOMPARE(whole[0]->geometry().left(), MainForm->memo2->x());
+        QCOMPARE(whole[0]->geometry().left(), mainWindow()->memo2->x());
         QTest::mouseClick(whole[0], Qt::LeftButton); // no target, no address: nothing happens
         QCOMPARE(m_opened.size(), 2);
-        QCOMPARE(MainForm->Fcurpage, 4);
+        QCOMPARE(mainWindow()->Fcurpage, 4);
     }
 
     void morePageLinksThanThePoolHolds()
@@ -355,25 +355,25 @@ private Q_SLOTS:
         for (int i = 0; i < 45; ++i)
             links.append({3, 4, i, i, i + 10, i + 10, QVariant(), QStringLiteral("https://x.example/%1").arg(i)});
         startReader(makePdf(21), links);
-        MainForm->IraPagina(4);
+        mainWindow()->IraPagina(4);
         waitForTurn();
-        QCOMPARE(shownHotspots(MainForm->parbutton).size(), 41);
+        QCOMPARE(shownHotspots(mainWindow()->parbutton).size(), 41);
     }
 
     void resizeLaysTheBookOutAgain()
     {
         startReader(makePdf(21), {{3, 5, 100, 200, 300, 250, 12, QVariant()}});
-        MainForm->IraPagina(4);
+        mainWindow()->IraPagina(4);
         waitForTurn();
-        MainForm->showNormal();
-        MainForm->resize(1089, 807);
-        QTRY_COMPARE(MainForm->fondo->height(), 725);
-        QCOMPARE(MainForm->memo1->width(), 510);
-        QCOMPARE(MainForm->memo2->width(), 511);
-        QCOMPARE(MainForm->Left->width(), 34);
-        QCOMPARE(MainForm->lomo, 45);
-        QCOMPARE(MainForm->bmp1.width(), qRound(510 * MainForm->memo1->devicePixelRatioF()));
-        const QList<TransparentButton *> right = shownHotspots(MainForm->imparbutton);
+        mainWindow()->showNormal();
+        mainWindow()->resize(1089, 807);
+        QTRY_COMPARE(mainWindow()->fondo->height(), 725);
+        QCOMPARE(mainWindow()->memo1->width(), 510);
+        QCOMPARE(mainWindow()->memo2->width(), 511);
+        QCOMPARE(mainWindow()->Left->width(), 34);
+        QCOMPARE(mainWindow()->lomo, 45);
+        QCOMPARE(mainWindow()->bmp1.width(), qRound(510 * mainWindow()->memo1->devicePixelRatioF()));
+        const QList<TransparentButton *> right = shownHotspots(mainWindow()->imparbutton);
         QCOMPARE(right.size(), 1);
         QCOMPARE(right[0]->geometry(), QRect(583, 145, 145, 36));
     }
@@ -381,33 +381,33 @@ private Q_SLOTS:
     void aWindowNeverGetsSmallerThanItsBarsAndStillTurns()
     {
         startReader();
-        MainForm->showNormal();
-        MainForm->resize(160, 90); // asks for less than the bars need
-        QTRY_COMPARE(MainForm->size(), tonquil::minimumWindowSize);
-        MainForm->nextClick();
+        mainWindow()->showNormal();
+        mainWindow()->resize(160, 90); // asks for less than the bars need
+        QTRY_COMPARE(mainWindow()->size(), tonquil::minimumWindowSize);
+        mainWindow()->nextClick();
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 2);
-        MainForm->resize(700, 440);
-        QTRY_COMPARE(MainForm->width(), 700);
-        MainForm->nextClick();
+        QCOMPARE(mainWindow()->Fcurpage, 2);
+        mainWindow()->resize(700, 440);
+        QTRY_COMPARE(mainWindow()->width(), 700);
+        mainWindow()->nextClick();
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 4);
-        QVERIFY(!MainForm->bmp1.isNull());
+        QCOMPARE(mainWindow()->Fcurpage, 4);
+        QVERIFY(!mainWindow()->bmp1.isNull());
     }
 
     void edgeStripsShowTheirHints()
     {
         startReader();
-        MainForm->IraPagina(4);
+        mainWindow()->IraPagina(4);
         waitForTurn();
-        MainForm->memo1MouseMove(MainForm->mousepos1 - 1);
-        QCOMPARE(MainForm->memo1->toolTip(), QStringLiteral(" Previus Page "));
-        MainForm->memo1MouseMove(MainForm->mousepos1);
-        QCOMPARE(MainForm->memo1->toolTip(), QString());
-        MainForm->memo2MouseMove(MainForm->mousepos2 + 1);
-        QCOMPARE(MainForm->memo2->toolTip(), QStringLiteral(" Next Page "));
-        MainForm->memo2MouseMove(MainForm->mousepos2);
-        QCOMPARE(MainForm->memo2->toolTip(), QString());
+        mainWindow()->memo1MouseMove(mainWindow()->mousepos1 - 1);
+        QCOMPARE(mainWindow()->memo1->toolTip(), QStringLiteral(" Previus Page "));
+        mainWindow()->memo1MouseMove(mainWindow()->mousepos1);
+        QCOMPARE(mainWindow()->memo1->toolTip(), QString());
+        mainWindow()->memo2MouseMove(mainWindow()->mousepos2 + 1);
+        QCOMPARE(mainWindow()->memo2->toolTip(), QStringLiteral(" Next Page "));
+        mainWindow()->memo2MouseMove(mainWindow()->mousepos2);
+        QCOMPARE(mainWindow()->memo2->toolTip(), QString());
     }
 
     void booksOfEverySizeOpenAndTurn_data()
@@ -433,27 +433,27 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(double, height);
         startReader(makePdf(pages, width, height));
-        QCOMPARE(MainForm->lastpag, pages - 1);
-        QVERIFY(!MainForm->bmp1.isNull() || !MainForm->bmp2.isNull());
+        QCOMPARE(mainWindow()->lastpag, pages - 1);
+        QVERIFY(!mainWindow()->bmp1.isNull() || !mainWindow()->bmp2.isNull());
         // Every picture held stays within the render bound, and from four pages on both are there.
         const auto checkPictures = [pages] {
-            for (const QImage *picture : {&MainForm->bmp1, &MainForm->bmp2}) {
+            for (const QImage *picture : {&mainWindow()->bmp1, &mainWindow()->bmp2}) {
                 QVERIFY(!picture->isNull() || pages < 4);
                 QVERIFY(tonquil::fitsRenderBound(picture->size()));
             }
         };
         checkPictures();
         for (int i = 0; i < 8; ++i) {
-            MainForm->nextClick();
+            mainWindow()->nextClick();
             waitForTurn();
             checkPictures();
         }
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
-        QVERIFY(MainForm->Fcurpage >= 0 && MainForm->Fcurpage % 2 == 0);
-        QVERIFY(MainForm->Fcurpage <= std::max(0, pages - 2));
-        MainForm->firstClick();
+        QVERIFY(mainWindow()->Fcurpage >= 0 && mainWindow()->Fcurpage % 2 == 0);
+        QVERIFY(mainWindow()->Fcurpage <= std::max(0, pages - 2));
+        mainWindow()->firstClick();
         waitForTurn();
-        QCOMPARE(MainForm->Fcurpage, 0);
+        QCOMPARE(mainWindow()->Fcurpage, 0);
     }
 };
 

@@ -48,69 +48,69 @@ private Q_SLOTS:
     void maximiseSwitchFollowsTheWindowAndTogglesIt()
     {
         startReader();
-        QVERIFY(MainForm->isMaximized());
-        QVERIFY(MainForm->smaximizar->stateOn());
+        QVERIFY(mainWindow()->isMaximized());
+        QVERIFY(mainWindow()->smaximizar->stateOn());
 
-        MainForm->Panel1DblClick(); // the header's double-click restores...
-        QVERIFY(!MainForm->isMaximized());
+        mainWindow()->Panel1DblClick(); // the header's double-click restores...
+        QVERIFY(!mainWindow()->isMaximized());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         // The restored size, as much of it as the screen holds, wholly on the screen.
-        QCOMPARE(MainForm->size(), QSize(1089, 807).boundedTo(screen.size()));
-        QVERIFY(screen.contains(MainForm->geometry()));
-        QVERIFY(MainForm->smaximizar->stateOn()); // ...and the switch follows at the next tick
-        MainForm->Timer1Timer();
-        QVERIFY(!MainForm->smaximizar->stateOn());
-        QVERIFY(!MainForm->isMaximized()); // following changed nothing
+        QCOMPARE(mainWindow()->size(), QSize(1089, 807).boundedTo(screen.size()));
+        QVERIFY(screen.contains(mainWindow()->geometry()));
+        QVERIFY(mainWindow()->smaximizar->stateOn()); // ...and the switch follows at the next tick
+        mainWindow()->Timer1Timer();
+        QVERIFY(!mainWindow()->smaximizar->stateOn());
+        QVERIFY(!mainWindow()->isMaximized()); // following changed nothing
 
-        MainForm->Panel1DblClick();
-        QVERIFY(MainForm->isMaximized());
-        MainForm->Timer1Timer();
-        QVERIFY(MainForm->smaximizar->stateOn());
+        mainWindow()->Panel1DblClick();
+        QVERIFY(mainWindow()->isMaximized());
+        mainWindow()->Timer1Timer();
+        QVERIFY(mainWindow()->smaximizar->stateOn());
 
-        click(MainForm->smaximizar); // off: normal size, centred
-        QVERIFY(!MainForm->isMaximized());
-        QCOMPARE(MainForm->geometry().center(), screen.center());
-        click(MainForm->smaximizar);
-        QVERIFY(MainForm->isMaximized());
+        click(mainWindow()->smaximizar); // off: normal size, centred
+        QVERIFY(!mainWindow()->isMaximized());
+        QCOMPARE(mainWindow()->geometry().center(), screen.center());
+        click(mainWindow()->smaximizar);
+        QVERIFY(mainWindow()->isMaximized());
     }
 
     void modeSwitchShowsTheMode()
     {
         startReader();
-        QVERIFY(!MainForm->flip->Down());
-        click(MainForm->flip);
-        QVERIFY(MainForm->pdfView->isVisible());
-        QVERIFY(MainForm->flip->Down());
-        MainForm->Timer1Timer();
-        QVERIFY(MainForm->flip->Down());
+        QVERIFY(!mainWindow()->flip->Down());
+        click(mainWindow()->flip);
+        QVERIFY(mainWindow()->pdfView->isVisible());
+        QVERIFY(mainWindow()->flip->Down());
+        mainWindow()->Timer1Timer();
+        QVERIFY(mainWindow()->flip->Down());
         // The bars' buttons switch too, and the switch follows.
-        MainForm->iflip->click();
-        QVERIFY(!MainForm->pdfView->isVisible());
-        QVERIFY(!MainForm->flip->Down());
-        click(MainForm->zhor);
-        QVERIFY(MainForm->flip->Down());
+        mainWindow()->iflip->click();
+        QVERIFY(!mainWindow()->pdfView->isVisible());
+        QVERIFY(!mainWindow()->flip->Down());
+        click(mainWindow()->zhor);
+        QVERIFY(mainWindow()->flip->Down());
     }
 
     void soundSwitchSilencesTheNextTurnAndIsSaved()
     {
         startReader();
-        QVERIFY(MainForm->swsonido->stateOn());
-        QSignalSpy sounds(MainForm, &TMainForm::pageTurnSoundStarted);
-        click(MainForm->swsonido);
-        QVERIFY(!MainForm->sonido);
-        MainForm->nextClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
+        QVERIFY(mainWindow()->swsonido->stateOn());
+        QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
+        click(mainWindow()->swsonido);
+        QVERIFY(!mainWindow()->sonido);
+        mainWindow()->nextClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
         QCOMPARE(sounds.count(), 0);
-        click(MainForm->bclose);
-        QVERIFY(!MainForm->isVisible());
+        click(mainWindow()->bclose);
+        QVERIFY(!mainWindow()->isVisible());
         QCOMPARE(readBytes(m_run.ruta + QStringLiteral("cfg.txt")), QByteArray("0\r\n0\r\n"));
     }
 
     void settingsFileTurnsTheSoundSwitchOff()
     {
         QVERIFY(m_run.start({{3, makePdf(9)}}, {}, "0\r\n0\r\n"));
-        QVERIFY(!MainForm->swsonido->stateOn());
-        QVERIFY(!MainForm->sonido);
+        QVERIFY(!mainWindow()->swsonido->stateOn());
+        QVERIFY(!mainWindow()->sonido);
     }
 
     void settingsButtonOpensTheSettingsWindowModally()
@@ -118,12 +118,12 @@ private Q_SLOTS:
         startReader();
         bool wasModal = false;
         QTimer::singleShot(0, this, [&] {
-            wasModal = Config->isVisible() && QApplication::activeModalWidget() == Config;
-            Config->close();
+            wasModal = settingsWindow()->isVisible() && QApplication::activeModalWidget() == settingsWindow();
+            settingsWindow()->close();
         });
-        click(MainForm->bconfig);
+        click(mainWindow()->bconfig);
         QVERIFY(wasModal);
-        QVERIFY(!Config->isVisible());
+        QVERIFY(!settingsWindow()->isVisible());
     }
 
     void helpButtonNeverOpensASecondHelpWindow()
@@ -131,14 +131,14 @@ private Q_SLOTS:
         startReader();
         int shownInside = -1;
         QTimer::singleShot(0, this, [&] {
-            MainForm->joyButton8Click(); // returns at once while one is showing
+            mainWindow()->joyButton8Click(); // returns at once while one is showing
             shownInside = visibleHelpWindows();
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (auto *help = qobject_cast<TForm3 *>(w); help && help->isVisible())
                     TForm3::postCloseCancel(help);
             }
         });
-        click(MainForm->joyButton8);
+        click(mainWindow()->joyButton8);
         QCOMPARE(shownInside, 1);
         QCOMPARE(visibleHelpWindows(), 0);
     }
@@ -146,8 +146,8 @@ private Q_SLOTS:
     void minimiseButtonMinimises()
     {
         startReader();
-        click(MainForm->joyButton1);
-        QVERIFY(MainForm->isMinimized());
+        click(mainWindow()->joyButton1);
+        QVERIFY(mainWindow()->isMinimized());
     }
 };
 

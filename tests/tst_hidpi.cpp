@@ -23,26 +23,26 @@ private Q_SLOTS:
         QVERIFY(makeBookDatabase(ruta + QStringLiteral("datadb.db"), {{3, makePdf(12)}}));
         tonquil::Reader reader;
         QVERIFY(reader.start());
-        QCOMPARE(MainForm->devicePixelRatioF(), 2.0);
+        QCOMPARE(mainWindow()->devicePixelRatioF(), 2.0);
         // Geometry stays logical: the page area is what a 1× screen of half the pixels shows.
-        const int logicalWidth = MainForm->memo2->width();
-        QCOMPARE(MainForm->bmp2.width(), 2 * logicalWidth);
-        QCOMPARE(MainForm->bmp2.deviceIndependentSize().width(), qreal(logicalWidth));
+        const int logicalWidth = mainWindow()->memo2->width();
+        QCOMPARE(mainWindow()->bmp2.width(), 2 * logicalWidth);
+        QCOMPARE(mainWindow()->bmp2.deviceIndependentSize().width(), qreal(logicalWidth));
 
-        MainForm->nextClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
-        QCOMPARE(MainForm->bmp1.width(), 2 * MainForm->memo1->width());
-        QCOMPARE(MainForm->bmp1.devicePixelRatio(), 2.0);
+        mainWindow()->nextClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QCOMPARE(mainWindow()->bmp1.width(), 2 * mainWindow()->memo1->width());
+        QCOMPARE(mainWindow()->bmp1.devicePixelRatio(), 2.0);
         // The artwork is drawn for the screen's pixels too.
-        QCOMPARE(MainForm->Image1->pixmap().devicePixelRatio(), 2.0);
-        QCOMPARE(MainForm->Image1->pixmap().width(), 2 * 192);
+        QCOMPARE(mainWindow()->Image1->pixmap().devicePixelRatio(), 2.0);
+        QCOMPARE(mainWindow()->Image1->pixmap().width(), 2 * 192);
         // The painted surface holds the page's full detail, not an upscaled copy.
-        const QImage shown = MainForm->memo1->grab().toImage();
-        QCOMPARE(shown.width(), 2 * MainForm->memo1->width());
+        const QImage shown = mainWindow()->memo1->grab().toImage();
+        QCOMPARE(shown.width(), 2 * mainWindow()->memo1->width());
 
         // Counters show whole at this scale too, in both bars, up to 99,999 pages.
         for (int lastpag : {242, 2414, 99998}) {
-            for (PageBox *box : {MainForm->Edit1, MainForm->Edit2}) {
+            for (PageBox *box : {mainWindow()->Edit1, mainWindow()->Edit2}) {
                 for (const QString &text : widestCounters(lastpag)) {
                     const QString overflow = counterOverflow(box, text);
                     QVERIFY2(overflow.isEmpty(), qPrintable(box->objectName() + QStringLiteral(": ") + overflow));

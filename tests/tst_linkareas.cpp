@@ -80,8 +80,8 @@ class TestLinkAreas : public QObject
     // Clicks the window itself, so the click goes to whatever lies at that point.
     static void clickAt(QPoint inPanel)
     {
-        QWindow *window = MainForm->windowHandle();
-        QTest::mouseClick(window, Qt::LeftButton, {}, MainForm->Layoutvirz->mapTo(MainForm, inPanel));
+        QWindow *window = mainWindow()->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, mainWindow()->Layoutvirz->mapTo(mainWindow(), inPanel));
     }
 
     // The surface's one link button covers its drawn box within a pixel or two, a
@@ -140,24 +140,24 @@ private Q_SLOTS:
         for (int p : boxedPages)
             links.append({3, p, boxX, boxY, boxXX, boxYY, QVariant(), boxUrl(p).toString()});
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, boxedBook(page)}}, links));
-        MainForm->showNormal();
-        MainForm->resize(window);
-        QTRY_COMPARE(MainForm->size(), window);
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        QCOMPARE(MainForm->Fcurpage, 0);
+        mainWindow()->showNormal();
+        mainWindow()->resize(window);
+        QTRY_COMPARE(mainWindow()->size(), window);
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QCOMPARE(mainWindow()->Fcurpage, 0);
 
-        checkSurface(MainForm->memo2, MainForm->imparbutton, 1);
+        checkSurface(mainWindow()->memo2, mainWindow()->imparbutton, 1);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(shownButtons(MainForm->parbutton).isEmpty());
+        QVERIFY(shownButtons(mainWindow()->parbutton).isEmpty());
 
-        MainForm->IraPagina(2);
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
-        QCOMPARE(MainForm->Fcurpage, 2);
-        checkSurface(MainForm->memo1, MainForm->parbutton, 2);
+        mainWindow()->IraPagina(2);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QCOMPARE(mainWindow()->Fcurpage, 2);
+        checkSurface(mainWindow()->memo1, mainWindow()->parbutton, 2);
         if (QTest::currentTestFailed())
             return;
-        checkSurface(MainForm->memo2, MainForm->imparbutton, 3);
+        checkSurface(mainWindow()->memo2, mainWindow()->imparbutton, 3);
     }
 
     // A page taller than its surface is cut off at the surface's foot, and so are its links.
@@ -169,11 +169,11 @@ private Q_SLOTS:
                             {{3, 1, 100, 100, 300, 150, QVariant(), QStringLiteral("https://links.example/seen")},
                              {3, 1, 100, 300, 300, 400, QVariant(), QStringLiteral("https://links.example/cut")},
                              {3, 1, 100, 500, 300, 600, QVariant(), QStringLiteral("https://links.example/hidden")}}));
-        MainForm->showNormal();
-        MainForm->resize(1089, 807);
-        QTRY_COMPARE(MainForm->size(), QSize(1089, 807));
-        const QRect surface = MainForm->memo2->geometry();
-        const QList<TransparentButton *> shown = shownButtons(MainForm->imparbutton);
+        mainWindow()->showNormal();
+        mainWindow()->resize(1089, 807);
+        QTRY_COMPARE(mainWindow()->size(), QSize(1089, 807));
+        const QRect surface = mainWindow()->memo2->geometry();
+        const QList<TransparentButton *> shown = shownButtons(mainWindow()->imparbutton);
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0]->hint(), QStringLiteral("https://links.example/seen"));
         QCOMPARE(shown[1]->hint(), QStringLiteral("https://links.example/cut"));

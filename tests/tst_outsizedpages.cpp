@@ -31,7 +31,7 @@ class TestOutsizedPages : public QObject
     // Both pictures the flip book holds are there and within the bound, at the screen's ratio.
     static void checkPictures()
     {
-        for (const QImage *picture : {&MainForm->bmp1, &MainForm->bmp2}) {
+        for (const QImage *picture : {&mainWindow()->bmp1, &mainWindow()->bmp2}) {
             QVERIFY(!picture->isNull());
             QCOMPARE(picture->devicePixelRatio(), 2.0);
             QVERIFY2(tonquil::fitsRenderBound(picture->size()), outsized::describe(picture->size()).constData());
@@ -58,17 +58,17 @@ private Q_SLOTS:
     {
         QFETCH(QSizeF, points);
         QVERIFY(m_run.start({{3, makePdf(12, points.width(), points.height())}}));
-        QCOMPARE(MainForm->devicePixelRatioF(), 2.0);
+        QCOMPARE(mainWindow()->devicePixelRatioF(), 2.0);
         checkPictures();
         for (const char *turn : {"next", "next", "last", "first"}) {
             if (turn == QByteArrayView("next"))
-                MainForm->nextClick();
+                mainWindow()->nextClick();
             else if (turn == QByteArrayView("last"))
-                MainForm->lastClick();
+                mainWindow()->lastClick();
             else
-                MainForm->firstClick();
-            QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
-            QVERIFY2(MainForm->Fcurpage > 0 || turn == QByteArrayView("first"), turn);
+                mainWindow()->firstClick();
+            QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+            QVERIFY2(mainWindow()->Fcurpage > 0 || turn == QByteArrayView("first"), turn);
             checkPictures();
         }
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
@@ -88,18 +88,18 @@ private Q_SLOTS:
         // A link over the whole of the first spread's lone page.
         QVERIFY(m_run.start({{3, makePdf(8, points.width(), points.height())}},
                             {{3, 1, 0, 0, 703, 998, QVariant(), QStringLiteral("https://links.example/whole")}}));
-        MainForm->showNormal();
-        MainForm->resize(1089, 807);
-        QTRY_COMPARE(MainForm->size(), QSize(1089, 807));
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        PageSurface *surface = MainForm->memo2;
+        mainWindow()->showNormal();
+        mainWindow()->resize(1089, 807);
+        QTRY_COMPARE(mainWindow()->size(), QSize(1089, 807));
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        PageSurface *surface = mainWindow()->memo2;
         const QSize expected(strip.width() < 0 ? surface->width() : strip.width(),
                              strip.height() < 0 ? surface->height() : strip.height());
 
         const QRect paper = drawnPaper(surface);
         QCOMPARE(paper, QRect(surface->pos(), expected));
         QList<TransparentButton *> shown;
-        for (TransparentButton *button : MainForm->imparbutton) {
+        for (TransparentButton *button : mainWindow()->imparbutton) {
             if (!button->isHidden())
                 shown.append(button);
         }

@@ -37,12 +37,12 @@ private Q_SLOTS:
     {
         QFETCH(int, lastpag);
         QFETCH(bool, fullSize);
-        for (PageBox *box : {MainForm->Edit1, MainForm->Edit2}) {
+        for (PageBox *box : {mainWindow()->Edit1, mainWindow()->Edit2}) {
             for (const QString &text : widestCounters(lastpag)) {
                 const QString overflow = counterOverflow(box, text);
                 QVERIFY2(overflow.isEmpty(), qPrintable(box->objectName() + QStringLiteral(": ") + overflow));
                 if (fullSize)
-                    QCOMPARE(QFontInfo(box->font()).pixelSize(), QFontInfo(MainForm->font()).pixelSize());
+                    QCOMPARE(QFontInfo(box->font()).pixelSize(), QFontInfo(mainWindow()->font()).pixelSize());
             }
         }
     }
@@ -56,29 +56,29 @@ private Q_SLOTS:
     void typedNumberNeedsEnter()
     {
         QFETCH(bool, escape);
-        MainForm->IraPagina(10);
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
-        const QString counter = tonquil::flipCounterText(10, MainForm->lastpag);
-        QCOMPARE(MainForm->Edit1->text(), counter);
+        mainWindow()->IraPagina(10);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        const QString counter = tonquil::flipCounterText(10, mainWindow()->lastpag);
+        QCOMPARE(mainWindow()->Edit1->text(), counter);
 
-        MainForm->activateWindow();
-        QTest::mouseClick(MainForm->Edit1, Qt::LeftButton);
-        QCOMPARE(MainForm->Edit1->text(), QString()); // emptied for typing
-        QTest::keyClicks(MainForm->Edit1, QStringLiteral("57"));
+        mainWindow()->activateWindow();
+        QTest::mouseClick(mainWindow()->Edit1, Qt::LeftButton);
+        QCOMPARE(mainWindow()->Edit1->text(), QString()); // emptied for typing
+        QTest::keyClicks(mainWindow()->Edit1, QStringLiteral("57"));
         if (escape)
-            QTest::keyClick(MainForm->Edit1, Qt::Key_Escape);
+            QTest::keyClick(mainWindow()->Edit1, Qt::Key_Escape);
         else
-            MainForm->fondo->setFocus();
-        QCOMPARE(MainForm->Edit1->text(), counter);
-        QCOMPARE(MainForm->Fcurpage, 10); // nothing moved
+            mainWindow()->fondo->setFocus();
+        QCOMPARE(mainWindow()->Edit1->text(), counter);
+        QCOMPARE(mainWindow()->Fcurpage, 10); // nothing moved
 
         // Enter still goes where the number says.
-        QTest::mouseClick(MainForm->Edit1, Qt::LeftButton);
-        QTest::keyClicks(MainForm->Edit1, QStringLiteral("57"));
-        QTest::keyClick(MainForm->Edit1, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->anima, 10000);
-        QCOMPARE(MainForm->Fcurpage, 56);
-        QCOMPARE(MainForm->Edit1->text(), tonquil::flipCounterText(56, MainForm->lastpag));
+        QTest::mouseClick(mainWindow()->Edit1, Qt::LeftButton);
+        QTest::keyClicks(mainWindow()->Edit1, QStringLiteral("57"));
+        QTest::keyClick(mainWindow()->Edit1, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QCOMPARE(mainWindow()->Fcurpage, 56);
+        QCOMPARE(mainWindow()->Edit1->text(), tonquil::flipCounterText(56, mainWindow()->lastpag));
     }
 };
 

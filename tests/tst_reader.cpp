@@ -63,19 +63,19 @@ private Q_SLOTS:
         tonquil::Reader reader;
         QVERIFY(reader.start());
         QCOMPARE(m_messages, QStringList());
-        QCOMPARE(MainForm->ruta, m_ruta);
+        QCOMPARE(mainWindow()->ruta, m_ruta);
         QCOMPARE(readBytes(cfgFile()), QByteArray("\r\n1\r\n"));
-        QCOMPARE(db->currentBookId(), 3);
-        QCOMPARE(MainForm->lastpag, 6);
-        QCOMPARE(MainForm->Fcurpage, 0);
-        QVERIFY(MainForm->sonido);
-        QCOMPARE(MainForm->libro->currentText(), QStringLiteral("English"));
-        QCOMPARE(Config->clibro->currentIndex(), 0);
-        QCOMPARE(splashform->exever->text(), QStringLiteral("Release 1.0.0"));
-        QVERIFY(!splashform->isVisible());
-        QVERIFY(MainForm->isVisible());
-        QVERIFY(MainForm->windowState() & Qt::WindowMaximized);
-        QVERIFY(!MainForm->libro->hasFocus());
+        QCOMPARE(mainWindow()->database()->currentBookId(), 3);
+        QCOMPARE(mainWindow()->lastpag, 6);
+        QCOMPARE(mainWindow()->Fcurpage, 0);
+        QVERIFY(mainWindow()->sonido);
+        QCOMPARE(mainWindow()->libro->currentText(), QStringLiteral("English"));
+        QCOMPARE(settingsWindow()->clibro->currentIndex(), 0);
+        QCOMPARE(splashWindow()->exever->text(), QStringLiteral("Release 1.0.0"));
+        QVERIFY(!splashWindow()->isVisible());
+        QVERIFY(mainWindow()->isVisible());
+        QVERIFY(mainWindow()->windowState() & Qt::WindowMaximized);
+        QVERIFY(!mainWindow()->libro->hasFocus());
     }
 
     void settingsFileChoosesBookAndSound_data()
@@ -97,9 +97,9 @@ private Q_SLOTS:
         QVERIFY(writeBytes(cfgFile(), cfg));
         tonquil::Reader reader;
         QVERIFY(reader.start());
-        QCOMPARE(db->currentBookId(), bookId);
-        QCOMPARE(MainForm->sonido, sound);
-        QCOMPARE(MainForm->libro->currentIndex(), Config->clibro->currentIndex());
+        QCOMPARE(mainWindow()->database()->currentBookId(), bookId);
+        QCOMPARE(mainWindow()->sonido, sound);
+        QCOMPARE(mainWindow()->libro->currentIndex(), settingsWindow()->clibro->currentIndex());
         QCOMPARE(readBytes(cfgFile()), cfg); // reading never rewrites it
     }
 
@@ -108,33 +108,33 @@ private Q_SLOTS:
         makeBooks();
         tonquil::Reader reader;
         QVERIFY(reader.start());
-        QSignalSpy loads(MainForm->pdf1, &tonquil::PdfDocument::documentChanged);
+        QSignalSpy loads(mainWindow()->pdf1, &tonquil::PdfDocument::documentChanged);
         // The book is read from the database file in place, and the one it replaces is freed.
-        QPointer<const QIODevice> english = MainForm->pdf1->device();
+        QPointer<const QIODevice> english = mainWindow()->pdf1->device();
         QVERIFY(qobject_cast<const tonquil::BlobDevice *>(english.data()));
-        QPointer<QPdfDocument> englishEngine = MainForm->pdf1->engine();
+        QPointer<QPdfDocument> englishEngine = mainWindow()->pdf1->engine();
 
-        MainForm->libro->setCurrentIndex(1);
-        MainForm->libroChange();
+        mainWindow()->libro->setCurrentIndex(1);
+        mainWindow()->libroChange();
         QVERIFY(english.isNull());
         QVERIFY(englishEngine.isNull());
-        QVERIFY(qobject_cast<const tonquil::BlobDevice *>(MainForm->pdf1->device()));
-        QCOMPARE(db->currentBookId(), 1);
-        QCOMPARE(MainForm->lastpag, 4);
-        QCOMPARE(MainForm->idlibro, 1);
-        QCOMPARE(Config->clibro->currentIndex(), 1);
+        QVERIFY(qobject_cast<const tonquil::BlobDevice *>(mainWindow()->pdf1->device()));
+        QCOMPARE(mainWindow()->database()->currentBookId(), 1);
+        QCOMPARE(mainWindow()->lastpag, 4);
+        QCOMPARE(mainWindow()->idlibro, 1);
+        QCOMPARE(settingsWindow()->clibro->currentIndex(), 1);
         QCOMPARE(loads.count(), 1);
 
         // The same language again reloads nothing.
-        MainForm->libroChange();
+        mainWindow()->libroChange();
         QCOMPARE(loads.count(), 1);
 
         // The settings window's list goes through the same handler.
-        Config->clibro->setCurrentIndex(0);
-        Config->clibroChange();
-        QCOMPARE(MainForm->libro->currentIndex(), 0);
-        QCOMPARE(db->currentBookId(), 3);
-        QCOMPARE(MainForm->lastpag, 6);
+        settingsWindow()->clibro->setCurrentIndex(0);
+        settingsWindow()->clibroChange();
+        QCOMPARE(mainWindow()->libro->currentIndex(), 0);
+        QCOMPARE(mainWindow()->database()->currentBookId(), 3);
+        QCOMPARE(mainWindow()->lastpag, 6);
         QCOMPARE(loads.count(), 2);
         QVERIFY(m_messages.isEmpty());
     }
@@ -144,19 +144,19 @@ private Q_SLOTS:
         makeBooks("this is not a PDF");
         tonquil::Reader reader;
         QVERIFY(reader.start());
-        QPointer<const QIODevice> english = MainForm->pdf1->device();
-        QPointer<QPdfDocument> englishEngine = MainForm->pdf1->engine();
-        MainForm->libro->setCurrentIndex(1);
-        MainForm->libroChange();
+        QPointer<const QIODevice> english = mainWindow()->pdf1->device();
+        QPointer<QPdfDocument> englishEngine = mainWindow()->pdf1->engine();
+        mainWindow()->libro->setCurrentIndex(1);
+        mainWindow()->libroChange();
         QVERIFY(english && englishEngine);
-        QCOMPARE(MainForm->pdf1->engine(), englishEngine.data());
+        QCOMPARE(mainWindow()->pdf1->engine(), englishEngine.data());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(QStringLiteral("Español")), qPrintable(m_messages[0]));
-        QCOMPARE(db->currentBookId(), 3);
-        QCOMPARE(MainForm->lastpag, 6);
-        QCOMPARE(MainForm->libro->currentIndex(), 0);
-        QCOMPARE(Config->clibro->currentIndex(), 0);
-        QCOMPARE(MainForm->idlibro, 3);
+        QCOMPARE(mainWindow()->database()->currentBookId(), 3);
+        QCOMPARE(mainWindow()->lastpag, 6);
+        QCOMPARE(mainWindow()->libro->currentIndex(), 0);
+        QCOMPARE(settingsWindow()->clibro->currentIndex(), 0);
+        QCOMPARE(mainWindow()->idlibro, 3);
     }
 
     void closingWritesTheSettings()
@@ -164,10 +164,10 @@ private Q_SLOTS:
         makeBooks();
         tonquil::Reader reader;
         QVERIFY(reader.start());
-        MainForm->libro->setCurrentIndex(1);
-        MainForm->libroChange();
-        MainForm->sonido = false;
-        MainForm->close();
+        mainWindow()->libro->setCurrentIndex(1);
+        mainWindow()->libroChange();
+        mainWindow()->sonido = false;
+        mainWindow()->close();
         QCOMPARE(readBytes(cfgFile()), QByteArray("1\r\n0\r\n"));
     }
 
@@ -176,13 +176,13 @@ private Q_SLOTS:
         makeBooks();
         tonquil::Reader reader;
         QVERIFY(reader.start());
-        Config->show();
-        Config->clibro->setCurrentIndex(1);
-        Config->clibroChange();
-        QCOMPARE(db->currentBookId(), 1); // reloaded before Save
-        QTest::mouseClick(Config->Button3, Qt::LeftButton);
+        settingsWindow()->show();
+        settingsWindow()->clibro->setCurrentIndex(1);
+        settingsWindow()->clibroChange();
+        QCOMPARE(mainWindow()->database()->currentBookId(), 1); // reloaded before Save
+        QTest::mouseClick(settingsWindow()->Button3, Qt::LeftButton);
         QCOMPARE(readBytes(cfgFile()), QByteArray("1\r\n1\r\n"));
-        QVERIFY(!Config->isVisible());
+        QVERIFY(!settingsWindow()->isVisible());
     }
 
     void startThatCannotShowABookEndsWithAMessage_data()
@@ -217,7 +217,7 @@ private Q_SLOTS:
         bool splashShownUnderBox = true;
         tonquil::setMessageHandler([&](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
             m_messages.append(text);
-            splashShownUnderBox = splashform && splashform->isVisible();
+            splashShownUnderBox = splashWindow() && splashWindow()->isVisible();
             QTest::qWait(1500); // the user reads the box while the event loop runs
             return QMessageBox::Ok;
         });
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Error in program. Re-install it...")), qPrintable(m_messages[0]));
         QVERIFY2(m_messages[0].contains(says), qPrintable(m_messages[0]));
         QVERIFY(!splashShownUnderBox);
-        QVERIFY(!MainForm || !MainForm->isVisible());
+        QVERIFY(!mainWindow() || !mainWindow()->isVisible());
         QVERIFY(!QFile::exists(cfgFile()));
         QCOMPARE(server.requests().size(), 0);
         QCOMPARE(QFile::exists(file), kind != u"none"); // no database file made up either
@@ -242,8 +242,8 @@ private Q_SLOTS:
         QVERIFY(makeBookDatabase(m_ruta + QStringLiteral("datadb.db"), {{2, makePdf(9)}, {4, makePdf(6)}}));
         tonquil::Reader reader;
         QVERIFY(reader.start());
-        QCOMPARE(db->currentBookId(), 4);
-        QCOMPARE(MainForm->lastpag, 5);
+        QCOMPARE(mainWindow()->database()->currentBookId(), 4);
+        QCOMPARE(mainWindow()->lastpag, 5);
     }
 };
 

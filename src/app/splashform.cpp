@@ -9,8 +9,6 @@
 #include <QPainter>
 #include <QScreen>
 
-Tsplashform *splashform = nullptr;
-
 // The splash picture, drawn for the given pixel ratio.
 static QPixmap splashPicture(qreal dpr)
 {
@@ -26,7 +24,6 @@ Tsplashform::Tsplashform(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_picture(splashPicture(devicePixelRatioF()))
 {
-    splashform = this;
     setObjectName(QStringLiteral("splashform"));
     resize(679, 321);
 
@@ -47,12 +44,6 @@ Tsplashform::Tsplashform(QWidget *parent)
     setMask(logical.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-}
-
-Tsplashform::~Tsplashform()
-{
-    if (splashform == this)
-        splashform = nullptr;
 }
 
 void Tsplashform::paintEvent(QPaintEvent *)

@@ -10,7 +10,6 @@ class Tsplashform : public QWidget
     Q_OBJECT
 public:
     explicit Tsplashform(QWidget *parent = nullptr);
-    ~Tsplashform() override;
 
     QLabel *exever = nullptr; // version label
 
@@ -21,5 +20,3 @@ protected:
 private:
     QPixmap m_picture;
 };
-
-extern Tsplashform *splashform;

@@ -8,12 +8,11 @@
 #include "app/windowstyle.h"
 #include "book/database.h"
 #include "mainwindow/mainform.h"
-#include "services/beatrell.h"
-#include "services/kestrow.h"
 #include "settings/configform.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QWindow>
 
 // The artwork and style live in the program library's resources, which a static
@@ -69,7 +68,9 @@ bool Reader::start()
         return false;
     }
 
-    mainForm = std::make_unique<TMainForm>();
+    splash->exever->setText(QStringLiteral("Release 1.0.0"));
+    splash->repaint();
+    mainForm = std::make_unique<TMainForm>(database.get(), config.get());
     QString failure;
     if (!mainForm->FormCreate(&failure)) {
         stopped = true;
@@ -77,8 +78,7 @@ bool Reader::start()
         return false;
     }
 
-    beatrellWindow = new TFdjbeatrell(mainForm.get());
-    kestrowWindow = new TFKestrow(mainForm.get());
+    splash->hide();
     return true;
 }
 

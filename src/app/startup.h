@@ -8,8 +8,6 @@ class Tsplashform;
 class TConfig;
 class Tdb;
 class TMainForm;
-class TFdjbeatrell;
-class TFKestrow;
 
 namespace tonquil {
 
@@ -33,8 +31,6 @@ public:
     std::unique_ptr<TConfig> config;
     std::unique_ptr<Tdb> database;
     std::unique_ptr<TMainForm> mainForm;
-    TFdjbeatrell *beatrellWindow = nullptr; // owned by the main window
-    TFKestrow *kestrowWindow = nullptr;
 };
 
 int runReader(int argc, char **argv);

@@ -12,7 +12,7 @@
 bool TMainForm::loadBook(int id, QString *error)
 {
     QString why;
-    std::optional<Tdb::Book> book = db->findBook(id, &why);
+    std::optional<Tdb::Book> book = m_database->findBook(id, &why);
     if (!book) {
         *error = why;
         return false;
@@ -22,7 +22,7 @@ bool TMainForm::loadBook(int id, QString *error)
         *error = QStringLiteral("The book (row %1) cannot be shown: %2.").arg(book->id).arg(pdf1->errorString());
         return false;
     }
-    db->setCurrentBookId(book->id);
+    m_database->setCurrentBookId(book->id);
     ADocument = pdf1;
     lastpag = pdf1->pageCount() - 1;
     return true;
@@ -30,16 +30,16 @@ bool TMainForm::loadBook(int id, QString *error)
 
 void TMainForm::libroChange()
 {
-    const int previousIndex = Config->clibro->currentIndex();
-    Config->clibro->setCurrentIndex(libro->currentIndex());
+    const int previousIndex = m_settings->languageIndex();
+    m_settings->showLanguage(libro->currentIndex());
     idlibro = tonquil::bookIdForLanguage(libro->currentText());
-    if (db->currentBookId() != idlibro) {
+    if (m_database->currentBookId() != idlibro) {
         QString error;
         const QString wanted = libro->currentText();
         if (!loadBook(idlibro, &error)) {
             // Keep reading the book that is loaded, and show its language again.
             libro->setCurrentIndex(previousIndex);
-            Config->clibro->setCurrentIndex(previousIndex);
+            m_settings->showLanguage(previousIndex);
             idlibro = tonquil::bookIdForLanguage(libro->currentText());
             tonquil::showMessage(isVisible() ? this : nullptr,
                                  QStringLiteral("The book in %1 cannot be opened, so the book stays as it was.\n\n%2")

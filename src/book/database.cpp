@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <limits>
 
-Tdb *db = nullptr;
-
 const QString Tdb::connectionName = QStringLiteral("dbMain");
 const QString Tdb::missingDatabaseMessage = QStringLiteral("Error in program. Re-install it...");
 
@@ -54,13 +52,10 @@ QString damaged(const QString &file, const QString &why)
 Tdb::Tdb(QObject *parent)
     : QObject(parent)
 {
-    db = this;
 }
 
 Tdb::~Tdb()
 {
-    if (db == this)
-        db = nullptr;
     {
         QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
         if (connection.isValid())

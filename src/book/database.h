@@ -60,5 +60,3 @@ private:
     QString m_fileName;
     int m_currentBookId = 0;
 };
-
-extern Tdb *db;

@@ -31,7 +31,7 @@ void TMainForm::createLinkPools()
 
 void TMainForm::placeLinks(std::array<TransparentButton *, 41> &pool, PageSurface *surface, int page)
 {
-    const QList<LinkRow> rows = db->linksOf(db->currentBookId(), page);
+    const QList<LinkRow> rows = m_database->linksOf(m_database->currentBookId(), page);
     // The links follow the page's picture, which keeps the page's shape at the surface's width.
     const QSize picture = pagePictureSize(pdf1->pagePointSize(page), surface->width(), surface->devicePixelRatioF());
     // Rows beyond the pool are not placed.
@@ -66,7 +66,7 @@ void TMainForm::ponindice()
     if (!parbutton[0])
         return;
     // In document mode the view covers the page area: links raised over it would take its clicks.
-    if (!db || !ADocument || memo1->isHidden())
+    if (!ADocument || memo1->isHidden())
         return;
     // A lone first or last page hides the other surface: its links are not on screen.
     const SpreadPlacement placement = placeSpread(Fcurpage, lastpag, memo1->width());

@@ -64,8 +64,10 @@ void TMainForm::createFrameControls()
 
     savevid = frameButton(Panel1, "savevid", QStringLiteral(":/artwork/frame/savevid.svg"));
     norvanedj = frameButton(Panel1, "norvanedj", QStringLiteral(":/artwork/frame/norvanedj.svg"));
-    connect(savevid, &TjoyButton::clicked, this, [] { tonquil::companionClick(tonquil::kestrowCompanion()); });
-    connect(norvanedj, &TjoyButton::clicked, this, [] { tonquil::companionClick(tonquil::beatrellCompanion()); });
+    connect(savevid, &TjoyButton::clicked, this,
+            [this] { tonquil::companionClick(tonquil::kestrowCompanion(), m_saverDownload); });
+    connect(norvanedj, &TjoyButton::clicked, this,
+            [this] { tonquil::companionClick(tonquil::beatrellCompanion(), m_mixerDownload); });
     updateCheck = new tonquil::UpdateCheck(this, this);
 
     bconfig = frameButton(Panel2, "bconfig", QStringLiteral(":/artwork/frame/bconfig.svg"));
@@ -179,8 +181,8 @@ void TMainForm::smaximizarOff()
 
 void TMainForm::bconfigClick()
 {
-    Config->move(geometry().center() - Config->rect().center());
-    Config->exec();
+    m_settings->move(geometry().center() - m_settings->rect().center());
+    m_settings->exec();
 }
 
 void TMainForm::joyButton8Click()

@@ -2,12 +2,13 @@
 
 #include "app/installpath.h"
 #include "app/messagebox.h"
-#include "app/splashform.h"
 #include "book/database.h"
 #include "controls/artwork.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
 #include "mainwindow/headerlayout.h"
+#include "services/beatrell.h"
+#include "services/kestrow.h"
 #include "settings/configform.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QTimer>
 #include <QWindow>
 
-TMainForm *MainForm = nullptr;
 int TMainForm::splashPauseMs = 1000;
 
 namespace {
@@ -58,10 +58,11 @@ void PageSurface::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
 }
 
-TMainForm::TMainForm(QWidget *parent)
+TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_database(database)
+    , m_settings(settings)
 {
-    MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tonquil"));
     QFont font;
@@ -122,6 +123,15 @@ TMainForm::TMainForm(QWidget *parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
+    connect(m_settings, &TConfig::languageChosen, this, [this](int index) {
+        libro->setCurrentIndex(index);
+        libroChange();
+    });
+    connect(m_settings, &TConfig::saveRequested, this, [this] {
+        m_settings->savecfg(sonido);
+        libro->setCurrentIndex(m_settings->languageIndex());
+    });
+
     alignControls();
 }
 
@@ -129,16 +139,10 @@ TMainForm::~TMainForm()
 {
     if (m_hookInstalled)
         qApp->removeEventFilter(this);
-    if (MainForm == this)
-        MainForm = nullptr;
 }
 
 bool TMainForm::FormCreate(QString *failure)
 {
-    if (splashform) {
-        splashform->exever->setText(QStringLiteral("Release 1.0.0"));
-        splashform->repaint();
-    }
     sonido = true;
     installMessageHook();
     ruta = tonquil::GetInstallPath();
@@ -152,7 +156,10 @@ bool TMainForm::FormCreate(QString *failure)
 
     createLinkPools();
     prepareDocumentView();
-    Config->loadcfg();
+    const ReaderSettings settings = m_settings->loadcfg(ruta);
+    sonido = settings.sound;
+    libro->setCurrentIndex(settings.languageIndex);
+    idlibro = tonquil::bookIdForLanguage(libro->currentText());
     syncSoundSwitch();
 
     QString error;
@@ -162,7 +169,7 @@ bool TMainForm::FormCreate(QString *failure)
             *failure = Tdb::missingDatabaseMessage + QStringLiteral("\n\n") + error;
         return false;
     }
-    Config->createMissingFile();
+    m_settings->createMissingFile();
     Timer1->start();
     Fcurpage = 0;
 
@@ -172,6 +179,8 @@ bool TMainForm::FormCreate(QString *failure)
     Fcurpage = 0;
     Carga(-1);
 
+    m_mixerDownload = new TFdjbeatrell(this);
+    m_saverDownload = new TFKestrow(this);
     if (!firstload)
         showWithSplashHandOver();
     libro->clearFocus();
@@ -188,8 +197,6 @@ void TMainForm::showWithSplashHandOver()
     setWindowState(windowState() | Qt::WindowMaximized);
     Timer1Timer();
     show();
-    if (splashform)
-        splashform->hide();
     firstload = true;
     update();
 }
@@ -223,7 +230,7 @@ void TMainForm::FormClose()
     bderecha = QImage();
     bizquierda = QImage();
     bmp1 = bmp2 = bmp3 = bmp4 = QImage();
-    Config->savecfg();
+    m_settings->savecfg(sonido);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

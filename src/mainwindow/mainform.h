@@ -28,6 +28,9 @@ class DocumentView;
 class UpdateCheck;
 }
 class TForm3;
+class QDialog;
+class Tdb;
+class TConfig;
 
 // The header strip: a drag moves the window, a double-click maximises or restores it.
 class HeaderStrip : public QWidget
@@ -53,7 +56,8 @@ class TMainForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget *parent = nullptr);
+    // The database and the settings window outlive the main window.
+    TMainForm(Tdb *database, TConfig *settings, QWidget *parent = nullptr);
     ~TMainForm() override;
 
     // The rest of the start once the window exists; false, with the message
@@ -96,6 +100,8 @@ public:
     void memo2MouseMove(int x);
 
     tonquil::PageTurn *turn() const { return m_turn; }
+    Tdb *database() const { return m_database; }
+    TConfig *settingsWindow() const { return m_settings; }
 
     // The frame.
     void Panel1MouseDown();
@@ -207,14 +213,17 @@ private:
     // The restored size, centred on the screen.
     void restoreNormalGeometry();
 
+    Tdb *m_database;
+    TConfig *m_settings;
     QRect m_normalGeometry;
     QPointer<TForm3> m_help;
+    // The companions' download windows, made once the start has succeeded.
+    QDialog *m_saverDownload = nullptr;
+    QDialog *m_mixerDownload = nullptr;
     bool m_closed = false;
     bool m_hookInstalled = false;
     tonquil::PageTurn *m_turn = nullptr;
 };
-
-extern TMainForm *MainForm;
 
 // A page surface: a plain widget whose painting the main window does.
 class PageSurface : public QWidget

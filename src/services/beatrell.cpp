@@ -5,8 +5,6 @@
 
 #include <QLabel>
 
-TFdjbeatrell *Fdjbeatrell = nullptr;
-
 static InstallerOffer beatrellOffer()
 {
     return {QStringLiteral(":/artwork/services/beatrell.svg"), QStringLiteral("DARedaruva_3.0_Setup.exe"),
@@ -20,14 +18,6 @@ TFdjbeatrell::TFdjbeatrell(QWidget *parent)
     setObjectName(QStringLiteral("Fdjbeatrell"));
     lInfoDescarga2 = makeInfoLabel(8, 297);
     lInfoDescarga2->setObjectName(QStringLiteral("lInfoDescarga2"));
-    if (Fdjbeatrell == nullptr)
-        Fdjbeatrell = this;
-}
-
-TFdjbeatrell::~TFdjbeatrell()
-{
-    if (Fdjbeatrell == this)
-        Fdjbeatrell = nullptr;
 }
 
 void TFdjbeatrell::onProgress(qint64 received)

@@ -8,12 +8,9 @@ class TFdjbeatrell : public InstallerWindow
     Q_OBJECT
 public:
     explicit TFdjbeatrell(QWidget *parent = nullptr);
-    ~TFdjbeatrell() override;
 
     QLabel *lInfoDescarga2 = nullptr; // download speed
 
 protected:
     void onProgress(qint64 received) override;
 };
-
-extern TFdjbeatrell *Fdjbeatrell;

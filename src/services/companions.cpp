@@ -58,17 +58,16 @@ CompanionLaunch launchCompanion(const CompanionProgram &companion)
                                                                 : CompanionLaunch::StartFailed;
 }
 
-void companionClick(const CompanionProgram &companion)
+void companionClick(const CompanionProgram &companion, QDialog *downloadWindow)
 {
-    if (launchCompanion(companion) != CompanionLaunch::NotInstalled)
+    if (launchCompanion(companion) != CompanionLaunch::NotInstalled || !downloadWindow)
         return;
     if (companion.modalOffer) {
-        if (Fdjbeatrell)
-            Fdjbeatrell->exec();
-    } else if (FKestrow) {
-        FKestrow->show();
-        FKestrow->raise();
-        FKestrow->activateWindow();
+        downloadWindow->exec();
+    } else {
+        downloadWindow->show();
+        downloadWindow->raise();
+        downloadWindow->activateWindow();
     }
 }
 

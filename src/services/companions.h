@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
+
 namespace tonquil {
 
 struct CompanionProgram
@@ -14,9 +16,9 @@ struct CompanionProgram
     bool modalOffer;    // the download window blocks the main window
 };
 
-// The video saver, started from `savevid`; its download window is FKestrow.
+// The video saver, started from `savevid`; its download window is TFKestrow.
 const CompanionProgram &kestrowCompanion();
-// The mixer, started from `norvanedj`; its download window is Fdjbeatrell.
+// The mixer, started from `norvanedj`; its download window is TFdjbeatrell.
 const CompanionProgram &beatrellCompanion();
 
 // The executable's full path, or empty when no install folder is recorded.
@@ -32,7 +34,7 @@ enum class CompanionLaunch { Started, StartFailed, NotInstalled };
 CompanionLaunch launchCompanion(const CompanionProgram &companion);
 
 // A header button's click: start the companion, else offer its download
-// window (the video saver's modeless, the mixer's modal).
-void companionClick(const CompanionProgram &companion);
+// window (the video saver's modeless, the mixer's modal), when there is one.
+void companionClick(const CompanionProgram &companion, QDialog *downloadWindow);
 
 } // namespace tonquil

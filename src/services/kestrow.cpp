@@ -6,8 +6,6 @@
 #include <QEvent>
 #include <QLabel>
 
-TFKestrow *FKestrow = nullptr;
-
 static InstallerOffer kestrowOffer()
 {
     return {QStringLiteral(":/artwork/services/kestrow.svg"), QStringLiteral("NorvaneKestrow-Setup.exe"),
@@ -19,14 +17,6 @@ TFKestrow::TFKestrow(QWidget *parent)
     : InstallerWindow(kestrowOffer(), parent)
 {
     setObjectName(QStringLiteral("FKestrow"));
-    if (FKestrow == nullptr)
-        FKestrow = this;
-}
-
-TFKestrow::~TFKestrow()
-{
-    if (FKestrow == this)
-        FKestrow = nullptr;
 }
 
 void TFKestrow::FormActivate()

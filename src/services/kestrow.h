@@ -8,7 +8,6 @@ class TFKestrow : public InstallerWindow
     Q_OBJECT
 public:
     explicit TFKestrow(QWidget *parent = nullptr);
-    ~TFKestrow() override;
 
     void FormActivate();
 
@@ -16,5 +15,3 @@ protected:
     void afterDownload() override;
     void changeEvent(QEvent *event) override;
 };
-
-extern TFKestrow *FKestrow;

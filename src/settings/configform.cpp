@@ -1,7 +1,6 @@
 #include "settings/configform.h"
 
 #include "app/messagebox.h"
-#include "mainwindow/mainform.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -10,15 +9,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-TConfig *Config = nullptr;
-
 using namespace tonquil;
 
 TConfig::TConfig(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint
                               | Qt::CustomizeWindowHint)
 {
-    Config = this;
     setObjectName(QStringLiteral("Config"));
     setWindowTitle(QStringLiteral("Config"));
     setModal(true);
@@ -51,17 +47,11 @@ TConfig::TConfig(QWidget *parent)
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
 }
 
-TConfig::~TConfig()
+ReaderSettings TConfig::loadcfg(const QString &installFolder)
 {
-    if (Config == this)
-        Config = nullptr;
-}
-
-void TConfig::loadcfg()
-{
-    const QString ruta = MainForm->ruta;
-    m_cfgPath = cfgFilePath(ruta);
-    const QString readFrom = cfgFileToRead(ruta);
+    m_installFolder = installFolder;
+    m_cfgPath = cfgFilePath(installFolder);
+    const QString readFrom = cfgFileToRead(installFolder);
 
     CfgText cfg;
     QFile file(readFrom);
@@ -74,11 +64,21 @@ void TConfig::loadcfg()
     txtlibro = cfg.txtlibro;
     txtsonido = cfg.txtsonido;
 
-    MainForm->sonido = soundFromCfg(cfg);
-    const int index = languageIndexFromCfg(cfg, clibro->count());
+    ReaderSettings settings;
+    settings.sound = soundFromCfg(cfg);
+    settings.languageIndex = languageIndexFromCfg(cfg, clibro->count());
+    clibro->setCurrentIndex(settings.languageIndex);
+    return settings;
+}
+
+int TConfig::languageIndex() const
+{
+    return clibro->currentIndex();
+}
+
+void TConfig::showLanguage(int index)
+{
     clibro->setCurrentIndex(index);
-    MainForm->libro->setCurrentIndex(index);
-    MainForm->idlibro = bookIdForLanguage(MainForm->libro->currentText());
 }
 
 void TConfig::createMissingFile()
@@ -107,12 +107,12 @@ bool TConfig::writeWithFallback(const CfgText &cfg, QString *error)
     return true;
 }
 
-bool TConfig::savecfg()
+bool TConfig::savecfg(bool sound)
 {
     txtlibro = QString::number(clibro->currentIndex());
-    txtsonido = MainForm->sonido ? QStringLiteral("1") : QStringLiteral("0");
+    txtsonido = sound ? QStringLiteral("1") : QStringLiteral("0");
     if (m_cfgPath.isEmpty())
-        m_cfgPath = cfgFilePath(MainForm->ruta);
+        m_cfgPath = cfgFilePath(m_installFolder);
     QString error;
     const QString firstChoice = m_cfgPath;
     if (writeWithFallback({txtlibro, txtsonido}, &error))
@@ -125,15 +125,11 @@ bool TConfig::savecfg()
 
 void TConfig::clibroChange()
 {
-    MainForm->idlibro = bookIdForLanguage(clibro->currentText());
-    MainForm->libro->setCurrentIndex(clibro->currentIndex());
-    MainForm->libroChange();
+    Q_EMIT languageChosen(clibro->currentIndex());
 }
 
 void TConfig::Button3Click()
 {
-    savecfg();
-    if (MainForm->libro->currentIndex() != clibro->currentIndex())
-        MainForm->libro->setCurrentIndex(clibro->currentIndex());
+    Q_EMIT saveRequested();
     close();
 }

@@ -9,20 +9,32 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+// What cfg.txt holds, as the reader uses it.
+struct ReaderSettings
+{
+    bool sound = true;
+    int languageIndex = 0; // into languageItems
+};
+
 class TConfig : public QDialog
 {
     Q_OBJECT
 public:
     explicit TConfig(QWidget *parent = nullptr);
-    ~TConfig() override;
 
-    void loadcfg();
+    // Reads the install folder's cfg.txt (or the per-user one) and shows its language.
+    ReaderSettings loadcfg(const QString &installFolder);
     // Writes the default file when loadcfg found none; called once the start has
     // succeeded, so a start that fails writes nothing.
     void createMissingFile();
-    bool savecfg();
+    // Writes the shown language and this sound setting; says so when nothing could be written.
+    bool savecfg(bool sound);
     void clibroChange();
     void Button3Click();
+
+    // The language the list shows, kept in step with the main window's.
+    int languageIndex() const;
+    void showLanguage(int index);
 
     // The file that loadcfg read and savecfg writes.
     QString cfgPath() const { return m_cfgPath; }
@@ -38,11 +50,16 @@ private:
     // Writes m_cfgPath, else the per-user file (which then becomes m_cfgPath).
     bool writeWithFallback(const tonquil::CfgText &cfg, QString *error);
 
+    QString m_installFolder;
     QString m_cfgPath;
     bool m_missing = false;
-};
 
-extern TConfig *Config;
+Q_SIGNALS:
+    // The user chose a language in the list.
+    void languageChosen(int index);
+    // Save was pressed: the owner of the sound setting calls savecfg.
+    void saveRequested();
+};
 
 namespace tonquil {
 // The language items of both language boxes, and the book row each one asks for.
