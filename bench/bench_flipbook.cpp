@@ -134,8 +134,9 @@ void measure(const QString &pdfPath, QTextStream &out)
     // Turn frames, drawn back to back without the pauses between them.
     QList<double> frames;
     tonquil::PageTurn *turn = m->turn();
-    m->bmp3 = m->bmp1;
-    m->bmp4 = m->bmp2;
+    // A turn to the same spread; its frames are drawn here, before its timer ever runs.
+    turn->start(tonquil::TurnDirection::Forward, {m->bmp1, m->bmp2}, {m->bmp1, m->bmp2},
+                tonquil::placeSpread(m->Fcurpage, m->lastpag, m->memo1->width()));
     for (int round = 0; round < 3; ++round) {
         for (QWidget *surface : {static_cast<QWidget *>(m->memo2), static_cast<QWidget *>(m->memo1)}) {
             const tonquil::TurnHalf half = surface == m->memo2 ? tonquil::TurnHalf::First : tonquil::TurnHalf::Second;
@@ -147,6 +148,7 @@ void measure(const QString &pdfPath, QTextStream &out)
             }
         }
     }
+    turn->abort();
 
     out << QFileInfo(pdfPath).fileName() << " (" << m->lastpag + 1 << " pages, " << pdf.size() / 1024 << " KiB)\n";
     out << QStringLiteral("  start to the window shown, without the splash pause: %1 ms\n").arg(startMs, 0, 'f', 1);

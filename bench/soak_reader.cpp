@@ -11,6 +11,7 @@
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadmodel.h"
 #include "links/urlopener.h"
+#include "flipbook/pageturn.h"
 #include "mainwindow/mainform.h"
 #include "services/helpform.h"
 #include "settings/configform.h"
@@ -586,7 +587,7 @@ bool Soak::waitForTurnEnd()
     QElapsedTimer clock;
     clock.start();
     // A generous bound: a turn on a loaded machine takes a second or two, never a minute.
-    while (mainWindow() && mainWindow()->anima) {
+    while (mainWindow() && mainWindow()->turn()->running()) {
         if (clock.elapsed() > 60000)
             return false;
         QTest::qWait(5);

@@ -5,6 +5,7 @@
 #include "flipbook/documentview.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadmodel.h"
+#include "flipbook/pageturn.h"
 #include "mainwindow/mainform.h"
 #include "outsizedbooks.h"
 #include "testsupport.h"
@@ -41,7 +42,7 @@ class TestDocumentMode : public QObject
     static void goToSpread(int spread)
     {
         mainWindow()->IraPagina(spread);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         QCOMPARE(mainWindow()->Fcurpage, spread);
     }
 
@@ -125,7 +126,7 @@ private Q_SLOTS:
         mainWindow()->flipClick();
         QVERIFY(!mainWindow()->pdfView->isVisible());
         QVERIFY(mainWindow()->memo1->isVisible() && mainWindow()->pflip->isVisible() && mainWindow()->pdoc->isHidden());
-        QVERIFY(!mainWindow()->anima); // no turn, no sound
+        QVERIFY(!mainWindow()->turn()->running()); // no turn, no sound
         QCOMPARE(mainWindow()->Fcurpage, spread);
         const int half = mainWindow()->memo1->width() / 2;
         if (centred == u"right") {
@@ -312,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->Fcurpage, 30);
         QCOMPARE(mainWindow()->pdf1->pageCount(), 61);
         mainWindow()->nextClick(); // the flip book renders from the fresh engine
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         QCOMPARE(mainWindow()->Fcurpage, 32);
         QVERIFY(!mainWindow()->bmp1.isNull() && !mainWindow()->bmp2.isNull());
 

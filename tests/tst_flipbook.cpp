@@ -49,7 +49,7 @@ class TestFlipBook : public QObject
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, english}}, links));
     }
 
-    static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000); }
+    static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000); }
 
     static QList<TransparentButton *> shownHotspots(const std::array<TransparentButton *, 41> &pool)
     {
@@ -170,7 +170,7 @@ private Q_SLOTS:
                 paintsAfterFirstHalf = rightPaints.count;
         });
         mainWindow()->nextClick(); // from the first spread: the centred page slides back first
-        QVERIFY(mainWindow()->anima);
+        QVERIFY(mainWindow()->turn()->running());
         waitForTurn();
         QCOMPARE(mainWindow()->Fcurpage, 2);
         QCOMPARE(mainWindow()->memo1->x(), 0);
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("18-18  /  18"));
 
         mainWindow()->nextClick(); // refused at the last spread: no turn, no sound
-        QVERIFY(!mainWindow()->anima);
+        QVERIFY(!mainWindow()->turn()->running());
         QCOMPARE(mainWindow()->Fcurpage, 18);
         QCOMPARE(sounds.count(), 3);
     }

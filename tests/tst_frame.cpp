@@ -5,6 +5,7 @@
 #include "controls/joybutton.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/documentview.h"
+#include "flipbook/pageturn.h"
 #include "mainwindow/mainform.h"
 #include "services/helpform.h"
 #include "settings/configform.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
         click(mainWindow()->swsonido);
         QVERIFY(!mainWindow()->sonido);
         mainWindow()->nextClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         QCOMPARE(sounds.count(), 0);
         click(mainWindow()->bclose);
         QVERIFY(!mainWindow()->isVisible());

@@ -1,5 +1,6 @@
 // Pages on a dense screen: rendered for the device's pixels, laid out in logical pixels.
 #include "app/startup.h"
+#include "flipbook/pageturn.h"
 #include "mainwindow/mainform.h"
 #include "testsupport.h"
 
@@ -30,7 +31,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->bmp2.deviceIndependentSize().width(), qreal(logicalWidth));
 
         mainWindow()->nextClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         QCOMPARE(mainWindow()->bmp1.width(), 2 * mainWindow()->memo1->width());
         QCOMPARE(mainWindow()->bmp1.devicePixelRatio(), 2.0);
         // The artwork is drawn for the screen's pixels too.

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "controls/transparentbutton.h"
 #include "links/urlopener.h"
+#include "flipbook/pageturn.h"
 #include "mainwindow/mainform.h"
 #include "testsupport.h"
 
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(shownButtons(mainWindow()->parbutton).isEmpty());
 
         mainWindow()->IraPagina(2);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         QCOMPARE(mainWindow()->Fcurpage, 2);
         checkSurface(mainWindow()->memo1, mainWindow()->parbutton, 2);
         if (QTest::currentTestFailed())

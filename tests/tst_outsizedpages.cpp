@@ -1,6 +1,7 @@
 // Pages of extreme shape on a dense screen: the flip book and document mode never ask the
 // engine for more than the render bound, and links lie on the smaller picture drawn.
 #include "controls/transparentbutton.h"
+#include "flipbook/pageturn.h"
 #include "links/hotspotgeometry.h"
 #include "links/urlopener.h"
 #include "outsizedbooks.h"
@@ -67,7 +68,7 @@ private Q_SLOTS:
                 mainWindow()->lastClick();
             else
                 mainWindow()->firstClick();
-            QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
             QVERIFY2(mainWindow()->Fcurpage > 0 || turn == QByteArrayView("first"), turn);
             checkPictures();
         }

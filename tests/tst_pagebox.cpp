@@ -1,6 +1,7 @@
 // The bars' page boxes in the real window: counters shown whole, typing, Escape and leaving the box.
 #include "flipbook/pagebox.h"
 #include "flipbook/spreadmodel.h"
+#include "flipbook/pageturn.h"
 #include "mainwindow/mainform.h"
 #include "testsupport.h"
 
@@ -57,7 +58,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, escape);
         mainWindow()->IraPagina(10);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         const QString counter = tonquil::flipCounterText(10, mainWindow()->lastpag);
         QCOMPARE(mainWindow()->Edit1->text(), counter);
 
@@ -76,7 +77,7 @@ private Q_SLOTS:
         QTest::mouseClick(mainWindow()->Edit1, Qt::LeftButton);
         QTest::keyClicks(mainWindow()->Edit1, QStringLiteral("57"));
         QTest::keyClick(mainWindow()->Edit1, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->anima, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         QCOMPARE(mainWindow()->Fcurpage, 56);
         QCOMPARE(mainWindow()->Edit1->text(), tonquil::flipCounterText(56, mainWindow()->lastpag));
     }

@@ -1,58 +1,71 @@
 #include "flipbook/pageturn.h"
 
-#include "flipbook/spreadmodel.h"
-#include "mainwindow/mainform.h"
-
 #include <QPainter>
+#include <QWidget>
 
 namespace tonquil {
 
 static const QColor pageAreaColour(0x33, 0x33, 0x33);
 
-PageTurn::PageTurn(TMainForm *form)
-    : QObject(form)
-    , m(form)
+PageTurn::PageTurn(QWidget *leftSurface, QWidget *rightSurface, QObject *parent)
+    : QObject(parent)
+    , m_left(leftSurface)
+    , m_right(rightSurface)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(stepMs);
     connect(&m_timer, &QTimer::timeout, this, &PageTurn::runNextStep);
 }
 
-const QImage *PageTurn::frameFor(const QWidget *surface) const
+const QImage *PageTurn::pictureFor(const QWidget *surface) const
 {
-    return m_running && surface == m_frameSurface && !m_frame.isNull() ? &m_frame : nullptr;
+    if (!m_running)
+        return nullptr;
+    if (surface == m_frameSurface && !m_frame.isNull())
+        return &m_frame;
+    if (surface == m_left)
+        return &m_shown.left;
+    if (surface == m_right)
+        return &m_shown.right;
+    return nullptr;
 }
 
-bool PageTurn::start(TurnDirection direction)
+void PageTurn::setIncoming(const SpreadPictures &incoming, const SpreadPlacement &placement)
+{
+    m_incoming = incoming;
+    m_placement = placement;
+}
+
+bool PageTurn::start(TurnDirection direction, const SpreadPictures &shown, const SpreadPictures &incoming,
+                     const SpreadPlacement &placement)
 {
     if (m_running)
         return false;
     m_running = true;
-    m->anima = true;
     m_direction = direction;
+    m_shown = shown;
+    m_incoming = incoming;
+    m_placement = placement;
     m_steps.clear();
 
-    PageSurface *memo1 = m->memo1;
-    PageSurface *memo2 = m->memo2;
     if (direction == TurnDirection::Forward) {
-        const int s = turnStep(memo2->width());
-        m->play();
+        const int s = turnStep(m_right->width());
+        Q_EMIT started();
         // A lone right page first goes back to its place beside the spine.
-        queueSlide(memo2, [this] { return m->memo1->width(); });
-        queueHalf(TurnHalf::First, memo2, s);
+        queueSlide(m_right, [this] { return m_left->width(); });
+        queueHalf(TurnHalf::First, m_right, s);
         m_steps.push_back([this, s] {
-            m->bmp2 = m->bmp4;
-            showPage(m->memo2);
-            m->memo1->move(0, m->memo1->y()); // the leaf opens from the spine
-            queueHalf(TurnHalf::Second, m->memo1, s);
+            m_shown.right = m_incoming.right;
+            showPage(m_right);
+            m_left->move(0, m_left->y()); // the leaf opens from the spine
+            queueHalf(TurnHalf::Second, m_left, s);
             m_steps.push_back([this] {
-                m->bmp1 = m->bmp3;
-                showPage(m->memo1);
+                m_shown.left = m_incoming.left;
+                showPage(m_left);
                 // A lone last page slides to the middle.
-                const SpreadPlacement placement = placeSpread(m->Fcurpage, m->lastpag, m->memo1->width());
-                if (!placement.rightShown && m->memo1->x() != placement.leftX) {
-                    m->memo1->raise();
-                    queueSlide(m->memo1, [this] { return placeSpread(m->Fcurpage, m->lastpag, m->memo1->width()).leftX; });
+                if (!m_placement.rightShown && m_left->x() != m_placement.leftX) {
+                    m_left->raise();
+                    queueSlide(m_left, [this] { return m_placement.leftX; });
                 }
                 m_steps.push_back([this] { finish(); });
                 runNextStep();
@@ -60,23 +73,22 @@ bool PageTurn::start(TurnDirection direction)
             runNextStep();
         });
     } else {
-        const int s = turnStep(memo1->width());
-        m->play();
-        queueSlide(memo2, [this] { return m->memo1->width(); });
-        queueSlide(memo1, [] { return 0; });
-        queueHalf(TurnHalf::First, memo1, s);
+        const int s = turnStep(m_left->width());
+        Q_EMIT started();
+        queueSlide(m_right, [this] { return m_left->width(); });
+        queueSlide(m_left, [] { return 0; });
+        queueHalf(TurnHalf::First, m_left, s);
         m_steps.push_back([this, s] {
-            m->bmp1 = m->bmp3;
-            showPage(m->memo1);
-            queueHalf(TurnHalf::Second, m->memo2, s);
+            m_shown.left = m_incoming.left;
+            showPage(m_left);
+            queueHalf(TurnHalf::Second, m_right, s);
             m_steps.push_back([this] {
-                m->bmp2 = m->bmp4;
-                showPage(m->memo2);
+                m_shown.right = m_incoming.right;
+                showPage(m_right);
                 // A lone first page slides to the middle.
-                const SpreadPlacement placement = placeSpread(m->Fcurpage, m->lastpag, m->memo1->width());
-                if (!placement.leftShown && m->memo2->x() != placement.rightX) {
-                    m->memo2->raise();
-                    queueSlide(m->memo2, [this] { return placeSpread(m->Fcurpage, m->lastpag, m->memo1->width()).rightX; });
+                if (!m_placement.leftShown && m_right->x() != m_placement.rightX) {
+                    m_right->raise();
+                    queueSlide(m_right, [this] { return m_placement.rightX; });
                 }
                 m_steps.push_back([this] { finish(); });
                 runNextStep();
@@ -136,10 +148,12 @@ void PageTurn::drawFrame(TurnHalf half, QWidget *surface, int offset)
         m_frameSurface = surface;
     }
     const bool forward = m_direction == TurnDirection::Forward;
-    const bool onRight = surface == m->memo2;
+    const bool onRight = surface == m_right;
     // Under the moving leaf lies the page it uncovers; the leaf is the page it carries.
-    const QImage &under = forward ? (onRight ? m->bmp4 : m->bmp1) : (onRight ? m->bmp2 : m->bmp3);
-    const QImage &leaf = forward ? (onRight ? m->bmp2 : m->bmp3) : (onRight ? m->bmp4 : m->bmp1);
+    const QImage &under = forward ? (onRight ? m_incoming.right : m_shown.left)
+                                  : (onRight ? m_shown.right : m_incoming.left);
+    const QImage &leaf = forward ? (onRight ? m_shown.right : m_incoming.left)
+                                 : (onRight ? m_incoming.right : m_shown.left);
     QRect rect = turnFrameRect(m_direction, half, offset, surface->size());
     // Squeeze horizontally only, so pages of other proportions keep their height.
     if (!leaf.isNull())
@@ -177,15 +191,8 @@ void PageTurn::finish()
     m_steps.clear();
     m_frame = QImage();
     m_frameSurface = nullptr;
+    m_shown = m_incoming = {};
     m_running = false;
-    m->anima = false;
-    // Loads asked for during the turn may have changed the spread more than once:
-    // end on the newest one, with the surfaces where that spread wants them.
-    m->bmp1 = m->bmp3;
-    m->bmp2 = m->bmp4;
-    m->placeSurfacesForSpread();
-    m->memo1->update();
-    m->memo2->update();
     Q_EMIT finished();
 }
 

@@ -1,6 +1,7 @@
 // The animated page turn: squeeze and stretch frames and the slides of lone pages, driven by a timer.
 #pragma once
 
+#include "flipbook/spreadmodel.h"
 #include "flipbook/turngeometry.h"
 
 #include <QImage>
@@ -9,37 +10,52 @@
 #include <deque>
 #include <functional>
 
-class TMainForm;
 class QWidget;
 
 namespace tonquil {
+
+// The two page pictures of a spread, left and right.
+struct SpreadPictures
+{
+    QImage left;
+    QImage right;
+};
 
 class PageTurn : public QObject
 {
     Q_OBJECT
 public:
-    explicit PageTurn(TMainForm *form);
+    // Moves and draws on the two page surfaces, which outlive it.
+    PageTurn(QWidget *leftSurface, QWidget *rightSurface, QObject *parent = nullptr);
 
-    // Starts a turn towards the spread whose pages wait in bmp3 and bmp4.
-    // False when a turn is already running: that one goes on with the newer pages.
-    bool start(TurnDirection direction);
+    // Starts a turn from the shown spread to the incoming one, which ends placed as `placement` says.
+    // False when a turn is already running: give it the newer spread with setIncoming.
+    bool start(TurnDirection direction, const SpreadPictures &shown, const SpreadPictures &incoming,
+               const SpreadPlacement &placement);
+
+    // A newer spread loaded while the turn runs: the turn goes on with its pages and ends on it.
+    void setIncoming(const SpreadPictures &incoming, const SpreadPlacement &placement);
 
     // Ends a running turn at once (the page area changed size under it).
     void abort();
 
     bool running() const { return m_running; }
 
-    // The frame a surface shows while the turn draws on it; null otherwise.
-    const QImage *frameFor(const QWidget *surface) const;
+    // What a surface shows while the turn runs (a frame, or the page it has reached); null otherwise.
+    const QImage *pictureFor(const QWidget *surface) const;
 
     // Pause after each frame or slide step.
     static constexpr int stepMs = 10;
 
-    // Composes one frame into the half turn's buffer and shows it (also timed by the benchmark).
+    // Composes one frame of the running turn into the half turn's buffer and shows it
+    // (also timed by the benchmark).
     void drawFrame(TurnHalf half, QWidget *surface, int offset);
 
 Q_SIGNALS:
+    // A turn starts: time for the page-turn sound.
+    void started();
     void frameDrawn(tonquil::TurnHalf half, QRect pageRect);
+    // The turn is over, or was cut short; the surfaces stand where the newest spread wants them.
     void finished();
 
 private:
@@ -50,11 +66,15 @@ private:
     void runNextStep();
     void finish();
 
-    TMainForm *m;
+    QWidget *m_left;
+    QWidget *m_right;
     QTimer m_timer;
     std::deque<Step> m_steps;
     TurnDirection m_direction = TurnDirection::Forward;
     bool m_running = false;
+    SpreadPictures m_shown;    // what each surface shows between frames
+    SpreadPictures m_incoming; // the spread the turn goes to
+    SpreadPlacement m_placement;
     QWidget *m_frameSurface = nullptr;
     QImage m_frame; // one buffer per half turn, reused by all its frames
 };

@@ -118,30 +118,27 @@ void TMainForm::Carga(int mode)
         right = QImage();
     }
 
-    bool turning = false;
-    switch (turnDirection(loadMode)) {
-    case TurnDirection::Forward: turning = FlipToNextPage(); break;
-    case TurnDirection::Backward: turning = FlipToNextPageBack(); break;
-    case TurnDirection::None: break;
-    }
-    if (turning)
+    if (const TurnDirection direction = turnDirection(loadMode); direction != TurnDirection::None) {
+        // A turn already running goes on with these pages and ends on this spread.
+        if (m_turn->running())
+            m_turn->setIncoming({bmp3, bmp4}, placement);
+        else
+            m_turn->start(direction, {bmp1, bmp2}, {bmp3, bmp4}, placement);
         return; // the counter and the hotspots follow when the turn ends
+    }
     setpage();
     ponindice();
 }
 
-bool TMainForm::FlipToNextPage()
-{
-    return m_turn->start(TurnDirection::Forward);
-}
-
-bool TMainForm::FlipToNextPageBack()
-{
-    return m_turn->start(TurnDirection::Backward);
-}
-
 void TMainForm::turnFinished()
 {
+    // Loads asked for during the turn may have changed the spread more than once:
+    // end on the newest one, with the surfaces where that spread wants them.
+    bmp1 = bmp3;
+    bmp2 = bmp4;
+    placeSurfacesForSpread();
+    memo1->update();
+    memo2->update();
     setpage();
     ponindice();
 }
@@ -155,16 +152,18 @@ void TMainForm::setpage()
 
 void TMainForm::memo1Paint(QPainter &p)
 {
-    if (const QImage *frame = m_turn ? m_turn->frameFor(memo1) : nullptr)
-        p.drawImage(0, 0, *frame);
-    else if (!bmp1.isNull())
-        p.drawImage(0, 0, bmp1);
+    const QImage *picture = m_turn ? m_turn->pictureFor(memo1) : nullptr;
+    if (!picture)
+        picture = &bmp1;
+    if (!picture->isNull())
+        p.drawImage(0, 0, *picture);
 }
 
 void TMainForm::memo2Paint(QPainter &p)
 {
-    if (const QImage *frame = m_turn ? m_turn->frameFor(memo2) : nullptr)
-        p.drawImage(0, 0, *frame);
-    else if (!bmp2.isNull())
-        p.drawImage(0, 0, bmp2);
+    const QImage *picture = m_turn ? m_turn->pictureFor(memo2) : nullptr;
+    if (!picture)
+        picture = &bmp2;
+    if (!picture->isNull())
+        p.drawImage(0, 0, *picture);
 }

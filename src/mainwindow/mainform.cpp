@@ -116,7 +116,8 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     createFlipBookControls();
     createDocumentModeControls();
     createFrameControls();
-    m_turn = new tonquil::PageTurn(this);
+    m_turn = new tonquil::PageTurn(memo1, memo2, this);
+    connect(m_turn, &tonquil::PageTurn::started, this, [this] { play(); });
     connect(m_turn, &tonquil::PageTurn::finished, this, [this] { turnFinished(); });
 
     Timer1 = new QTimer(this);

@@ -78,9 +78,7 @@ public:
     // Puts the surfaces where the shown spread wants them (lone pages centred).
     void placeSurfacesForSpread();
 
-    // The page turn; false when a turn was already running.
-    bool FlipToNextPage();
-    bool FlipToNextPageBack();
+    // The page-turn sound, when it is switched on.
     void play();
 
     // Navigation.
@@ -135,7 +133,6 @@ public:
     int oldcurpage = -1; // spread last rendered
     int lomo = 0;        // width of the spine-shading strip
     int mousepos1 = 50, mousepos2 = 0;
-    bool anima = false;  // a page turn is running
     bool firstload = false; // the window has been shown once
     tonquil::PdfDocument *ADocument = nullptr; // null until a book is loaded
     tonquil::PdfDocument *pdf1 = nullptr;      // the document component
