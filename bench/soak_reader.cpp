@@ -12,6 +12,7 @@
 #include "flipbook/spreadmodel.h"
 #include "links/urlopener.h"
 #include "flipbook/pageturn.h"
+#include "links/linklayer.h"
 #include "mainwindow/mainform.h"
 #include "services/helpform.h"
 #include "settings/configform.h"
@@ -363,7 +364,7 @@ void Soak::marginArrow()
 QList<TransparentButton *> Soak::shownLinks() const
 {
     QList<TransparentButton *> shown;
-    for (const auto *pool : {&mainWindow()->parbutton, &mainWindow()->imparbutton}) {
+    for (const auto *pool : {&mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left), &mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right)}) {
         for (TransparentButton *b : *pool) {
             if (b && b->isVisible())
                 shown.append(b);
@@ -611,8 +612,8 @@ QList<Soak::Violation> Soak::brokenInvariants() const
             broken.append({QStringLiteral("Fcurpage"),
                            QStringLiteral("Fcurpage %1 is odd or outside [0, %2]").arg(m->Fcurpage).arg(last)});
         const QRect area = m->Layoutvirz->rect();
-        for (const auto &[pool, surface] : {std::pair{&m->parbutton, static_cast<QWidget *>(m->memo1)},
-                                            std::pair{&m->imparbutton, static_cast<QWidget *>(m->memo2)}}) {
+        for (const auto &[pool, surface] : {std::pair{&m->links()->pool(tonquil::LinkLayer::Side::Left), static_cast<QWidget *>(m->memo1)},
+                                            std::pair{&m->links()->pool(tonquil::LinkLayer::Side::Right), static_cast<QWidget *>(m->memo2)}}) {
             for (TransparentButton *b : *pool) {
                 if (!b->isVisible())
                     continue;

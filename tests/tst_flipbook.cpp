@@ -9,6 +9,7 @@
 #include "links/hotspotgeometry.h"
 #include "links/urlopener.h"
 #include "mainwindow/headerlayout.h"
+#include "links/linklayer.h"
 #include "mainwindow/mainform.h"
 #include "settings/configform.h"
 #include "testsupport.h"
@@ -121,7 +122,7 @@ private Q_SLOTS:
         PageSurface *shown = lone % 2 ? mainWindow()->memo2 : mainWindow()->memo1;
         QCOMPARE(shown->x(), mainWindow()->memo1->width() / 2);
         QCOMPARE(mainWindow()->Layoutvirz->childAt(shown->geometry().center()), shown);
-        const QList<TransparentButton *> links = shownHotspots(lone % 2 ? mainWindow()->imparbutton : mainWindow()->parbutton);
+        const QList<TransparentButton *> links = shownHotspots(lone % 2 ? mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right) : mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left));
         QCOMPARE(links.size(), 1);
         // Nothing lies over the link: a click there reaches it.
         QCOMPARE(mainWindow()->Layoutvirz->childAt(links[0]->geometry().center()), links[0]);
@@ -146,8 +147,8 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width());
         QVERIFY(!mainWindow()->bmp1.isNull() && !mainWindow()->bmp2.isNull());
         QVERIFY(mainWindow()->bmp2.pixelColor(mainWindow()->bmp2.width() / 2, mainWindow()->bmp2.height() / 2) != QColor(0x33, 0x33, 0x33));
-        QVERIFY(shownHotspots(mainWindow()->parbutton).isEmpty()); // no link of the other book answers
-        QVERIFY(shownHotspots(mainWindow()->imparbutton).isEmpty());
+        QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty()); // no link of the other book answers
+        QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right)).isEmpty());
     }
 
     void turnsEndWithTheSurfacesInPlace()
@@ -313,9 +314,9 @@ private Q_SLOTS:
                                   {3, 4, 10, 10, 60, 60, 1, QStringLiteral("https://x.example/<b>not bold</b>")},
                                   {3, 5, 0, 0, 703, 998, QVariant(), QVariant()},
                                   {1, 1, 0, 0, 50, 50, 4, QVariant()}});
-        QList<TransparentButton *> right = shownHotspots(mainWindow()->imparbutton);
+        QList<TransparentButton *> right = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(right.size(), 2); // the Spanish book's link never shows
-        QVERIFY(shownHotspots(mainWindow()->parbutton).isEmpty());
+        QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty());
         // Over the centred page, not where a two-page spread would put it.
         const QRect surface = mainWindow()->memo2->geometry();
         const QSize picture = tonquil::pagePictureSize(QSizeF(317, 450), surface.width(),
@@ -333,7 +334,7 @@ private Q_SLOTS:
 
         mainWindow()->IraPagina(4);
         waitForTurn();
-        const QList<TransparentButton *> left = shownHotspots(mainWindow()->parbutton);
+        const QList<TransparentButton *> left = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left));
         QCOMPARE(left.size(), 1);
         QCOMPARE(left[0]->hint(), QStringLiteral("https://x.example/<b>not bold</b>"));
         QVERIFY(left[0]->toolTip().contains(QStringLiteral("&lt;b&gt;"))); // shown as written
@@ -341,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(m_opened.size(), 2);
         QCOMPARE(mainWindow()->Fcurpage, 4);
 
-        const QList<TransparentButton *> whole = shownHotspots(mainWindow()->imparbutton);
+        const QList<TransparentButton *> whole = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(whole.size(), 1);
         QCOMPARE(whole[0]->geometry().left(), mainWindow()->memo2->x());
         QTest::mouseClick(whole[0], Qt::LeftButton); // no target, no address: nothing happens
@@ -357,7 +358,7 @@ private Q_SLOTS:
         startReader(makePdf(21), links);
         mainWindow()->IraPagina(4);
         waitForTurn();
-        QCOMPARE(shownHotspots(mainWindow()->parbutton).size(), 41);
+        QCOMPARE(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).size(), 41);
     }
 
     void resizeLaysTheBookOutAgain()
@@ -373,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->Left->width(), 34);
         QCOMPARE(mainWindow()->lomo, 45);
         QCOMPARE(mainWindow()->bmp1.width(), qRound(510 * mainWindow()->memo1->devicePixelRatioF()));
-        const QList<TransparentButton *> right = shownHotspots(mainWindow()->imparbutton);
+        const QList<TransparentButton *> right = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(right.size(), 1);
         QCOMPARE(right[0]->geometry(), QRect(583, 145, 145, 36));
     }

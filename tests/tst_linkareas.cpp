@@ -4,6 +4,7 @@
 #include "controls/transparentbutton.h"
 #include "links/urlopener.h"
 #include "flipbook/pageturn.h"
+#include "links/linklayer.h"
 #include "mainwindow/mainform.h"
 #include "testsupport.h"
 
@@ -147,18 +148,18 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
         QCOMPARE(mainWindow()->Fcurpage, 0);
 
-        checkSurface(mainWindow()->memo2, mainWindow()->imparbutton, 1);
+        checkSurface(mainWindow()->memo2, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right), 1);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(shownButtons(mainWindow()->parbutton).isEmpty());
+        QVERIFY(shownButtons(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty());
 
         mainWindow()->IraPagina(2);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         QCOMPARE(mainWindow()->Fcurpage, 2);
-        checkSurface(mainWindow()->memo1, mainWindow()->parbutton, 2);
+        checkSurface(mainWindow()->memo1, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left), 2);
         if (QTest::currentTestFailed())
             return;
-        checkSurface(mainWindow()->memo2, mainWindow()->imparbutton, 3);
+        checkSurface(mainWindow()->memo2, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right), 3);
     }
 
     // A page taller than its surface is cut off at the surface's foot, and so are its links.
@@ -174,7 +175,7 @@ private Q_SLOTS:
         mainWindow()->resize(1089, 807);
         QTRY_COMPARE(mainWindow()->size(), QSize(1089, 807));
         const QRect surface = mainWindow()->memo2->geometry();
-        const QList<TransparentButton *> shown = shownButtons(mainWindow()->imparbutton);
+        const QList<TransparentButton *> shown = shownButtons(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0]->hint(), QStringLiteral("https://links.example/seen"));
         QCOMPARE(shown[1]->hint(), QStringLiteral("https://links.example/cut"));

@@ -3,6 +3,7 @@
 #include "controls/transparentbutton.h"
 #include "flipbook/pageturn.h"
 #include "links/hotspotgeometry.h"
+#include "links/linklayer.h"
 #include "links/urlopener.h"
 #include "outsizedbooks.h"
 #include "testsupport.h"
@@ -100,7 +101,7 @@ private Q_SLOTS:
         const QRect paper = drawnPaper(surface);
         QCOMPARE(paper, QRect(surface->pos(), expected));
         QList<TransparentButton *> shown;
-        for (TransparentButton *button : mainWindow()->imparbutton) {
+        for (TransparentButton *button : mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right)) {
             if (!button->isHidden())
                 shown.append(button);
         }

@@ -96,7 +96,7 @@ void TMainForm::flipClick()
     memo2->show();
     Carga(-1);
     // An unchanged spread is not reloaded: lay its links over the surfaces again.
-    ponindice();
+    placeLinks();
     pdfView->hide();
     setFlipPressed(false);
 }

@@ -127,7 +127,7 @@ void TMainForm::Carga(int mode)
         return; // the counter and the hotspots follow when the turn ends
     }
     setpage();
-    ponindice();
+    placeLinks();
 }
 
 void TMainForm::turnFinished()
@@ -140,7 +140,7 @@ void TMainForm::turnFinished()
     memo1->update();
     memo2->update();
     setpage();
-    ponindice();
+    placeLinks();
 }
 
 void TMainForm::setpage()

@@ -155,7 +155,7 @@ bool TMainForm::FormCreate(QString *failure)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(tonquil::normalWindowGeometry(size(), screen->availableGeometry()));
 
-    createLinkPools();
+    createLinkLayer();
     prepareDocumentView();
     const ReaderSettings settings = m_settings->loadcfg(ruta);
     sonido = settings.sound;

@@ -24,6 +24,7 @@ class TransparentButton;
 namespace tonquil {
 class PdfDocument;
 class PageTurn;
+class LinkLayer;
 class DocumentView;
 class UpdateCheck;
 }
@@ -91,9 +92,9 @@ public:
     bool MsgHandler(QEvent *event);
     bool inFlipBookMode() const;
 
-    // Link hotspots.
-    void ponindice();
-    void JvTransparentClick(TransparentButton *sender);
+    // Link areas: lays the shown pages' link rows over them (none in document mode).
+    void placeLinks();
+    tonquil::LinkLayer *links() const { return m_links; }
     void memo1MouseMove(int x);
     void memo2MouseMove(int x);
 
@@ -138,8 +139,6 @@ public:
     tonquil::PdfDocument *pdf1 = nullptr;      // the document component
     QImage bderecha, bizquierda;
     QImage bmp1, bmp2, bmp3, bmp4;
-    std::array<TransparentButton *, 41> parbutton{};
-    std::array<TransparentButton *, 41> imparbutton{};
     QMediaPlayer *MediaPlayer1 = nullptr;
 
     // --- controls ---
@@ -197,13 +196,13 @@ private:
     QImage renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const;
     void turnFinished();
     void hideLinks();
-    void placeLinks(std::array<TransparentButton *, 41> &pool, PageSurface *surface, int page);
+    void openLinkAddress(const QString &address);
     void showWithSplashHandOver();
 
     // Steps of the start that belong to parts of the reader built apart.
     void installMessageHook();
     void prepareSound();
-    void createLinkPools();
+    void createLinkLayer();
     void prepareDocumentView();
     void syncSoundSwitch();
 
@@ -220,6 +219,7 @@ private:
     bool m_closed = false;
     bool m_hookInstalled = false;
     tonquil::PageTurn *m_turn = nullptr;
+    tonquil::LinkLayer *m_links = nullptr; // made with the start
 };
 
 // A page surface: a plain widget whose painting the main window does.
