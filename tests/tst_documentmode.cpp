@@ -256,6 +256,9 @@ private Q_SLOTS:
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(61)}}));
         mainWindow()->flipClick();
         mainWindow()->Edit2KeyDown(QStringLiteral("40"));
+        // A search still counting holds the old book's engine when the new one comes.
+        mainWindow()->findtextClick();
+        QTest::keyClicks(mainWindow()->pdfView->findText(), QStringLiteral("Page"));
         mainWindow()->libro->setCurrentIndex(1);
         mainWindow()->libroChange();
         QCOMPARE(mainWindow()->lastpag, 8);

@@ -23,7 +23,6 @@ bool TMainForm::loadBook(int id, QString *error)
         return false;
     }
     m_database->setCurrentBookId(book->id);
-    ADocument = pdf1;
     lastpag = pdf1->pageCount() - 1;
     return true;
 }

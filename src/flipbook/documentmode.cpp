@@ -134,7 +134,7 @@ void TMainForm::findtextClick()
 
 void TMainForm::pdf1SelectedPageChanged(int page)
 {
-    if (ADocument)
+    if (pdf1->isLoaded())
         Edit2->setCounterText(docCounterText(page, lastpag));
 }
 

@@ -174,7 +174,7 @@ bool TMainForm::MsgHandler(QEvent *event)
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_hookInstalled && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)
-        && !m_closed && ADocument)
+        && !m_closed && pdf1->isLoaded())
         return MsgHandler(event);
     return QWidget::eventFilter(watched, event);
 }

@@ -5,11 +5,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QPainter>
 #include <QPdfDocument>
 
 #include <algorithm>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -73,15 +73,9 @@ static QString describe(QPdfDocument::Error error)
 static std::unique_ptr<QPdfDocument> loadEngine(QIODevice *device)
 {
     auto engine = std::make_unique<QPdfDocument>();
+    // A random-access device holds all its bytes, so the load ends before this returns;
+    // a document still loading is one the callers refuse, never one waited for here.
     engine->load(device);
-    // A random-access device holds all its bytes, so loading ends without waiting
-    // for data; still, never report a half-loaded document as ready.
-    if (engine->status() == QPdfDocument::Status::Loading) {
-        QEventLoop loop;
-        QObject::connect(engine.get(), &QPdfDocument::statusChanged, &loop, &QEventLoop::quit);
-        while (engine->status() == QPdfDocument::Status::Loading)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
     return engine;
 }
 
@@ -123,15 +117,18 @@ bool PdfDocument::load(std::unique_ptr<QIODevice> device)
         engine.reset();
         return false;
     }
-    const bool replacing = m_engine != nullptr;
-    // The old engine goes before the device it reads from.
-    m_engine = std::move(engine);
-    m_device = std::move(device);
-    if (replacing)
-        returnFreedMemory();
+    // The views let go of the old engine when told of the new one; only then does it go,
+    // before the device it reads from.
+    std::unique_ptr<QPdfDocument> oldEngine = std::exchange(m_engine, std::move(engine));
+    std::unique_ptr<QIODevice> oldDevice = std::exchange(m_device, std::move(device));
     m_error.clear();
     m_currentPage = 0;
     Q_EMIT documentChanged();
+    if (oldEngine) {
+        oldEngine.reset();
+        oldDevice.reset();
+        returnFreedMemory();
+    }
     return true;
 }
 
@@ -142,9 +139,10 @@ bool PdfDocument::restartEngine()
     std::unique_ptr<QPdfDocument> engine = loadEngine(m_device.get());
     if (engine->status() != QPdfDocument::Status::Ready || engine->pageCount() != m_engine->pageCount())
         return false;
-    m_engine = std::move(engine);
-    returnFreedMemory();
+    std::unique_ptr<QPdfDocument> oldEngine = std::exchange(m_engine, std::move(engine));
     Q_EMIT documentChanged();
+    oldEngine.reset();
+    returnFreedMemory();
     return true;
 }
 

@@ -98,7 +98,7 @@ void TMainForm::Carga(int mode)
         return;
     }
     oldcurpage = Fcurpage;
-    if (!ADocument)
+    if (!pdf1->isLoaded())
         return;
     if (Fcurpage + 1 > lastpag && !(tinyBook() && Fcurpage == 0))
         return; // no right page: the view keeps what it shows
@@ -145,7 +145,7 @@ void TMainForm::turnFinished()
 
 void TMainForm::setpage()
 {
-    if (!ADocument)
+    if (!pdf1->isLoaded())
         return;
     Edit1->setCounterText(flipCounterText(Fcurpage, lastpag));
 }

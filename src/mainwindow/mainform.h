@@ -135,7 +135,6 @@ public:
     int lomo = 0;        // width of the spine-shading strip
     int mousepos1 = 50, mousepos2 = 0;
     bool firstload = false; // the window has been shown once
-    tonquil::PdfDocument *ADocument = nullptr; // null until a book is loaded
     tonquil::PdfDocument *pdf1 = nullptr;      // the document component
     QImage bderecha, bizquierda;
     QImage bmp1, bmp2, bmp3, bmp4;

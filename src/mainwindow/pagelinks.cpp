@@ -34,7 +34,7 @@ void TMainForm::placeLinks()
 {
     hideLinks();
     // In document mode the view covers the page area: links raised over it would take its clicks.
-    if (!m_links || !ADocument || memo1->isHidden())
+    if (!m_links || !pdf1->isLoaded() || memo1->isHidden())
         return;
     const int book = m_database->currentBookId();
     // The links follow each page's picture, which keeps the page's shape at the surface's width.
