@@ -116,16 +116,16 @@ void measure(const QString &pdfPath, QTextStream &out)
     QElapsedTimer clock;
     for (int k = 0; k < samples; ++k) {
         const int spread = 2 * (1 + k * std::max(1, spreads - 1) / std::max(1, samples));
-        m->Fcurpage = std::min(spread, std::max(0, m->lastpag - 3));
+        m->currentSpread = std::min(spread, std::max(0, m->lastpag - 3));
         m->oldcurpage = -1;
         clock.start();
-        m->Carga(-1);
+        m->loadSpread(-1);
         load.append(clock.nsecsElapsed() / 1e6);
 
         clock.start();
-        for (int page : {m->Fcurpage, m->Fcurpage + 1}) {
+        for (int page : {m->currentSpread, m->currentSpread + 1}) {
             const QSizeF pt = engine->pagePointSize(page);
-            const int w = page == m->Fcurpage ? m->memo1->width() : m->memo2->width();
+            const int w = page == m->currentSpread ? m->leftPage->width() : m->rightPage->width();
             engine->render(page, tonquil::renderedSize(pt, w, 1.0).device);
         }
         raw.append(clock.nsecsElapsed() / 1e6);
@@ -135,11 +135,11 @@ void measure(const QString &pdfPath, QTextStream &out)
     QList<double> frames;
     tonquil::PageTurn *turn = m->turn();
     // A turn to the same spread; its frames are drawn here, before its timer ever runs.
-    turn->start(tonquil::TurnDirection::Forward, {m->bmp1, m->bmp2}, {m->bmp1, m->bmp2},
-                tonquil::placeSpread(m->Fcurpage, m->lastpag, m->memo1->width()));
+    turn->start(tonquil::TurnDirection::Forward, {m->leftPicture, m->rightPicture}, {m->leftPicture, m->rightPicture},
+                tonquil::placeSpread(m->currentSpread, m->lastpag, m->leftPage->width()));
     for (int round = 0; round < 3; ++round) {
-        for (QWidget *surface : {static_cast<QWidget *>(m->memo2), static_cast<QWidget *>(m->memo1)}) {
-            const tonquil::TurnHalf half = surface == m->memo2 ? tonquil::TurnHalf::First : tonquil::TurnHalf::Second;
+        for (QWidget *surface : {static_cast<QWidget *>(m->rightPage), static_cast<QWidget *>(m->leftPage)}) {
+            const tonquil::TurnHalf half = surface == m->rightPage ? tonquil::TurnHalf::First : tonquil::TurnHalf::Second;
             const int step = tonquil::turnStep(surface->width());
             for (int i = 0; i < surface->width(); i += step) {
                 clock.start();

@@ -136,7 +136,7 @@ int measure(const QString &installFolder, const QString &pdfPath)
     settle();
     report(QStringLiteral("going into document mode (whole page)"));
 
-    QScrollBar *bar = m->pdfView->view()->verticalScrollBar();
+    QScrollBar *bar = m->documentView->view()->verticalScrollBar();
     for (int step = 1; step <= 10; ++step) {
         bar->setValue(qint64(bar->maximum()) * step / 10);
         settle();
@@ -152,7 +152,7 @@ int measure(const QString &installFolder, const QString &pdfPath)
     report(QStringLiteral("scrolling and zooming in document mode"));
 
     m->libro->setCurrentIndex(m->libro->currentIndex() == 0 ? 1 : 0);
-    m->libroChange();
+    m->changeBook();
     settle();
     report(QStringLiteral("a language change in document mode"));
 
@@ -162,8 +162,8 @@ int measure(const QString &installFolder, const QString &pdfPath)
 
     // The view keeps pictures of the last pages it showed, each as large as the zoom makes it.
     m->flipClick();
-    m->pdfView->setZoomMode(tonquil::ZoomMode::None);
-    m->pdfView->setZoomFactor(500);
+    m->documentView->setZoomMode(tonquil::ZoomMode::None);
+    m->documentView->setZoomFactor(500);
     settle();
     const int first = m->pdf1->currentPageIndex();
     for (int page = first; page < std::min(first + 25, m->lastpag + 1); ++page) {

@@ -14,7 +14,7 @@
 #include "flipbook/pageturn.h"
 #include "links/linklayer.h"
 #include "mainwindow/mainform.h"
-#include "services/helpform.h"
+#include "services/helpwindow.h"
 #include "settings/configform.h"
 #include "testsupport.h"
 
@@ -203,7 +203,7 @@ private:
     void help();
     void clickAimed(const QString &what, QWidget *aimed);
 
-    bool docMode() const { return mainWindow()->pdfView->isVisible(); }
+    bool docMode() const { return mainWindow()->documentView->isVisible(); }
     QList<TransparentButton *> shownLinks() const;
     bool waitForTurnEnd();
     struct Violation
@@ -395,8 +395,8 @@ void Soak::arrowKey()
 
 void Soak::wheelBurst()
 {
-    QWidget *target = docMode() ? mainWindow()->pdfView->view()->viewport()
-                                : (chance(50) ? static_cast<QWidget *>(mainWindow()->memo1) : mainWindow()->memo2);
+    QWidget *target = docMode() ? mainWindow()->documentView->view()->viewport()
+                                : (chance(50) ? static_cast<QWidget *>(mainWindow()->leftPage) : mainWindow()->rightPage);
     const int count = uniform(1, 8);
     const int direction = chance(50) ? 1 : -1;
     // Each notch is drawn first, so the burst reads the same in the report as it runs.
@@ -420,7 +420,7 @@ void Soak::wheelBurst()
 
 void Soak::typePage()
 {
-    PageBox *box = docMode() ? mainWindow()->Edit2 : mainWindow()->Edit1;
+    PageBox *box = docMode() ? mainWindow()->documentPageBox : mainWindow()->flipPageBox;
     const int last = mainWindow()->lastpag;
     QString text;
     switch (uniform(0, 5)) {
@@ -502,7 +502,7 @@ void Soak::find()
                   .arg(word).arg(returns).arg(escape ? QStringLiteral(" + Escape") : QString())
                   .arg(landing(mainWindow()->findtext, hit)));
     click(hit);
-    QLineEdit *field = mainWindow()->pdfView->findText();
+    QLineEdit *field = mainWindow()->documentView->findText();
     QTest::keyClicks(field, word);
     for (int i = 0; i < returns; ++i)
         QTest::keyClick(field, Qt::Key_Return);
@@ -556,9 +556,9 @@ void Soak::help()
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        TForm3 *form = nullptr;
+        HelpWindow *form = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *f = qobject_cast<TForm3 *>(w); f && f->isVisible())
+            if (auto *f = qobject_cast<HelpWindow *>(w); f && f->isVisible())
                 form = f;
         }
         if (!form)
@@ -571,8 +571,8 @@ void Soak::help()
             QTest::mouseClick(choices.at(button), Qt::LeftButton);
         switch (close) {
         case 0: QTest::mouseClick(form->JvTransparentButton8, Qt::LeftButton); break;
-        case 1: TForm3::postCloseOk(form); break;
-        case 2: TForm3::postCloseCancel(form); break;
+        case 1: HelpWindow::postCloseOk(form); break;
+        case 2: HelpWindow::postCloseCancel(form); break;
         default: QTest::keyClick(form, Qt::Key_Escape); break;
         }
     });
@@ -604,16 +604,16 @@ QList<Soak::Violation> Soak::brokenInvariants() const
         return {{QStringLiteral("window gone"), QStringLiteral("the main window is gone")}};
     const int last = m->lastpag;
     if (m->inFlipBookMode()) {
-        const QString counter = tonquil::flipCounterText(m->Fcurpage, last);
-        if (m->Edit1->text() != counter)
+        const QString counter = tonquil::flipCounterText(m->currentSpread, last);
+        if (m->flipPageBox->text() != counter)
             broken.append({QStringLiteral("Edit1 counter"), QStringLiteral("Edit1 shows \"%1\", the spread %2 of lastpag %3 wants \"%4\"")
-                              .arg(m->Edit1->text()).arg(m->Fcurpage).arg(last).arg(counter)});
-        if (m->Fcurpage % 2 != 0 || m->Fcurpage < 0 || m->Fcurpage > last)
+                              .arg(m->flipPageBox->text()).arg(m->currentSpread).arg(last).arg(counter)});
+        if (m->currentSpread % 2 != 0 || m->currentSpread < 0 || m->currentSpread > last)
             broken.append({QStringLiteral("Fcurpage"),
-                           QStringLiteral("Fcurpage %1 is odd or outside [0, %2]").arg(m->Fcurpage).arg(last)});
-        const QRect area = m->Layoutvirz->rect();
-        for (const auto &[pool, surface] : {std::pair{&m->links()->pool(tonquil::LinkLayer::Side::Left), static_cast<QWidget *>(m->memo1)},
-                                            std::pair{&m->links()->pool(tonquil::LinkLayer::Side::Right), static_cast<QWidget *>(m->memo2)}}) {
+                           QStringLiteral("Fcurpage %1 is odd or outside [0, %2]").arg(m->currentSpread).arg(last)});
+        const QRect area = m->pageArea->rect();
+        for (const auto &[pool, surface] : {std::pair{&m->links()->pool(tonquil::LinkLayer::Side::Left), static_cast<QWidget *>(m->leftPage)},
+                                            std::pair{&m->links()->pool(tonquil::LinkLayer::Side::Right), static_cast<QWidget *>(m->rightPage)}}) {
             for (TransparentButton *b : *pool) {
                 if (!b->isVisible())
                     continue;
@@ -633,12 +633,12 @@ QList<Soak::Violation> Soak::brokenInvariants() const
     } else {
         const int page = m->pdf1->currentPageIndex();
         const QString counter = tonquil::docCounterText(page, last);
-        if (m->Edit2->text() != counter)
+        if (m->documentPageBox->text() != counter)
             broken.append({QStringLiteral("Edit2 counter"), QStringLiteral("Edit2 shows \"%1\", page %2 of lastpag %3 wants \"%4\"")
-                              .arg(m->Edit2->text()).arg(page).arg(last).arg(counter)});
+                              .arg(m->documentPageBox->text()).arg(page).arg(last).arg(counter)});
         // A link of the flip book left on top would take clicks meant for the document view.
         for (TransparentButton *b : shownLinks()) {
-            QWidget *top = m->Layoutvirz->childAt(b->geometry().center());
+            QWidget *top = m->pageArea->childAt(b->geometry().center());
             if (top == b)
                 broken.append({QStringLiteral("link over the document view"),
                                QStringLiteral("link \"%1\" at %2,%3 lies over the document view")

@@ -57,7 +57,7 @@ inline QByteArray describe(QSize size)
 // layout is checked before the view paints, so a view that would ask for too much never does.
 inline void checkDocumentMode(const QString &zoom)
 {
-    tonquil::PageColumnView *view = testsupport::mainWindow()->pdfView->view();
+    tonquil::PageColumnView *view = testsupport::mainWindow()->documentView->view();
     RenderProbe probe(view);
     QVERIFY(probe.attached);
     if (zoom == u"page width")
@@ -67,8 +67,8 @@ inline void checkDocumentMode(const QString &zoom)
     if (zoom.startsWith(u"free zoom"))
         testsupport::mainWindow()->idzoominClick();
     if (zoom == u"free zoom at 500%")
-        testsupport::mainWindow()->pdfView->setZoomFactor(500);
-    QVERIFY(testsupport::mainWindow()->pdfView->isVisible());
+        testsupport::mainWindow()->documentView->setZoomFactor(500);
+    QVERIFY(testsupport::mainWindow()->documentView->isVisible());
 
     const qreal dpr = view->devicePixelRatioF();
     const tonquil::ColumnLayout layout = view->columnLayout();

@@ -116,7 +116,7 @@ private Q_SLOTS:
         bool wasModal = false;
         QTimer::singleShot(0, m_mixer, [&] {
             wasModal = m_mixer->isVisible() && m_mixer->isModal();
-            m_mixer->bcloseClick();
+            m_mixer->closeWindow();
         });
         companionClick(beatrellCompanion(), m_mixer);
         QVERIFY(wasModal);

@@ -41,12 +41,12 @@ class TestDocumentMode : public QObject
 
     static void goToSpread(int spread)
     {
-        mainWindow()->IraPagina(spread);
+        mainWindow()->jumpToPage(spread);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->Fcurpage, spread);
+        QCOMPARE(mainWindow()->currentSpread, spread);
     }
 
-    static PageColumnView *pages() { return mainWindow()->pdfView->view(); }
+    static PageColumnView *pages() { return mainWindow()->documentView->view(); }
 
     // The reading line, which decides the view's current page, lies on the page.
     static bool readingLineOnPage(int page)
@@ -58,7 +58,7 @@ class TestDocumentMode : public QObject
 
     static bool inDocumentMode()
     {
-        return mainWindow()->pdfView->isVisible() && mainWindow()->memo1->isHidden() && mainWindow()->pflip->isHidden()
+        return mainWindow()->documentView->isVisible() && mainWindow()->leftPage->isHidden() && mainWindow()->pflip->isHidden()
                && !mainWindow()->pdoc->isHidden();
     }
 
@@ -97,9 +97,9 @@ private Q_SLOTS:
             mainWindow()->flipClick();
         QVERIFY(inDocumentMode());
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), page);
-        QCOMPARE(mainWindow()->pdfView->view()->pageNavigator()->currentPage(), page);
-        QCOMPARE(mainWindow()->pdfView->zoomMode(), zoom);
-        QCOMPARE(mainWindow()->Edit2->text(), docCounterText(page, mainWindow()->lastpag));
+        QCOMPARE(mainWindow()->documentView->view()->pageNavigator()->currentPage(), page);
+        QCOMPARE(mainWindow()->documentView->zoomMode(), zoom);
+        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(page, mainWindow()->lastpag));
         QVERIFY(!mainWindow()->iprev->isVisible());
     }
 
@@ -120,22 +120,22 @@ private Q_SLOTS:
         QFETCH(QString, centred);
         startReader();
         mainWindow()->flipClick();
-        mainWindow()->Edit2KeyDown(QString::number(page));
+        mainWindow()->documentPageBoxEntered(QString::number(page));
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), page == 0 ? 1 : page); // the box goes to 1 for 0
         mainWindow()->pdf1->setCurrentPageIndex(page);
         mainWindow()->flipClick();
-        QVERIFY(!mainWindow()->pdfView->isVisible());
-        QVERIFY(mainWindow()->memo1->isVisible() && mainWindow()->pflip->isVisible() && mainWindow()->pdoc->isHidden());
+        QVERIFY(!mainWindow()->documentView->isVisible());
+        QVERIFY(mainWindow()->leftPage->isVisible() && mainWindow()->pflip->isVisible() && mainWindow()->pdoc->isHidden());
         QVERIFY(!mainWindow()->turn()->running()); // no turn, no sound
-        QCOMPARE(mainWindow()->Fcurpage, spread);
-        const int half = mainWindow()->memo1->width() / 2;
+        QCOMPARE(mainWindow()->currentSpread, spread);
+        const int half = mainWindow()->leftPage->width() / 2;
         if (centred == u"right") {
-            QCOMPARE(mainWindow()->memo2->x(), half);
+            QCOMPARE(mainWindow()->rightPage->x(), half);
         } else if (centred == u"left") {
-            QCOMPARE(mainWindow()->memo1->x(), half);
+            QCOMPARE(mainWindow()->leftPage->x(), half);
         } else {
-            QCOMPARE(mainWindow()->memo1->x(), 0);
-            QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width());
+            QCOMPARE(mainWindow()->leftPage->x(), 0);
+            QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width());
         }
     }
 
@@ -143,21 +143,21 @@ private Q_SLOTS:
     {
         startReader();
         mainWindow()->flipClick();
-        const int fitted = mainWindow()->pdfView->zoomFactor();
+        const int fitted = mainWindow()->documentView->zoomFactor();
         QVERIFY(fitted > 10 && fitted < 500);
         mainWindow()->idzoominClick();
-        QCOMPARE(mainWindow()->pdfView->zoomMode(), ZoomMode::None);
-        QCOMPARE(mainWindow()->pdfView->zoomFactor(), fitted + 20);
+        QCOMPARE(mainWindow()->documentView->zoomMode(), ZoomMode::None);
+        QCOMPARE(mainWindow()->documentView->zoomFactor(), fitted + 20);
         mainWindow()->idzoomoutClick();
         mainWindow()->idzoomoutClick();
-        QCOMPARE(mainWindow()->pdfView->zoomFactor(), fitted - 20);
+        QCOMPARE(mainWindow()->documentView->zoomFactor(), fitted - 20);
         for (int i = 0; i < 40; ++i)
             mainWindow()->idzoomoutClick();
-        QCOMPARE(mainWindow()->pdfView->zoomFactor(), 10); // the view's lower limit
+        QCOMPARE(mainWindow()->documentView->zoomFactor(), 10); // the view's lower limit
         // The next entry fits a whole page again.
         mainWindow()->flipClick();
         mainWindow()->flipClick();
-        QCOMPARE(mainWindow()->pdfView->zoomMode(), ZoomMode::Pages);
+        QCOMPARE(mainWindow()->documentView->zoomMode(), ZoomMode::Pages);
     }
 
     void findFindsWordsAndTheFindPanelClosesWithTheMode()
@@ -165,18 +165,18 @@ private Q_SLOTS:
         startReader();
         mainWindow()->flipClick();
         mainWindow()->findtextClick();
-        QVERIFY(mainWindow()->pdfView->findPanelVisible());
+        QVERIFY(mainWindow()->documentView->findPanelVisible());
         // Enter goes to the hit at once, before the background count has read that far.
-        QTest::keyClicks(mainWindow()->pdfView->findText(), QStringLiteral("Page 37"));
-        QTest::keyClick(mainWindow()->pdfView->findText(), Qt::Key_Return);
+        QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("Page 37"));
+        QTest::keyClick(mainWindow()->documentView->findText(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdf1->currentPageIndex(), 37, 5000);
-        QCOMPARE(mainWindow()->Edit2->text(), docCounterText(37, mainWindow()->lastpag));
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdfView->findCount()->text(), QStringLiteral("1 of 1"), 15000);
+        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(37, mainWindow()->lastpag));
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView->findCount()->text(), QStringLiteral("1 of 1"), 15000);
 
         mainWindow()->flipClick();
-        QCOMPARE(mainWindow()->Fcurpage, 36);
+        QCOMPARE(mainWindow()->currentSpread, 36);
         mainWindow()->flipClick();
-        QVERIFY(!mainWindow()->pdfView->findPanelVisible());
+        QVERIFY(!mainWindow()->documentView->findPanelVisible());
     }
 
     void findGoesOnFromThePageBeingRead_data()
@@ -198,14 +198,14 @@ private Q_SLOTS:
         QFETCH(QList<int>, pages);
         startReader();
         mainWindow()->flipClick();
-        mainWindow()->Edit2KeyDown(QString::number(from));
+        mainWindow()->documentPageBoxEntered(QString::number(from));
         mainWindow()->findtextClick();
-        QTest::keyClicks(mainWindow()->pdfView->findText(), QStringLiteral("Page 3"));
+        QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("Page 3"));
         for (int i = 0; i < keys.size(); ++i) {
             if (keys[i] == u'n')
-                mainWindow()->pdfView->findNext();
+                mainWindow()->documentView->findNext();
             else
-                mainWindow()->pdfView->findPrevious();
+                mainWindow()->documentView->findPrevious();
             QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdf1->currentPageIndex(), pages[i], 5000);
         }
     }
@@ -214,11 +214,11 @@ private Q_SLOTS:
     {
         startReader();
         mainWindow()->flipClick();
-        mainWindow()->Edit2KeyDown(QStringLiteral("12"));
+        mainWindow()->documentPageBoxEntered(QStringLiteral("12"));
         mainWindow()->findtextClick();
-        QTest::keyClicks(mainWindow()->pdfView->findText(), QStringLiteral("turntable"));
-        mainWindow()->pdfView->findNext();
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdfView->findCount()->text(), QStringLiteral("0 hits"), 15000);
+        QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("turntable"));
+        mainWindow()->documentView->findNext();
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView->findCount()->text(), QStringLiteral("0 hits"), 15000);
         QTest::qWait(200);
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 12);
     }
@@ -237,37 +237,37 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 1);
         mainWindow()->priorClick();
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 1);
-        QTest::keyClick(mainWindow()->Edit2, Qt::Key_Right); // the arrow keys move pages here too
+        QTest::keyClick(mainWindow()->documentPageBox, Qt::Key_Right); // the arrow keys move pages here too
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 2);
 
-        QTest::mouseClick(mainWindow()->Edit2, Qt::LeftButton);
-        QTest::keyClick(mainWindow()->Edit2, Qt::Key_Return); // emptied box: page 1
+        QTest::mouseClick(mainWindow()->documentPageBox, Qt::LeftButton);
+        QTest::keyClick(mainWindow()->documentPageBox, Qt::Key_Return); // emptied box: page 1
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 1);
-        QCOMPARE(mainWindow()->Edit2->text(), docCounterText(1, mainWindow()->lastpag));
-        QTest::mouseClick(mainWindow()->Edit2, Qt::LeftButton);
-        QTest::keyClicks(mainWindow()->Edit2, QStringLiteral("500"));
-        QTest::keyClick(mainWindow()->Edit2, Qt::Key_Return);
+        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(1, mainWindow()->lastpag));
+        QTest::mouseClick(mainWindow()->documentPageBox, Qt::LeftButton);
+        QTest::keyClicks(mainWindow()->documentPageBox, QStringLiteral("500"));
+        QTest::keyClick(mainWindow()->documentPageBox, Qt::Key_Return);
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 60);
-        QCOMPARE(mainWindow()->Fcurpage, 60);
+        QCOMPARE(mainWindow()->currentSpread, 60);
     }
 
     void aLanguageChangeInDocumentModeShowsTheOtherBook()
     {
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(61)}}));
         mainWindow()->flipClick();
-        mainWindow()->Edit2KeyDown(QStringLiteral("40"));
+        mainWindow()->documentPageBoxEntered(QStringLiteral("40"));
         // A search still counting holds the old book's engine when the new one comes.
         mainWindow()->findtextClick();
-        QTest::keyClicks(mainWindow()->pdfView->findText(), QStringLiteral("Page"));
+        QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("Page"));
         mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->libroChange();
+        mainWindow()->changeBook();
         QCOMPARE(mainWindow()->lastpag, 8);
-        QVERIFY(mainWindow()->pdfView->isVisible());
-        QCOMPARE(mainWindow()->pdfView->view()->document()->pageCount(), 9);
+        QVERIFY(mainWindow()->documentView->isVisible());
+        QCOMPARE(mainWindow()->documentView->view()->document()->pageCount(), 9);
         QVERIFY(mainWindow()->pdf1->currentPageIndex() <= 8);
         mainWindow()->flipClick();
-        QVERIFY(mainWindow()->Fcurpage <= 6);
-        QVERIFY(!mainWindow()->bmp2.isNull());
+        QVERIFY(mainWindow()->currentSpread <= 6);
+        QVERIFY(!mainWindow()->rightPicture.isNull());
     }
 
     // Resizing or changing the language reloads the spread underneath; its link areas must not
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(61)}}, links));
         const auto shownLinks = [] {
             int shown = 0;
-            for (auto *b : mainWindow()->Layoutvirz->findChildren<TransparentButton *>())
+            for (auto *b : mainWindow()->pageArea->findChildren<TransparentButton *>())
                 shown += b->isVisible();
             return shown;
         };
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(shownLinks(), 0);
         mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->libroChange();
+        mainWindow()->changeBook();
         QCOMPARE(shownLinks(), 0);
         mainWindow()->flipClick();
         QVERIFY(shownLinks() > 0);
@@ -307,18 +307,18 @@ private Q_SLOTS:
         QCOMPARE(pages()->document(), laidOut.data());
         const QIODevice *book = mainWindow()->pdf1->device();
 
-        mainWindow()->Edit2KeyDown(QStringLiteral("30"));
+        mainWindow()->documentPageBoxEntered(QStringLiteral("30"));
         mainWindow()->flipClick();
         QVERIFY(laidOut.isNull());
         QVERIFY(mainWindow()->pdf1->engine());
         QCOMPARE(mainWindow()->pdf1->device(), book);
         QVERIFY(!pages()->document());
-        QCOMPARE(mainWindow()->Fcurpage, 30);
+        QCOMPARE(mainWindow()->currentSpread, 30);
         QCOMPARE(mainWindow()->pdf1->pageCount(), 61);
         mainWindow()->nextClick(); // the flip book renders from the fresh engine
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->Fcurpage, 32);
-        QVERIFY(!mainWindow()->bmp1.isNull() && !mainWindow()->bmp2.isNull());
+        QCOMPARE(mainWindow()->currentSpread, 32);
+        QVERIFY(!mainWindow()->leftPicture.isNull() && !mainWindow()->rightPicture.isNull());
 
         mainWindow()->flipClick();
         QCOMPARE(pages()->document(), mainWindow()->pdf1->engine());
@@ -341,11 +341,11 @@ private Q_SLOTS:
     {
         startReader();
         mainWindow()->flipClick();
-        QScrollBar *bar = mainWindow()->pdfView->view()->verticalScrollBar();
+        QScrollBar *bar = mainWindow()->documentView->view()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
         QTRY_COMPARE(mainWindow()->pdf1->currentPageIndex(), 60);
-        QCOMPARE(mainWindow()->Edit2->text(), docCounterText(60, mainWindow()->lastpag));
+        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(60, mainWindow()->lastpag));
     }
 
     void zoomKeepsThePageBeingRead_data()
@@ -369,7 +369,7 @@ private Q_SLOTS:
             mainWindow()->zhorClick();
         else
             mainWindow()->flipClick();
-        mainWindow()->Edit2KeyDown(QStringLiteral("100"));
+        mainWindow()->documentPageBoxEntered(QStringLiteral("100"));
         QScrollBar *bar = pages()->verticalScrollBar();
         bar->setValue(bar->value() + 37); // into the page, not at its top
         const tonquil::ReadingSpot start = pages()->readingSpot();
@@ -380,17 +380,17 @@ private Q_SLOTS:
             switch (step.unicode()) {
             case 'i': mainWindow()->idzoominClick(); break;
             case 'o': mainWindow()->idzoomoutClick(); break;
-            case 'w': mainWindow()->pdfView->setZoomMode(ZoomMode::PageWidth); break;
-            case 'p': mainWindow()->pdfView->setZoomMode(ZoomMode::Pages); break;
-            case 'f': mainWindow()->pdfView->setZoomMode(ZoomMode::None); break;
-            case 'n': mainWindow()->pdfView->resize(mainWindow()->pdfView->size() - QSize(150, 40)); break;
+            case 'w': mainWindow()->documentView->setZoomMode(ZoomMode::PageWidth); break;
+            case 'p': mainWindow()->documentView->setZoomMode(ZoomMode::Pages); break;
+            case 'f': mainWindow()->documentView->setZoomMode(ZoomMode::None); break;
+            case 'n': mainWindow()->documentView->resize(mainWindow()->documentView->size() - QSize(150, 40)); break;
             }
             QApplication::processEvents(); // the scroll bars come and go, resizing the viewport
             const QByteArray where = "after " + QByteArray(1, char(step.unicode()));
             QVERIFY2(readingLineOnPage(100), where.constData());
             QCOMPARE(pages()->pageNavigator()->currentPage(), 100);
             QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 100);
-            QCOMPARE(mainWindow()->Edit2->text(), docCounterText(100, mainWindow()->lastpag));
+            QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(100, mainWindow()->lastpag));
             // The same spot on the page, to a pixel.
             const int height = pages()->columnLayout().pages.value(100).height();
             QVERIFY2(qAbs(pages()->readingSpot().down - start.down) * height <= 1.0, where.constData());
@@ -408,9 +408,9 @@ private Q_SLOTS:
         QFETCH(QPoint, drag);
         startReader();
         mainWindow()->flipClick();
-        mainWindow()->Edit2KeyDown(QStringLiteral("30"));
-        mainWindow()->pdfView->setZoomMode(ZoomMode::None);
-        mainWindow()->pdfView->setZoomFactor(400);
+        mainWindow()->documentPageBoxEntered(QStringLiteral("30"));
+        mainWindow()->documentView->setZoomMode(ZoomMode::None);
+        mainWindow()->documentView->setZoomFactor(400);
         QApplication::processEvents();
         QScrollBar *across = pages()->horizontalScrollBar();
         QScrollBar *down = pages()->verticalScrollBar();
@@ -437,7 +437,7 @@ private Q_SLOTS:
     {
         startReader();
         mainWindow()->flipClick();
-        mainWindow()->Edit2KeyDown(QStringLiteral("20"));
+        mainWindow()->documentPageBoxEntered(QStringLiteral("20"));
         QWidget *area = pages()->viewport();
         const QPointF at = area->rect().center();
         QWheelEvent down(at, area->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
@@ -475,17 +475,17 @@ private Q_SLOTS:
         startReader();
         mainWindow()->flipClick();
         mainWindow()->findtextClick();
-        QTest::keyClicks(mainWindow()->pdfView->findText(), QStringLiteral("Page 3"));
-        QVERIFY(mainWindow()->pdfView->findPanelVisible());
-        QWidget *focus = fromFindText ? static_cast<QWidget *>(mainWindow()->pdfView->findText()) : pages();
+        QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("Page 3"));
+        QVERIFY(mainWindow()->documentView->findPanelVisible());
+        QWidget *focus = fromFindText ? static_cast<QWidget *>(mainWindow()->documentView->findText()) : pages();
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Escape);
-        QVERIFY(!mainWindow()->pdfView->findPanelVisible());
+        QVERIFY(!mainWindow()->documentView->findPanelVisible());
         QVERIFY(inDocumentMode());
         // It opens again with its text.
         mainWindow()->findtextClick();
-        QVERIFY(mainWindow()->pdfView->findPanelVisible());
-        QCOMPARE(mainWindow()->pdfView->findText()->text(), QStringLiteral("Page 3"));
+        QVERIFY(mainWindow()->documentView->findPanelVisible());
+        QCOMPARE(mainWindow()->documentView->findText()->text(), QStringLiteral("Page 3"));
     }
 };
 

@@ -80,16 +80,16 @@ private Q_SLOTS:
     void firstSpreadShowsTheRightPageAloneAndCentred()
     {
         startReader();
-        QCOMPARE(mainWindow()->Fcurpage, 0);
-        QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("0-1  /  18"));
-        QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width() / 2);
-        QCOMPARE(mainWindow()->memo1->height(), mainWindow()->fondo->height());
+        QCOMPARE(mainWindow()->currentSpread, 0);
+        QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("0-1  /  18"));
+        QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width() / 2);
+        QCOMPARE(mainWindow()->leftPage->height(), mainWindow()->fondo->height());
         // The left page of the first spread is blanked with the page area's colour.
-        QCOMPARE(mainWindow()->bmp1.pixelColor(mainWindow()->bmp1.width() / 2, 40), QColor(0x33, 0x33, 0x33));
+        QCOMPARE(mainWindow()->leftPicture.pixelColor(mainWindow()->leftPicture.width() / 2, 40), QColor(0x33, 0x33, 0x33));
         // Pages are rendered for the screen's pixels, at the surfaces' own widths.
-        const qreal dpr = mainWindow()->memo2->devicePixelRatioF();
-        QCOMPARE(mainWindow()->bmp2.width(), qRound(mainWindow()->memo2->width() * dpr));
-        QCOMPARE(mainWindow()->bmp2.devicePixelRatio(), dpr);
+        const qreal dpr = mainWindow()->rightPage->devicePixelRatioF();
+        QCOMPARE(mainWindow()->rightPicture.width(), qRound(mainWindow()->rightPage->width() * dpr));
+        QCOMPARE(mainWindow()->rightPicture.devicePixelRatio(), dpr);
     }
 
     // The lone first or last page stands centred, on top, with its links answering,
@@ -116,16 +116,16 @@ private Q_SLOTS:
             mainWindow()->flipClick();
         } else {
             mainWindow()->libro->setCurrentIndex(1);
-            mainWindow()->libroChange();
+            mainWindow()->changeBook();
         }
-        QCOMPARE(mainWindow()->Fcurpage, lone - lone % 2);
-        PageSurface *shown = lone % 2 ? mainWindow()->memo2 : mainWindow()->memo1;
-        QCOMPARE(shown->x(), mainWindow()->memo1->width() / 2);
-        QCOMPARE(mainWindow()->Layoutvirz->childAt(shown->geometry().center()), shown);
+        QCOMPARE(mainWindow()->currentSpread, lone - lone % 2);
+        PageSurface *shown = lone % 2 ? mainWindow()->rightPage : mainWindow()->leftPage;
+        QCOMPARE(shown->x(), mainWindow()->leftPage->width() / 2);
+        QCOMPARE(mainWindow()->pageArea->childAt(shown->geometry().center()), shown);
         const QList<TransparentButton *> links = shownHotspots(lone % 2 ? mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right) : mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left));
         QCOMPARE(links.size(), 1);
         // Nothing lies over the link: a click there reaches it.
-        QCOMPARE(mainWindow()->Layoutvirz->childAt(links[0]->geometry().center()), links[0]);
+        QCOMPARE(mainWindow()->pageArea->childAt(links[0]->geometry().center()), links[0]);
         QTest::mouseClick(links[0], Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl>{QUrl(url)});
     }
@@ -136,17 +136,17 @@ private Q_SLOTS:
         QVERIFY(m_run.start({{1, makePdf(2)}, {3, makePdf(21)}}, {{3, 18, 100, 200, 300, 250, 0, QStringLiteral("https://x.example/")}}));
         mainWindow()->lastClick();
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 18);
+        QCOMPARE(mainWindow()->currentSpread, 18);
         mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->libroChange();
+        mainWindow()->changeBook();
         QCOMPARE(mainWindow()->lastpag, 1);
-        QCOMPARE(mainWindow()->Fcurpage, 0);
-        QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("0-1  /  1"));
+        QCOMPARE(mainWindow()->currentSpread, 0);
+        QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("0-1  /  1"));
         // Both pages side by side, drawn.
-        QCOMPARE(mainWindow()->memo1->x(), 0);
-        QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width());
-        QVERIFY(!mainWindow()->bmp1.isNull() && !mainWindow()->bmp2.isNull());
-        QVERIFY(mainWindow()->bmp2.pixelColor(mainWindow()->bmp2.width() / 2, mainWindow()->bmp2.height() / 2) != QColor(0x33, 0x33, 0x33));
+        QCOMPARE(mainWindow()->leftPage->x(), 0);
+        QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width());
+        QVERIFY(!mainWindow()->leftPicture.isNull() && !mainWindow()->rightPicture.isNull());
+        QVERIFY(mainWindow()->rightPicture.pixelColor(mainWindow()->rightPicture.width() / 2, mainWindow()->rightPicture.height() / 2) != QColor(0x33, 0x33, 0x33));
         QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty()); // no link of the other book answers
         QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right)).isEmpty());
     }
@@ -156,13 +156,13 @@ private Q_SLOTS:
         startReader();
         QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
         QSignalSpy frames(mainWindow()->turn(), &tonquil::PageTurn::frameDrawn);
-        const int w2 = mainWindow()->memo2->width();
-        const int w1 = mainWindow()->memo1->width();
+        const int w2 = mainWindow()->rightPage->width();
+        const int w1 = mainWindow()->leftPage->width();
         const int s = std::max(1, w2 / 30);
 
         // Once its half is over, the right surface is painted with the new page again, so the
         // last squeezed frame does not linger there while the leaf opens on the left.
-        PaintCounter rightPaints(mainWindow()->memo2);
+        PaintCounter rightPaints(mainWindow()->rightPage);
         int paintsAfterFirstHalf = -1;
         connect(mainWindow()->turn(), &tonquil::PageTurn::frameDrawn, this, [&](TurnHalf half) {
             if (half == TurnHalf::First)
@@ -173,10 +173,10 @@ private Q_SLOTS:
         mainWindow()->nextClick(); // from the first spread: the centred page slides back first
         QVERIFY(mainWindow()->turn()->running());
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 2);
-        QCOMPARE(mainWindow()->memo1->x(), 0);
-        QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width());
-        QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("2-3  /  18"));
+        QCOMPARE(mainWindow()->currentSpread, 2);
+        QCOMPARE(mainWindow()->leftPage->x(), 0);
+        QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width());
+        QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("2-3  /  18"));
         QCOMPARE(sounds.count(), 1);
         const int firstHalf = (w2 + s - 1) / s;
         const int secondHalf = (w1 + s - 1) / s;
@@ -190,87 +190,87 @@ private Q_SLOTS:
 
         mainWindow()->priorClick(); // back onto the first spread: the right page ends centred
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 0);
-        QCOMPARE(mainWindow()->memo2->x(), mainWindow()->memo1->width() / 2);
+        QCOMPARE(mainWindow()->currentSpread, 0);
+        QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width() / 2);
 
         mainWindow()->lastClick(); // onto the last spread: the left page ends centred
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 18);
-        QCOMPARE(mainWindow()->memo1->x(), mainWindow()->memo1->width() / 2);
-        QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("18-18  /  18"));
+        QCOMPARE(mainWindow()->currentSpread, 18);
+        QCOMPARE(mainWindow()->leftPage->x(), mainWindow()->leftPage->width() / 2);
+        QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("18-18  /  18"));
 
         mainWindow()->nextClick(); // refused at the last spread: no turn, no sound
         QVERIFY(!mainWindow()->turn()->running());
-        QCOMPARE(mainWindow()->Fcurpage, 18);
+        QCOMPARE(mainWindow()->currentSpread, 18);
         QCOMPARE(sounds.count(), 3);
     }
 
     void requestsDuringATurnPlayOneSoundAndLandOnTheLastAsked()
     {
         startReader();
-        mainWindow()->IraPagina(10);
+        mainWindow()->jumpToPage(10);
         waitForTurn();
         QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
         for (int i = 0; i < 5; ++i)
             mainWindow()->nextClick();
-        QCOMPARE(mainWindow()->Fcurpage, 20 - 2); // stopped at the last spread
+        QCOMPARE(mainWindow()->currentSpread, 20 - 2); // stopped at the last spread
         waitForTurn();
         QCOMPARE(sounds.count(), 1);
-        QCOMPARE(mainWindow()->Fcurpage, 18);
-        QCOMPARE(mainWindow()->Edit1->text(), QStringLiteral("18-18  /  18"));
-        QCOMPARE(mainWindow()->memo1->x(), mainWindow()->memo1->width() / 2);
+        QCOMPARE(mainWindow()->currentSpread, 18);
+        QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("18-18  /  18"));
+        QCOMPARE(mainWindow()->leftPage->x(), mainWindow()->leftPage->width() / 2);
 
-        mainWindow()->IraPagina(4);
+        mainWindow()->jumpToPage(4);
         waitForTurn();
         mainWindow()->nextClick();
         mainWindow()->nextClick(); // during the turn
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 8);
-        QCOMPARE(mainWindow()->memo1->x(), 0);
+        QCOMPARE(mainWindow()->currentSpread, 8);
+        QCOMPARE(mainWindow()->leftPage->x(), 0);
     }
 
     void soundSwitchedOffTurnsSilently()
     {
         startReader();
-        mainWindow()->sonido = false;
+        mainWindow()->soundOn = false;
         QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
         mainWindow()->nextClick();
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 2);
+        QCOMPARE(mainWindow()->currentSpread, 2);
         QCOMPARE(sounds.count(), 0);
     }
 
     void arrowKeysAndWheelTurnPagesInEveryWindow()
     {
         startReader();
-        QTest::keyClick(mainWindow()->Edit1, Qt::Key_Right);
+        QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Right);
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 2);
+        QCOMPARE(mainWindow()->currentSpread, 2);
 
         settingsWindow()->show();
         const int language = settingsWindow()->clibro->currentIndex();
         QTest::keyClick(settingsWindow()->clibro, Qt::Key_Right);
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 4);
+        QCOMPARE(mainWindow()->currentSpread, 4);
         QTest::keyClick(settingsWindow()->clibro, Qt::Key_Down); // swallowed: the list does not move
         QTest::keyClick(settingsWindow()->clibro, Qt::Key_Left);
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 2);
+        QCOMPARE(mainWindow()->currentSpread, 2);
         QCOMPARE(settingsWindow()->clibro->currentIndex(), language);
         settingsWindow()->hide();
 
         // Two notches at once still turn one page.
         const QPointF at(10, 10);
-        QWheelEvent down(at, mainWindow()->memo1->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+        QWheelEvent down(at, mainWindow()->leftPage->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(mainWindow()->memo1, &down);
+        QApplication::sendEvent(mainWindow()->leftPage, &down);
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 4);
-        QWheelEvent up(at, mainWindow()->memo1->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+        QCOMPARE(mainWindow()->currentSpread, 4);
+        QWheelEvent up(at, mainWindow()->leftPage->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                        Qt::NoScrollPhase, false);
-        QApplication::sendEvent(mainWindow()->memo1, &up);
+        QApplication::sendEvent(mainWindow()->leftPage, &up);
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 2);
+        QCOMPARE(mainWindow()->currentSpread, 2);
     }
 
     void pageBoxGoesToTheTypedPage_data()
@@ -294,16 +294,16 @@ private Q_SLOTS:
         QFETCH(int, spread);
         QFETCH(QString, counter);
         startReader();
-        mainWindow()->IraPagina(from);
+        mainWindow()->jumpToPage(from);
         waitForTurn();
-        QTest::mouseClick(mainWindow()->Edit1, Qt::LeftButton);
-        QCOMPARE(mainWindow()->Edit1->text(), QString()); // emptied for typing
-        QTest::keyClicks(mainWindow()->Edit1, typed);
-        QTest::keyClick(mainWindow()->Edit1, Qt::Key_Return);
+        QTest::mouseClick(mainWindow()->flipPageBox, Qt::LeftButton);
+        QCOMPARE(mainWindow()->flipPageBox->text(), QString()); // emptied for typing
+        QTest::keyClicks(mainWindow()->flipPageBox, typed);
+        QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Return);
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, spread);
-        QCOMPARE(mainWindow()->Edit1->text(), counter);
-        QVERIFY(!mainWindow()->Edit1->hasFocus());
+        QCOMPARE(mainWindow()->currentSpread, spread);
+        QCOMPARE(mainWindow()->flipPageBox->text(), counter);
+        QVERIFY(!mainWindow()->flipPageBox->hasFocus());
     }
 
     void hotspotsJumpOrOpenTheirAddress()
@@ -318,21 +318,21 @@ private Q_SLOTS:
         QCOMPARE(right.size(), 2); // the Spanish book's link never shows
         QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty());
         // Over the centred page, not where a two-page spread would put it.
-        const QRect surface = mainWindow()->memo2->geometry();
+        const QRect surface = mainWindow()->rightPage->geometry();
         const QSize picture = tonquil::pagePictureSize(QSizeF(317, 450), surface.width(),
-                                                       mainWindow()->memo2->devicePixelRatioF());
+                                                       mainWindow()->rightPage->devicePixelRatioF());
         QCOMPARE(right[0]->geometry(), tonquil::hotspotRect(100, 200, 300, 250, picture, surface));
-        QCOMPARE(right[0]->x(), mainWindow()->memo1->width() / 2 + qRound(100.0 * surface.width() / 703));
+        QCOMPARE(right[0]->x(), mainWindow()->leftPage->width() / 2 + qRound(100.0 * surface.width() / 703));
 
         QTest::mouseClick(right[1], Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://video.example/lesson-1"))});
-        QCOMPARE(mainWindow()->Fcurpage, 0);
+        QCOMPARE(mainWindow()->currentSpread, 0);
 
         QTest::mouseClick(right[0], Qt::LeftButton);
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 12);
+        QCOMPARE(mainWindow()->currentSpread, 12);
 
-        mainWindow()->IraPagina(4);
+        mainWindow()->jumpToPage(4);
         waitForTurn();
         const QList<TransparentButton *> left = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left));
         QCOMPARE(left.size(), 1);
@@ -340,14 +340,14 @@ private Q_SLOTS:
         QVERIFY(left[0]->toolTip().contains(QStringLiteral("&lt;b&gt;"))); // shown as written
         QTest::mouseClick(left[0], Qt::LeftButton); // irpagina 1 opens the address
         QCOMPARE(m_opened.size(), 2);
-        QCOMPARE(mainWindow()->Fcurpage, 4);
+        QCOMPARE(mainWindow()->currentSpread, 4);
 
         const QList<TransparentButton *> whole = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(whole.size(), 1);
-        QCOMPARE(whole[0]->geometry().left(), mainWindow()->memo2->x());
+        QCOMPARE(whole[0]->geometry().left(), mainWindow()->rightPage->x());
         QTest::mouseClick(whole[0], Qt::LeftButton); // no target, no address: nothing happens
         QCOMPARE(m_opened.size(), 2);
-        QCOMPARE(mainWindow()->Fcurpage, 4);
+        QCOMPARE(mainWindow()->currentSpread, 4);
     }
 
     void morePageLinksThanThePoolHolds()
@@ -356,7 +356,7 @@ private Q_SLOTS:
         for (int i = 0; i < 45; ++i)
             links.append({3, 4, i, i, i + 10, i + 10, QVariant(), QStringLiteral("https://x.example/%1").arg(i)});
         startReader(makePdf(21), links);
-        mainWindow()->IraPagina(4);
+        mainWindow()->jumpToPage(4);
         waitForTurn();
         QCOMPARE(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).size(), 41);
     }
@@ -364,16 +364,16 @@ private Q_SLOTS:
     void resizeLaysTheBookOutAgain()
     {
         startReader(makePdf(21), {{3, 5, 100, 200, 300, 250, 12, QVariant()}});
-        mainWindow()->IraPagina(4);
+        mainWindow()->jumpToPage(4);
         waitForTurn();
         mainWindow()->showNormal();
         mainWindow()->resize(1089, 807);
         QTRY_COMPARE(mainWindow()->fondo->height(), 725);
-        QCOMPARE(mainWindow()->memo1->width(), 510);
-        QCOMPARE(mainWindow()->memo2->width(), 511);
+        QCOMPARE(mainWindow()->leftPage->width(), 510);
+        QCOMPARE(mainWindow()->rightPage->width(), 511);
         QCOMPARE(mainWindow()->Left->width(), 34);
         QCOMPARE(mainWindow()->lomo, 45);
-        QCOMPARE(mainWindow()->bmp1.width(), qRound(510 * mainWindow()->memo1->devicePixelRatioF()));
+        QCOMPARE(mainWindow()->leftPicture.width(), qRound(510 * mainWindow()->leftPage->devicePixelRatioF()));
         const QList<TransparentButton *> right = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(right.size(), 1);
         QCOMPARE(right[0]->geometry(), QRect(583, 145, 145, 36));
@@ -387,28 +387,28 @@ private Q_SLOTS:
         QTRY_COMPARE(mainWindow()->size(), tonquil::minimumWindowSize);
         mainWindow()->nextClick();
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 2);
+        QCOMPARE(mainWindow()->currentSpread, 2);
         mainWindow()->resize(700, 440);
         QTRY_COMPARE(mainWindow()->width(), 700);
         mainWindow()->nextClick();
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 4);
-        QVERIFY(!mainWindow()->bmp1.isNull());
+        QCOMPARE(mainWindow()->currentSpread, 4);
+        QVERIFY(!mainWindow()->leftPicture.isNull());
     }
 
     void edgeStripsShowTheirHints()
     {
         startReader();
-        mainWindow()->IraPagina(4);
+        mainWindow()->jumpToPage(4);
         waitForTurn();
-        mainWindow()->memo1MouseMove(mainWindow()->mousepos1 - 1);
-        QCOMPARE(mainWindow()->memo1->toolTip(), QStringLiteral(" Previus Page "));
-        mainWindow()->memo1MouseMove(mainWindow()->mousepos1);
-        QCOMPARE(mainWindow()->memo1->toolTip(), QString());
-        mainWindow()->memo2MouseMove(mainWindow()->mousepos2 + 1);
-        QCOMPARE(mainWindow()->memo2->toolTip(), QStringLiteral(" Next Page "));
-        mainWindow()->memo2MouseMove(mainWindow()->mousepos2);
-        QCOMPARE(mainWindow()->memo2->toolTip(), QString());
+        mainWindow()->leftPageMouseMove(mainWindow()->mousepos1 - 1);
+        QCOMPARE(mainWindow()->leftPage->toolTip(), QStringLiteral(" Previus Page "));
+        mainWindow()->leftPageMouseMove(mainWindow()->mousepos1);
+        QCOMPARE(mainWindow()->leftPage->toolTip(), QString());
+        mainWindow()->rightPageMouseMove(mainWindow()->mousepos2 + 1);
+        QCOMPARE(mainWindow()->rightPage->toolTip(), QStringLiteral(" Next Page "));
+        mainWindow()->rightPageMouseMove(mainWindow()->mousepos2);
+        QCOMPARE(mainWindow()->rightPage->toolTip(), QString());
     }
 
     void booksOfEverySizeOpenAndTurn_data()
@@ -435,10 +435,10 @@ private Q_SLOTS:
         QFETCH(double, height);
         startReader(makePdf(pages, width, height));
         QCOMPARE(mainWindow()->lastpag, pages - 1);
-        QVERIFY(!mainWindow()->bmp1.isNull() || !mainWindow()->bmp2.isNull());
+        QVERIFY(!mainWindow()->leftPicture.isNull() || !mainWindow()->rightPicture.isNull());
         // Every picture held stays within the render bound, and from four pages on both are there.
         const auto checkPictures = [pages] {
-            for (const QImage *picture : {&mainWindow()->bmp1, &mainWindow()->bmp2}) {
+            for (const QImage *picture : {&mainWindow()->leftPicture, &mainWindow()->rightPicture}) {
                 QVERIFY(!picture->isNull() || pages < 4);
                 QVERIFY(tonquil::fitsRenderBound(picture->size()));
             }
@@ -450,11 +450,11 @@ private Q_SLOTS:
             checkPictures();
         }
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
-        QVERIFY(mainWindow()->Fcurpage >= 0 && mainWindow()->Fcurpage % 2 == 0);
-        QVERIFY(mainWindow()->Fcurpage <= std::max(0, pages - 2));
+        QVERIFY(mainWindow()->currentSpread >= 0 && mainWindow()->currentSpread % 2 == 0);
+        QVERIFY(mainWindow()->currentSpread <= std::max(0, pages - 2));
         mainWindow()->firstClick();
         waitForTurn();
-        QCOMPARE(mainWindow()->Fcurpage, 0);
+        QCOMPARE(mainWindow()->currentSpread, 0);
     }
 };
 

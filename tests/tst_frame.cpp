@@ -7,7 +7,7 @@
 #include "flipbook/documentview.h"
 #include "flipbook/pageturn.h"
 #include "mainwindow/mainform.h"
-#include "services/helpform.h"
+#include "services/helpwindow.h"
 #include "settings/configform.h"
 #include "testsupport.h"
 
@@ -34,7 +34,7 @@ class TestFrame : public QObject
     {
         int n = 0;
         for (QWidget *w : QApplication::topLevelWidgets())
-            n += qobject_cast<TForm3 *>(w) && w->isVisible();
+            n += qobject_cast<HelpWindow *>(w) && w->isVisible();
         return n;
     }
 
@@ -52,20 +52,20 @@ private Q_SLOTS:
         QVERIFY(mainWindow()->isMaximized());
         QVERIFY(mainWindow()->smaximizar->stateOn());
 
-        mainWindow()->Panel1DblClick(); // the header's double-click restores...
+        mainWindow()->toggleMaximized(); // the header's double-click restores...
         QVERIFY(!mainWindow()->isMaximized());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         // The restored size, as much of it as the screen holds, wholly on the screen.
         QCOMPARE(mainWindow()->size(), QSize(1089, 807).boundedTo(screen.size()));
         QVERIFY(screen.contains(mainWindow()->geometry()));
         QVERIFY(mainWindow()->smaximizar->stateOn()); // ...and the switch follows at the next tick
-        mainWindow()->Timer1Timer();
+        mainWindow()->onSecondTick();
         QVERIFY(!mainWindow()->smaximizar->stateOn());
         QVERIFY(!mainWindow()->isMaximized()); // following changed nothing
 
-        mainWindow()->Panel1DblClick();
+        mainWindow()->toggleMaximized();
         QVERIFY(mainWindow()->isMaximized());
-        mainWindow()->Timer1Timer();
+        mainWindow()->onSecondTick();
         QVERIFY(mainWindow()->smaximizar->stateOn());
 
         click(mainWindow()->smaximizar); // off: normal size, centred
@@ -80,13 +80,13 @@ private Q_SLOTS:
         startReader();
         QVERIFY(!mainWindow()->flip->Down());
         click(mainWindow()->flip);
-        QVERIFY(mainWindow()->pdfView->isVisible());
+        QVERIFY(mainWindow()->documentView->isVisible());
         QVERIFY(mainWindow()->flip->Down());
-        mainWindow()->Timer1Timer();
+        mainWindow()->onSecondTick();
         QVERIFY(mainWindow()->flip->Down());
         // The bars' buttons switch too, and the switch follows.
         mainWindow()->iflip->click();
-        QVERIFY(!mainWindow()->pdfView->isVisible());
+        QVERIFY(!mainWindow()->documentView->isVisible());
         QVERIFY(!mainWindow()->flip->Down());
         click(mainWindow()->zhor);
         QVERIFY(mainWindow()->flip->Down());
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(mainWindow()->swsonido->stateOn());
         QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
         click(mainWindow()->swsonido);
-        QVERIFY(!mainWindow()->sonido);
+        QVERIFY(!mainWindow()->soundOn);
         mainWindow()->nextClick();
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         QCOMPARE(sounds.count(), 0);
@@ -111,7 +111,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_run.start({{3, makePdf(9)}}, {}, "0\r\n0\r\n"));
         QVERIFY(!mainWindow()->swsonido->stateOn());
-        QVERIFY(!mainWindow()->sonido);
+        QVERIFY(!mainWindow()->soundOn);
     }
 
     void settingsButtonOpensTheSettingsWindowModally()
@@ -132,11 +132,11 @@ private Q_SLOTS:
         startReader();
         int shownInside = -1;
         QTimer::singleShot(0, this, [&] {
-            mainWindow()->joyButton8Click(); // returns at once while one is showing
+            mainWindow()->showHelp(); // returns at once while one is showing
             shownInside = visibleHelpWindows();
             for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *help = qobject_cast<TForm3 *>(w); help && help->isVisible())
-                    TForm3::postCloseCancel(help);
+                if (auto *help = qobject_cast<HelpWindow *>(w); help && help->isVisible())
+                    HelpWindow::postCloseCancel(help);
             }
         });
         click(mainWindow()->joyButton8);

@@ -1,7 +1,7 @@
 #include "app/installpath.h"
 #include "controls/transparentbutton.h"
 #include "links/urlopener.h"
-#include "services/helpform.h"
+#include "services/helpwindow.h"
 #include "services/picturebox.h"
 #include "services/servicesettings.h"
 #include "testsupport.h"
@@ -18,7 +18,7 @@ class TestHelpForm : public QObject
     QList<QUrl> m_opened;
 
     // The face on top, as the user sees it.
-    static PictureBox *visibleFace(TForm3 &form)
+    static PictureBox *visibleFace(HelpWindow &form)
     {
         const QWidget *top = form.childAt(QPoint(150, 150));
         return top == form.Image1 ? form.Image1 : top == form.Image2 ? form.Image2 : nullptr;
@@ -48,7 +48,7 @@ private Q_SLOTS:
         QFETCH(bool, english);
         QFETCH(QString, quickStart);
         QFETCH(QString, manual);
-        TForm3 form([idlibro] { return idlibro; });
+        HelpWindow form([idlibro] { return idlibro; });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.showsEnglish(), english);
@@ -70,7 +70,7 @@ private Q_SLOTS:
     void faceFollowsALanguageChange()
     {
         int id = 3;
-        TForm3 form([&id] { return id; });
+        HelpWindow form([&id] { return id; });
         form.show();
         QVERIFY(form.showsEnglish());
         form.hide();
@@ -85,22 +85,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("how");
         QTest::addColumn<int>("result");
-        QTest::newRow("Cancel button") << 0 << int(TForm3::mrCancel);
-        QTest::newRow("close message with OK") << 1 << int(TForm3::mrOk);
-        QTest::newRow("close message with Cancel") << 2 << int(TForm3::mrCancel);
+        QTest::newRow("Cancel button") << 0 << int(HelpWindow::mrCancel);
+        QTest::newRow("close message with OK") << 1 << int(HelpWindow::mrOk);
+        QTest::newRow("close message with Cancel") << 2 << int(HelpWindow::mrCancel);
     }
     void closing()
     {
         QFETCH(int, how);
         QFETCH(int, result);
-        TForm3 form([] { return 3; });
+        HelpWindow form([] { return 3; });
         QTimer::singleShot(0, &form, [&] {
             if (how == 0)
                 QTest::mouseClick(form.JvTransparentButton8, Qt::LeftButton);
             else if (how == 1)
-                TForm3::postCloseOk(&form);
+                HelpWindow::postCloseOk(&form);
             else
-                TForm3::postCloseCancel(&form);
+                HelpWindow::postCloseCancel(&form);
         });
         QCOMPARE(form.exec(), result);
         QVERIFY(!form.isVisible());
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
     void layout()
     {
-        TForm3 form([] { return 3; });
+        HelpWindow form([] { return 3; });
         QCOMPARE(form.size(), QSize(680, 320));
         QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);

@@ -26,24 +26,24 @@ private Q_SLOTS:
         QVERIFY(reader.start());
         QCOMPARE(mainWindow()->devicePixelRatioF(), 2.0);
         // Geometry stays logical: the page area is what a 1× screen of half the pixels shows.
-        const int logicalWidth = mainWindow()->memo2->width();
-        QCOMPARE(mainWindow()->bmp2.width(), 2 * logicalWidth);
-        QCOMPARE(mainWindow()->bmp2.deviceIndependentSize().width(), qreal(logicalWidth));
+        const int logicalWidth = mainWindow()->rightPage->width();
+        QCOMPARE(mainWindow()->rightPicture.width(), 2 * logicalWidth);
+        QCOMPARE(mainWindow()->rightPicture.deviceIndependentSize().width(), qreal(logicalWidth));
 
         mainWindow()->nextClick();
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->bmp1.width(), 2 * mainWindow()->memo1->width());
-        QCOMPARE(mainWindow()->bmp1.devicePixelRatio(), 2.0);
+        QCOMPARE(mainWindow()->leftPicture.width(), 2 * mainWindow()->leftPage->width());
+        QCOMPARE(mainWindow()->leftPicture.devicePixelRatio(), 2.0);
         // The artwork is drawn for the screen's pixels too.
         QCOMPARE(mainWindow()->Image1->pixmap().devicePixelRatio(), 2.0);
         QCOMPARE(mainWindow()->Image1->pixmap().width(), 2 * 192);
         // The painted surface holds the page's full detail, not an upscaled copy.
-        const QImage shown = mainWindow()->memo1->grab().toImage();
-        QCOMPARE(shown.width(), 2 * mainWindow()->memo1->width());
+        const QImage shown = mainWindow()->leftPage->grab().toImage();
+        QCOMPARE(shown.width(), 2 * mainWindow()->leftPage->width());
 
         // Counters show whole at this scale too, in both bars, up to 99,999 pages.
         for (int lastpag : {242, 2414, 99998}) {
-            for (PageBox *box : {mainWindow()->Edit1, mainWindow()->Edit2}) {
+            for (PageBox *box : {mainWindow()->flipPageBox, mainWindow()->documentPageBox}) {
                 for (const QString &text : widestCounters(lastpag)) {
                     const QString overflow = counterOverflow(box, text);
                     QVERIFY2(overflow.isEmpty(), qPrintable(box->objectName() + QStringLiteral(": ") + overflow));

@@ -450,7 +450,7 @@ private Q_SLOTS:
     void closeButtonResults()
     {
         TFdjbeatrell mixer;
-        QTimer::singleShot(0, &mixer, [&] { mixer.bcloseClick(); });
+        QTimer::singleShot(0, &mixer, [&] { mixer.closeWindow(); });
         QCOMPARE(mixer.exec(), int(InstallerWindow::mrCancel));
 
         TFKestrow saver;

@@ -83,7 +83,7 @@ class TestLinkAreas : public QObject
     static void clickAt(QPoint inPanel)
     {
         QWindow *window = mainWindow()->windowHandle();
-        QTest::mouseClick(window, Qt::LeftButton, {}, mainWindow()->Layoutvirz->mapTo(mainWindow(), inPanel));
+        QTest::mouseClick(window, Qt::LeftButton, {}, mainWindow()->pageArea->mapTo(mainWindow(), inPanel));
     }
 
     // The surface's one link button covers its drawn box within a pixel or two, a
@@ -146,20 +146,20 @@ private Q_SLOTS:
         mainWindow()->resize(window);
         QTRY_COMPARE(mainWindow()->size(), window);
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
-        QCOMPARE(mainWindow()->Fcurpage, 0);
+        QCOMPARE(mainWindow()->currentSpread, 0);
 
-        checkSurface(mainWindow()->memo2, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right), 1);
+        checkSurface(mainWindow()->rightPage, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right), 1);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(shownButtons(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty());
 
-        mainWindow()->IraPagina(2);
+        mainWindow()->jumpToPage(2);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->Fcurpage, 2);
-        checkSurface(mainWindow()->memo1, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left), 2);
+        QCOMPARE(mainWindow()->currentSpread, 2);
+        checkSurface(mainWindow()->leftPage, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left), 2);
         if (QTest::currentTestFailed())
             return;
-        checkSurface(mainWindow()->memo2, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right), 3);
+        checkSurface(mainWindow()->rightPage, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right), 3);
     }
 
     // A page taller than its surface is cut off at the surface's foot, and so are its links.
@@ -174,7 +174,7 @@ private Q_SLOTS:
         mainWindow()->showNormal();
         mainWindow()->resize(1089, 807);
         QTRY_COMPARE(mainWindow()->size(), QSize(1089, 807));
-        const QRect surface = mainWindow()->memo2->geometry();
+        const QRect surface = mainWindow()->rightPage->geometry();
         const QList<TransparentButton *> shown = shownButtons(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0]->hint(), QStringLiteral("https://links.example/seen"));

@@ -38,7 +38,7 @@ private Q_SLOTS:
     {
         QFETCH(int, lastpag);
         QFETCH(bool, fullSize);
-        for (PageBox *box : {mainWindow()->Edit1, mainWindow()->Edit2}) {
+        for (PageBox *box : {mainWindow()->flipPageBox, mainWindow()->documentPageBox}) {
             for (const QString &text : widestCounters(lastpag)) {
                 const QString overflow = counterOverflow(box, text);
                 QVERIFY2(overflow.isEmpty(), qPrintable(box->objectName() + QStringLiteral(": ") + overflow));
@@ -57,29 +57,29 @@ private Q_SLOTS:
     void typedNumberNeedsEnter()
     {
         QFETCH(bool, escape);
-        mainWindow()->IraPagina(10);
+        mainWindow()->jumpToPage(10);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         const QString counter = tonquil::flipCounterText(10, mainWindow()->lastpag);
-        QCOMPARE(mainWindow()->Edit1->text(), counter);
+        QCOMPARE(mainWindow()->flipPageBox->text(), counter);
 
         mainWindow()->activateWindow();
-        QTest::mouseClick(mainWindow()->Edit1, Qt::LeftButton);
-        QCOMPARE(mainWindow()->Edit1->text(), QString()); // emptied for typing
-        QTest::keyClicks(mainWindow()->Edit1, QStringLiteral("57"));
+        QTest::mouseClick(mainWindow()->flipPageBox, Qt::LeftButton);
+        QCOMPARE(mainWindow()->flipPageBox->text(), QString()); // emptied for typing
+        QTest::keyClicks(mainWindow()->flipPageBox, QStringLiteral("57"));
         if (escape)
-            QTest::keyClick(mainWindow()->Edit1, Qt::Key_Escape);
+            QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Escape);
         else
             mainWindow()->fondo->setFocus();
-        QCOMPARE(mainWindow()->Edit1->text(), counter);
-        QCOMPARE(mainWindow()->Fcurpage, 10); // nothing moved
+        QCOMPARE(mainWindow()->flipPageBox->text(), counter);
+        QCOMPARE(mainWindow()->currentSpread, 10); // nothing moved
 
         // Enter still goes where the number says.
-        QTest::mouseClick(mainWindow()->Edit1, Qt::LeftButton);
-        QTest::keyClicks(mainWindow()->Edit1, QStringLiteral("57"));
-        QTest::keyClick(mainWindow()->Edit1, Qt::Key_Return);
+        QTest::mouseClick(mainWindow()->flipPageBox, Qt::LeftButton);
+        QTest::keyClicks(mainWindow()->flipPageBox, QStringLiteral("57"));
+        QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->Fcurpage, 56);
-        QCOMPARE(mainWindow()->Edit1->text(), tonquil::flipCounterText(56, mainWindow()->lastpag));
+        QCOMPARE(mainWindow()->currentSpread, 56);
+        QCOMPARE(mainWindow()->flipPageBox->text(), tonquil::flipCounterText(56, mainWindow()->lastpag));
     }
 };
 

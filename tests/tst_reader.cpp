@@ -67,8 +67,8 @@ private Q_SLOTS:
         QCOMPARE(readBytes(cfgFile()), QByteArray("\r\n1\r\n"));
         QCOMPARE(mainWindow()->database()->currentBookId(), 3);
         QCOMPARE(mainWindow()->lastpag, 6);
-        QCOMPARE(mainWindow()->Fcurpage, 0);
-        QVERIFY(mainWindow()->sonido);
+        QCOMPARE(mainWindow()->currentSpread, 0);
+        QVERIFY(mainWindow()->soundOn);
         QCOMPARE(mainWindow()->libro->currentText(), QStringLiteral("English"));
         QCOMPARE(settingsWindow()->clibro->currentIndex(), 0);
         QCOMPARE(splashWindow()->exever->text(), QStringLiteral("Release 1.0.0"));
@@ -98,7 +98,7 @@ private Q_SLOTS:
         tonquil::Reader reader;
         QVERIFY(reader.start());
         QCOMPARE(mainWindow()->database()->currentBookId(), bookId);
-        QCOMPARE(mainWindow()->sonido, sound);
+        QCOMPARE(mainWindow()->soundOn, sound);
         QCOMPARE(mainWindow()->libro->currentIndex(), settingsWindow()->clibro->currentIndex());
         QCOMPARE(readBytes(cfgFile()), cfg); // reading never rewrites it
     }
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QPointer<QPdfDocument> englishEngine = mainWindow()->pdf1->engine();
 
         mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->libroChange();
+        mainWindow()->changeBook();
         QVERIFY(english.isNull());
         QVERIFY(englishEngine.isNull());
         QVERIFY(qobject_cast<const tonquil::BlobDevice *>(mainWindow()->pdf1->device()));
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(loads.count(), 1);
 
         // The same language again reloads nothing.
-        mainWindow()->libroChange();
+        mainWindow()->changeBook();
         QCOMPARE(loads.count(), 1);
 
         // The settings window's list goes through the same handler.
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QPointer<const QIODevice> english = mainWindow()->pdf1->device();
         QPointer<QPdfDocument> englishEngine = mainWindow()->pdf1->engine();
         mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->libroChange();
+        mainWindow()->changeBook();
         QVERIFY(english && englishEngine);
         QCOMPARE(mainWindow()->pdf1->engine(), englishEngine.data());
         QCOMPARE(m_messages.size(), 1);
@@ -165,8 +165,8 @@ private Q_SLOTS:
         tonquil::Reader reader;
         QVERIFY(reader.start());
         mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->libroChange();
-        mainWindow()->sonido = false;
+        mainWindow()->changeBook();
+        mainWindow()->soundOn = false;
         mainWindow()->close();
         QCOMPARE(readBytes(cfgFile()), QByteArray("1\r\n0\r\n"));
     }

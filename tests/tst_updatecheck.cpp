@@ -140,7 +140,7 @@ private Q_SLOTS:
 
         UpdateCheck check(nullptr);
         QSignalSpy done(&check, &UpdateCheck::finished);
-        check.Timer1Timer();
+        check.onSecondTick();
         QVERIFY(check.checkeada());
         QVERIFY(done.wait(15000));
         QCOMPARE(done.first().first().toBool(), opened);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(testsupport::readBytes(copy), QByteArray("1.0.1\r\n2024-05-01\r\n"));
         QFile::remove(copy);
 
-        check.Timer1Timer();
+        check.onSecondTick();
         QTest::qWait(100);
         QCOMPARE(server.count("HEAD"), 1);
         QCOMPARE(m_boxes.size(), 1);
@@ -177,7 +177,7 @@ private Q_SLOTS:
         // The network is back, but the run has had its check.
         setServiceKey(servicekey::ConnectivityUrl, server.url().toString());
         QVERIFY(!check.descargarAct(server.url(QStringLiteral("/v.txt")), localCopy()));
-        check.Timer1Timer();
+        check.onSecondTick();
         QTest::qWait(200);
         QVERIFY(server.requests().isEmpty());
         QVERIFY(m_boxes.isEmpty());

@@ -72,7 +72,7 @@ bool Reader::start()
     splash->repaint();
     mainForm = std::make_unique<TMainForm>(database.get(), config.get());
     QString failure;
-    if (!mainForm->FormCreate(&failure)) {
+    if (!mainForm->startReading(&failure)) {
         stopped = true;
         showStartMessage(failure, QMessageBox::Critical);
         return false;

@@ -18,8 +18,8 @@ struct SpreadLayout
     int spreadWidth = 0;     // both pages at the book's 1268 : 1800 aspect
     int margin = 0;          // width of the left and of the right margin, never negative
     int pagesWidth = 0;      // width of the panel holding both surfaces
-    QRect leftPage;          // memo1, in the coordinates of the pages panel
-    QRect rightPage;         // memo2
+    QRect leftPage;          // the left page's surface, in the coordinates of the pages panel
+    QRect rightPage;         // the right page's surface
     int mousepos1 = 0;       // width of the left page's edge strip
     int mousepos2 = 0;       // where the right page's edge strip begins
     int spineShadeWidth = 0; // lomo

@@ -6,7 +6,7 @@
 #include "flipbook/documentview.h"
 #include "mainwindow/headerlayout.h"
 #include "services/companions.h"
-#include "services/helpform.h"
+#include "services/helpwindow.h"
 #include "services/updatecheck.h"
 #include "settings/configform.h"
 
@@ -83,10 +83,10 @@ void TMainForm::createFrameControls()
     joyButton8->setPlainHint(QStringLiteral("Help"));
     joyButton1->setPlainHint(QStringLiteral("Minimize"));
     bclose->setPlainHint(QStringLiteral("Close"));
-    connect(bconfig, &TjoyButton::clicked, this, [this] { bconfigClick(); });
-    connect(joyButton8, &TjoyButton::clicked, this, [this] { joyButton8Click(); });
-    connect(joyButton1, &TjoyButton::clicked, this, [this] { joyButton1Click(); });
-    connect(bclose, &TjoyButton::clicked, this, [this] { bcloseClick(); });
+    connect(bconfig, &TjoyButton::clicked, this, [this] { showSettings(); });
+    connect(joyButton8, &TjoyButton::clicked, this, [this] { showHelp(); });
+    connect(joyButton1, &TjoyButton::clicked, this, [this] { minimizeWindow(); });
+    connect(bclose, &TjoyButton::clicked, this, [this] { closeWindow(); });
 
     smaximizar = new ImageSwitch(Panel3);
     smaximizar->setObjectName(QStringLiteral("smaximizar"));
@@ -95,8 +95,8 @@ void TMainForm::createFrameControls()
     smaximizar->resize(41, 41);
     smaximizar->setPlainHint(QStringLiteral("Maximize / Normal"));
     smaximizar->setStateOn(true);
-    connect(smaximizar, &ImageSwitch::on, this, [this] { smaximizarOn(); });
-    connect(smaximizar, &ImageSwitch::off, this, [this] { smaximizarOff(); });
+    connect(smaximizar, &ImageSwitch::on, this, [this] { maximizeFromSwitch(); });
+    connect(smaximizar, &ImageSwitch::off, this, [this] { restoreFromSwitch(); });
 
     swsonido = new ImageSwitch(Panel3);
     swsonido->setObjectName(QStringLiteral("swsonido"));
@@ -104,11 +104,11 @@ void TMainForm::createFrameControls()
                            QStringLiteral(":/artwork/frame/swsonido-off.svg"));
     swsonido->resize(129, 41);
     swsonido->setStateOn(true);
-    connect(swsonido, &ImageSwitch::on, this, [this] { sonido = true; });
-    connect(swsonido, &ImageSwitch::off, this, [this] { sonido = false; });
+    connect(swsonido, &ImageSwitch::on, this, [this] { soundOn = true; });
+    connect(swsonido, &ImageSwitch::off, this, [this] { soundOn = false; });
 
-    Panel1->onDrag = [this] { Panel1MouseDown(); };
-    Panel1->onDoubleClick = [this] { Panel1DblClick(); };
+    Panel1->onDrag = [this] { dragWindow(); };
+    Panel1->onDoubleClick = [this] { toggleMaximized(); };
 }
 
 void TMainForm::alignFrameControls(int w)
@@ -133,7 +133,7 @@ void TMainForm::alignFrameControls(int w)
 
 void TMainForm::syncSoundSwitch()
 {
-    swsonido->setStateOn(sonido);
+    swsonido->setStateOn(soundOn);
 }
 
 void TMainForm::setFlipPressed(bool pressed)
@@ -143,23 +143,23 @@ void TMainForm::setFlipPressed(bool pressed)
 
 void TMainForm::syncWindowState()
 {
-    flip->SetDown(pdfView->isVisible());
+    flip->SetDown(documentView->isVisible());
     smaximizar->setStateOn(windowState() & Qt::WindowMaximized);
 }
 
-void TMainForm::Timer1Timer()
+void TMainForm::onSecondTick()
 {
     syncWindowState();
-    updateCheck->Timer1Timer();
+    updateCheck->onSecondTick();
 }
 
-void TMainForm::Panel1MouseDown()
+void TMainForm::dragWindow()
 {
     if (windowHandle())
         windowHandle()->startSystemMove();
 }
 
-void TMainForm::Panel1DblClick()
+void TMainForm::toggleMaximized()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         restoreNormalGeometry();
@@ -167,39 +167,39 @@ void TMainForm::Panel1DblClick()
         maximize();
 }
 
-void TMainForm::smaximizarOn()
+void TMainForm::maximizeFromSwitch()
 {
     if (!(windowState() & Qt::WindowMaximized))
         maximize();
 }
 
-void TMainForm::smaximizarOff()
+void TMainForm::restoreFromSwitch()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         restoreNormalGeometry();
 }
 
-void TMainForm::bconfigClick()
+void TMainForm::showSettings()
 {
     m_settings->move(geometry().center() - m_settings->rect().center());
     m_settings->exec();
 }
 
-void TMainForm::joyButton8Click()
+void TMainForm::showHelp()
 {
     if (m_help && m_help->isVisible())
         return;
-    TForm3 help([this] { return idlibro; }, this);
+    HelpWindow help([this] { return idlibro; }, this);
     m_help = &help;
     help.exec();
 }
 
-void TMainForm::joyButton1Click()
+void TMainForm::minimizeWindow()
 {
     showMinimized();
 }
 
-void TMainForm::bcloseClick()
+void TMainForm::closeWindow()
 {
     close();
 }

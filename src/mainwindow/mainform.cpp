@@ -91,7 +91,7 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     libro->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
     libro->resize(145, libro->sizeHint().height());
     libro->setCursor(Qt::ArrowCursor);
-    connect(libro, &QComboBox::activated, this, [this] { libroChange(); });
+    connect(libro, &QComboBox::activated, this, [this] { changeBook(); });
 
     Panel2 = new QWidget(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -100,14 +100,14 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     fondo = panel(this, "fondo", QColor(51, 51, 51));
     Left = panel(fondo, "Left", QColor(128, 128, 128));
     right = panel(fondo, "right", QColor(128, 128, 128));
-    Layoutvirz = panel(fondo, "Layoutvirz", QColor(51, 51, 51));
-    memo1 = new PageSurface(Layoutvirz);
-    memo1->setObjectName(QStringLiteral("memo1"));
-    memo1->onPaint = [this](QPainter &p) { memo1Paint(p); };
-    memo2 = new PageSurface(Layoutvirz);
-    memo2->setObjectName(QStringLiteral("memo2"));
-    memo2->onPaint = [this](QPainter &p) { memo2Paint(p); };
-    memo2->raise();
+    pageArea = panel(fondo, "Layoutvirz", QColor(51, 51, 51));
+    leftPage = new PageSurface(pageArea);
+    leftPage->setObjectName(QStringLiteral("memo1"));
+    leftPage->onPaint = [this](QPainter &p) { paintLeftPage(p); };
+    rightPage = new PageSurface(pageArea);
+    rightPage->setObjectName(QStringLiteral("memo2"));
+    rightPage->onPaint = [this](QPainter &p) { paintRightPage(p); };
+    rightPage->raise();
 
     Panel3 = panel(this, "Panel3", QColor(26, 24, 25));
     Panel3->setCursor(Qt::PointingHandCursor);
@@ -116,20 +116,20 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     createFlipBookControls();
     createDocumentModeControls();
     createFrameControls();
-    m_turn = new tonquil::PageTurn(memo1, memo2, this);
+    m_turn = new tonquil::PageTurn(leftPage, rightPage, this);
     connect(m_turn, &tonquil::PageTurn::started, this, [this] { play(); });
     connect(m_turn, &tonquil::PageTurn::finished, this, [this] { turnFinished(); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { onSecondTick(); });
 
     connect(m_settings, &TConfig::languageChosen, this, [this](int index) {
         libro->setCurrentIndex(index);
-        libroChange();
+        changeBook();
     });
     connect(m_settings, &TConfig::saveRequested, this, [this] {
-        m_settings->savecfg(sonido);
+        m_settings->savecfg(soundOn);
         libro->setCurrentIndex(m_settings->languageIndex());
     });
 
@@ -142,9 +142,9 @@ TMainForm::~TMainForm()
         qApp->removeEventFilter(this);
 }
 
-bool TMainForm::FormCreate(QString *failure)
+bool TMainForm::startReading(QString *failure)
 {
-    sonido = true;
+    soundOn = true;
     installMessageHook();
     ruta = tonquil::GetInstallPath();
     bderecha.load(ruta + QStringLiteral("derecha4.bmp"));
@@ -158,7 +158,7 @@ bool TMainForm::FormCreate(QString *failure)
     createLinkLayer();
     prepareDocumentView();
     const ReaderSettings settings = m_settings->loadcfg(ruta);
-    sonido = settings.sound;
+    soundOn = settings.sound;
     libro->setCurrentIndex(settings.languageIndex);
     idlibro = tonquil::bookIdForLanguage(libro->currentText());
     syncSoundSwitch();
@@ -172,13 +172,13 @@ bool TMainForm::FormCreate(QString *failure)
     }
     m_settings->createMissingFile();
     Timer1->start();
-    Fcurpage = 0;
+    currentSpread = 0;
 
-    memo1->move(memo1->x(), 0);
-    memo2->move(memo2->x(), 0);
-    FormResize();
-    Fcurpage = 0;
-    Carga(-1);
+    leftPage->move(leftPage->x(), 0);
+    rightPage->move(rightPage->x(), 0);
+    layoutPages();
+    currentSpread = 0;
+    loadSpread(-1);
 
     m_mixerDownload = new TFdjbeatrell(this);
     m_saverDownload = new TFKestrow(this);
@@ -196,7 +196,7 @@ void TMainForm::showWithSplashHandOver()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
-    Timer1Timer();
+    onSecondTick();
     show();
     firstload = true;
     update();
@@ -222,7 +222,7 @@ void TMainForm::restoreNormalGeometry()
         resize(wanted);
 }
 
-void TMainForm::FormClose()
+void TMainForm::finishReading()
 {
     if (m_closed)
         return;
@@ -230,20 +230,20 @@ void TMainForm::FormClose()
     m_turn->abort();
     bderecha = QImage();
     bizquierda = QImage();
-    bmp1 = bmp2 = bmp3 = bmp4 = QImage();
-    m_settings->savecfg(sonido);
+    leftPicture = rightPicture = incomingLeft = incomingRight = QImage();
+    m_settings->savecfg(soundOn);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    finishReading();
     event->accept();
 }
 
 void TMainForm::resizeEvent(QResizeEvent *)
 {
     alignControls();
-    FormResize();
+    layoutPages();
 }
 
 void TMainForm::alignControls()

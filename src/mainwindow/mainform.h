@@ -28,7 +28,7 @@ class LinkLayer;
 class DocumentView;
 class UpdateCheck;
 }
-class TForm3;
+class HelpWindow;
 class QDialog;
 class Tdb;
 class TConfig;
@@ -63,19 +63,19 @@ public:
 
     // The rest of the start once the window exists; false, with the message
     // for the user in failure, when no book can be shown.
-    bool FormCreate(QString *failure);
-    void FormClose();
+    bool startReading(QString *failure);
+    void finishReading();
 
     // Book selection and loading.
-    void libroChange();
+    void changeBook();
     bool loadBook(int id, QString *error);
 
     // Page layout and spread loading.
-    void FormResize();
-    void Carga(int mode);
-    void setpage();
-    void memo1Paint(QPainter &p);
-    void memo2Paint(QPainter &p);
+    void layoutPages();
+    void loadSpread(int mode);
+    void showSpreadCounter();
+    void paintLeftPage(QPainter &p);
+    void paintRightPage(QPainter &p);
     // Puts the surfaces where the shown spread wants them (lone pages centred).
     void placeSurfacesForSpread();
 
@@ -87,31 +87,31 @@ public:
     void priorClick();
     void nextClick();
     void lastClick();
-    void IraPagina(int n);
-    void Edit1KeyDown(const QString &text);
-    bool MsgHandler(QEvent *event);
+    void jumpToPage(int n);
+    void flipPageBoxEntered(const QString &text);
+    bool handleNavigationEvent(QEvent *event);
     bool inFlipBookMode() const;
 
     // Link areas: lays the shown pages' link rows over them (none in document mode).
     void placeLinks();
     tonquil::LinkLayer *links() const { return m_links; }
-    void memo1MouseMove(int x);
-    void memo2MouseMove(int x);
+    void leftPageMouseMove(int x);
+    void rightPageMouseMove(int x);
 
     tonquil::PageTurn *turn() const { return m_turn; }
     Tdb *database() const { return m_database; }
     TConfig *settingsWindow() const { return m_settings; }
 
     // The frame.
-    void Panel1MouseDown();
-    void Panel1DblClick();
-    void smaximizarOn();
-    void smaximizarOff();
-    void bconfigClick();
-    void joyButton8Click();
-    void joyButton1Click();
-    void bcloseClick();
-    void Timer1Timer();
+    void dragWindow();
+    void toggleMaximized();
+    void maximizeFromSwitch();
+    void restoreFromSwitch();
+    void showSettings();
+    void showHelp();
+    void minimizeWindow();
+    void closeWindow();
+    void onSecondTick();
 
     // Document mode.
     void flipClick();
@@ -120,24 +120,24 @@ public:
     void idzoomoutClick();
     void findtextClick();
     void pdf1SelectedPageChanged(int page);
-    void Edit2KeyDown(const QString &text);
+    void documentPageBoxEntered(const QString &text);
 
     // Pause before the window replaces the splash; tests shorten it.
     static int splashPauseMs;
 
     // --- state shared by the reader's parts ---
     QString ruta;        // install folder, ending in '/'
-    bool sonido = true;  // page-turn sound
+    bool soundOn = true;  // page-turn sound
     int idlibro = 3;     // book row the language choice asks for
     int lastpag = 0;     // last page index
-    int Fcurpage = 0;    // left page of the shown spread
+    int currentSpread = 0;    // left page of the shown spread
     int oldcurpage = -1; // spread last rendered
     int lomo = 0;        // width of the spine-shading strip
     int mousepos1 = 50, mousepos2 = 0;
     bool firstload = false; // the window has been shown once
     tonquil::PdfDocument *pdf1 = nullptr;      // the document component
     QImage bderecha, bizquierda;
-    QImage bmp1, bmp2, bmp3, bmp4;
+    QImage leftPicture, rightPicture, incomingLeft, incomingRight;
     QMediaPlayer *MediaPlayer1 = nullptr;
 
     // --- controls ---
@@ -151,19 +151,19 @@ public:
     ImageSwitch *smaximizar = nullptr, *swsonido = nullptr;
     QWidget *fondo = nullptr;
     QWidget *Left = nullptr;
-    QWidget *Layoutvirz = nullptr;
+    QWidget *pageArea = nullptr;
     QWidget *right = nullptr;
-    PageSurface *memo1 = nullptr;
-    PageSurface *memo2 = nullptr;
+    PageSurface *leftPage = nullptr;
+    PageSurface *rightPage = nullptr;
     QWidget *Panel3 = nullptr;
     QWidget *pflip = nullptr;
     QWidget *pdoc = nullptr;
     TjoyButton *flip = nullptr;
-    PageBox *Edit1 = nullptr;
-    PageBox *Edit2 = nullptr;
+    PageBox *flipPageBox = nullptr;
+    PageBox *documentPageBox = nullptr;
     TransparentButton *iflip = nullptr, *findtext = nullptr, *ifirst = nullptr, *iprevious = nullptr,
                       *idnext = nullptr, *idlast = nullptr, *idzoomout = nullptr, *idzoomin = nullptr;
-    tonquil::DocumentView *pdfView = nullptr; // the document-mode view of pdf1
+    tonquil::DocumentView *documentView = nullptr; // the document-mode view of pdf1
     TransparentButton *doc = nullptr, *first = nullptr, *prior = nullptr, *next = nullptr, *last = nullptr,
                       *zhor = nullptr;
     TransparentButton *iprev = nullptr, *inext = nullptr;
@@ -211,7 +211,7 @@ private:
     Tdb *m_database;
     TConfig *m_settings;
     QRect m_normalGeometry;
-    QPointer<TForm3> m_help;
+    QPointer<HelpWindow> m_help;
     // The companions' download windows, made once the start has succeeded.
     QDialog *m_saverDownload = nullptr;
     QDialog *m_mixerDownload = nullptr;

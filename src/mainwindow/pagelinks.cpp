@@ -15,13 +15,13 @@ using namespace tonquil;
 
 void TMainForm::createLinkLayer()
 {
-    m_links = new LinkLayer(Layoutvirz);
-    connect(m_links, &LinkLayer::pageLinkClicked, this, [this](int page) { IraPagina(page); });
+    m_links = new LinkLayer(pageArea);
+    connect(m_links, &LinkLayer::pageLinkClicked, this, [this](int page) { jumpToPage(page); });
     connect(m_links, &LinkLayer::addressLinkClicked, this, [this](const QString &address) { openLinkAddress(address); });
-    memo1->setMouseTracking(true);
-    memo2->setMouseTracking(true);
-    memo1->onMouseMove = [this](QMouseEvent *e) { memo1MouseMove(e->position().toPoint().x()); };
-    memo2->onMouseMove = [this](QMouseEvent *e) { memo2MouseMove(e->position().toPoint().x()); };
+    leftPage->setMouseTracking(true);
+    rightPage->setMouseTracking(true);
+    leftPage->onMouseMove = [this](QMouseEvent *e) { leftPageMouseMove(e->position().toPoint().x()); };
+    rightPage->onMouseMove = [this](QMouseEvent *e) { rightPageMouseMove(e->position().toPoint().x()); };
 }
 
 void TMainForm::hideLinks()
@@ -34,7 +34,7 @@ void TMainForm::placeLinks()
 {
     hideLinks();
     // In document mode the view covers the page area: links raised over it would take its clicks.
-    if (!m_links || !pdf1->isLoaded() || memo1->isHidden())
+    if (!m_links || !pdf1->isLoaded() || leftPage->isHidden())
         return;
     const int book = m_database->currentBookId();
     // The links follow each page's picture, which keeps the page's shape at the surface's width.
@@ -43,11 +43,11 @@ void TMainForm::placeLinks()
         m_links->place(side, m_database->linksOf(book, page), surface->geometry(), picture);
     };
     // A lone first or last page hides the other surface: its links are not on screen.
-    const SpreadPlacement placement = placeSpread(Fcurpage, lastpag, memo1->width());
+    const SpreadPlacement placement = placeSpread(currentSpread, lastpag, leftPage->width());
     if (placement.leftShown)
-        place(LinkLayer::Side::Left, memo1, Fcurpage);
+        place(LinkLayer::Side::Left, leftPage, currentSpread);
     if (placement.rightShown)
-        place(LinkLayer::Side::Right, memo2, Fcurpage + 1);
+        place(LinkLayer::Side::Right, rightPage, currentSpread + 1);
 }
 
 void TMainForm::openLinkAddress(const QString &address)
@@ -61,24 +61,24 @@ void TMainForm::openLinkAddress(const QString &address)
         openExternal(target.url);
 }
 
-void TMainForm::memo1MouseMove(int x)
+void TMainForm::leftPageMouseMove(int x)
 {
     if (inPreviousStrip(x, mousepos1)) {
-        memo1->setCursor(Qt::PointingHandCursor);
-        memo1->setToolTip(QStringLiteral(" Previus Page "));
+        leftPage->setCursor(Qt::PointingHandCursor);
+        leftPage->setToolTip(QStringLiteral(" Previus Page "));
     } else {
-        memo1->setCursor(Qt::ArrowCursor);
-        memo1->setToolTip(QString());
+        leftPage->setCursor(Qt::ArrowCursor);
+        leftPage->setToolTip(QString());
     }
 }
 
-void TMainForm::memo2MouseMove(int x)
+void TMainForm::rightPageMouseMove(int x)
 {
     if (inNextStrip(x, mousepos2)) {
-        memo2->setCursor(Qt::PointingHandCursor);
-        memo2->setToolTip(QStringLiteral(" Next Page "));
+        rightPage->setCursor(Qt::PointingHandCursor);
+        rightPage->setToolTip(QStringLiteral(" Next Page "));
     } else {
-        memo2->setCursor(Qt::ArrowCursor);
-        memo2->setToolTip(QString());
+        rightPage->setCursor(Qt::ArrowCursor);
+        rightPage->setToolTip(QString());
     }
 }

@@ -62,7 +62,7 @@ InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
     bclose->loadGraphic(1, QStringLiteral(":/artwork/services/close-strip.svg"));
     bclose->setGeometry(653, 6, 19, 19);
     bclose->setCursor(Qt::PointingHandCursor);
-    connect(bclose, &TjoyButton::clicked, this, [this] { bcloseClick(); });
+    connect(bclose, &TjoyButton::clicked, this, [this] { closeWindow(); });
 
     connect(&m_download, &InstallerDownload::progress, this, &InstallerWindow::URL_OnDownloadProgress);
     connect(&m_download, &InstallerDownload::finished, this, &InstallerWindow::downloadFinished);
@@ -138,7 +138,7 @@ void InstallerWindow::URL_OnDownloadProgress(qint64 Progress, qint64 ProgressMax
     bp->setPosition(ProgressMax > 0 ? Progress : 0);
 }
 
-void InstallerWindow::bcloseClick()
+void InstallerWindow::closeWindow()
 {
     if (downloading())
         m_download.cancel(); // its end closes the window
@@ -178,5 +178,5 @@ void InstallerWindow::downloadFinished(InstallerDownload::Outcome outcome)
 
 void InstallerWindow::reject()
 {
-    bcloseClick();
+    closeWindow();
 }

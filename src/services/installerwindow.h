@@ -38,7 +38,7 @@ public:
     void descargarURL(const QUrl &direccionURL, const QString &ficheroLocal);
     void URL_OnDownloadProgress(qint64 Progress, qint64 ProgressMax);
     // Closes with Cancel; a running download stops at once, leaving no file and starting nothing.
-    void bcloseClick();
+    void closeWindow();
 
     bool downloading() const { return m_download.isRunning(); }
     // The installer's address: the download server of the settings store and the offer's path.

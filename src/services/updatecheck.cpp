@@ -40,7 +40,7 @@ UpdateCheck::UpdateCheck(QWidget *owner, QObject *parent)
     });
 }
 
-void UpdateCheck::Timer1Timer()
+void UpdateCheck::onSecondTick()
 {
     if (m_checkeada)
         return;

@@ -29,7 +29,7 @@ public:
 
     // The update step of the one-second timer: the first call starts the check
     // with the addresses of the settings store; Yes opens the product page.
-    void Timer1Timer();
+    void onSecondTick();
 
     // Starts the check of OrigFile into DestFile without waiting; false when a
     // check already ran in this run. finished() tells the answer.

@@ -8,7 +8,7 @@
 class PictureBox;
 class TransparentButton;
 
-class TForm3 : public QDialog
+class HelpWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -18,11 +18,11 @@ public:
     static constexpr QEvent::Type CM_CLOSE2 = QEvent::Type(QEvent::User + 2);
 
     // bookId tells the loaded book at each showing (above 2: English), the main window's `idlibro`.
-    explicit TForm3(std::function<int()> bookId, QWidget *parent = nullptr);
+    explicit HelpWindow(std::function<int()> bookId, QWidget *parent = nullptr);
 
     // How other code of the program sends those messages: posted, handled in the window's loop.
-    static void postCloseOk(TForm3 *window);
-    static void postCloseCancel(TForm3 *window);
+    static void postCloseOk(HelpWindow *window);
+    static void postCloseCancel(HelpWindow *window);
 
     bool showsEnglish() const;
     void FormShow();

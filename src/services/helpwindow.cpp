@@ -1,4 +1,4 @@
-#include "services/helpform.h"
+#include "services/helpwindow.h"
 
 #include "app/dpi.h"
 #include "app/installpath.h"
@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-TForm3::TForm3(std::function<int()> bookId, QWidget *parent)
+HelpWindow::HelpWindow(std::function<int()> bookId, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_bookId(std::move(bookId))
 {
@@ -31,17 +31,17 @@ TForm3::TForm3(std::function<int()> bookId, QWidget *parent)
     for (PictureBox *face : {Image1, Image2})
         connect(face, &PictureBox::pressed, this, [this] { tonquil::startWindowDrag(this); });
 
-    auto button = [this](const char *name, int x, int y, int w, int h, void (TForm3::*click)()) {
+    auto button = [this](const char *name, int x, int y, int w, int h, void (HelpWindow::*click)()) {
         auto *b = new TransparentButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(x, y, w, h);
         connect(b, &QAbstractButton::clicked, this, click);
         return b;
     };
-    JvTransparentButton5 = button("JvTransparentButton5", 283, 160, 82, 22, &TForm3::JvTransparentButton5Click);
-    JvTransparentButton8 = button("JvTransparentButton8", 531, 225, 83, 23, &TForm3::JvTransparentButton8Click);
-    JvTransparentButton1 = button("JvTransparentButton1", 282, 99, 82, 22, &TForm3::JvTransparentButton1Click);
-    JvTransparentButton3 = button("JvTransparentButton3", 282, 130, 82, 23, &TForm3::JvTransparentButton3Click);
+    JvTransparentButton5 = button("JvTransparentButton5", 283, 160, 82, 22, &HelpWindow::JvTransparentButton5Click);
+    JvTransparentButton8 = button("JvTransparentButton8", 531, 225, 83, 23, &HelpWindow::JvTransparentButton8Click);
+    JvTransparentButton1 = button("JvTransparentButton1", 282, 99, 82, 22, &HelpWindow::JvTransparentButton1Click);
+    JvTransparentButton3 = button("JvTransparentButton3", 282, 130, 82, 23, &HelpWindow::JvTransparentButton3Click);
 
     tonquil::applyDialogDpiRule(this);
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -49,22 +49,22 @@ TForm3::TForm3(std::function<int()> bookId, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TForm3::postCloseOk(TForm3 *window)
+void HelpWindow::postCloseOk(HelpWindow *window)
 {
     QCoreApplication::postEvent(window, new QEvent(CM_CLOSE));
 }
 
-void TForm3::postCloseCancel(TForm3 *window)
+void HelpWindow::postCloseCancel(HelpWindow *window)
 {
     QCoreApplication::postEvent(window, new QEvent(CM_CLOSE2));
 }
 
-bool TForm3::showsEnglish() const
+bool HelpWindow::showsEnglish() const
 {
     return m_english;
 }
 
-void TForm3::FormShow()
+void HelpWindow::FormShow()
 {
     m_english = m_bookId && m_bookId() > 2;
     if (m_english)
@@ -73,48 +73,48 @@ void TForm3::FormShow()
         Image1->lower();
 }
 
-void TForm3::showEvent(QShowEvent *event)
+void HelpWindow::showEvent(QShowEvent *event)
 {
     FormShow();
     QDialog::showEvent(event);
 }
 
-void TForm3::openDocument(const QString &english, const QString &spanish) const
+void HelpWindow::openDocument(const QString &english, const QString &spanish) const
 {
     tonquil::openExternal(QUrl::fromLocalFile(tonquil::executableFolder() + (m_english ? english : spanish)));
 }
 
-void TForm3::JvTransparentButton1Click()
+void HelpWindow::JvTransparentButton1Click()
 {
     openDocument(QStringLiteral("Tonquil_QuickStart.pdf"), QStringLiteral("Tonquil_InicioRapido.pdf"));
 }
 
-void TForm3::JvTransparentButton3Click()
+void HelpWindow::JvTransparentButton3Click()
 {
     openDocument(QStringLiteral("Tonquil_Manual(en).pdf"), QStringLiteral("Tonquil_Manual(es).pdf"));
 }
 
-void TForm3::JvTransparentButton5Click()
+void HelpWindow::JvTransparentButton5Click()
 {
     tonquil::openExternal(tonquil::serviceUrl(tonquil::servicekey::VideoChannelUrl));
 }
 
-void TForm3::JvTransparentButton8Click()
+void HelpWindow::JvTransparentButton8Click()
 {
     done(mrCancel);
 }
 
-void TForm3::CMClose()
+void HelpWindow::CMClose()
 {
     done(mrOk);
 }
 
-void TForm3::CMClose2()
+void HelpWindow::CMClose2()
 {
     done(mrCancel);
 }
 
-bool TForm3::event(QEvent *event)
+bool HelpWindow::event(QEvent *event)
 {
     if (event->type() == CM_CLOSE) {
         CMClose();

@@ -27,7 +27,7 @@ bool TMainForm::loadBook(int id, QString *error)
     return true;
 }
 
-void TMainForm::libroChange()
+void TMainForm::changeBook()
 {
     const int previousIndex = m_settings->languageIndex();
     m_settings->showLanguage(libro->currentIndex());
@@ -47,13 +47,13 @@ void TMainForm::libroChange()
         } else {
             if (pdf1->currentPageIndex() == 0) {
                 pdf1->setCurrentPageIndex(1);
-                Fcurpage = 1;
+                currentSpread = 1;
             }
             // The spread kept from the other book may lie beyond this one.
-            Fcurpage = tonquil::spreadInBook(Fcurpage, lastpag);
-            FormResize();
-            memo1->repaint();
-            memo2->repaint();
+            currentSpread = tonquil::spreadInBook(currentSpread, lastpag);
+            layoutPages();
+            leftPage->repaint();
+            rightPage->repaint();
         }
     }
     libro->clearFocus();

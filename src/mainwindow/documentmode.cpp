@@ -44,19 +44,19 @@ void TMainForm::createDocumentModeControls()
     auto *box = new PageBox(pdoc);
     box->setObjectName(QStringLiteral("Edit2"));
     box->setGeometry(182, 7, 97, 18); // the room between iprevious and idnext
-    connect(box, &PageBox::pageEntered, this, [this](const QString &text) { Edit2KeyDown(text); });
-    Edit2 = box;
+    connect(box, &PageBox::pageEntered, this, [this](const QString &text) { documentPageBoxEntered(text); });
+    documentPageBox = box;
     pdoc->hide();
 
-    pdfView = new DocumentView(pdf1, Layoutvirz);
-    pdfView->hide();
+    documentView = new DocumentView(pdf1, pageArea);
+    documentView->hide();
     connect(pdf1, &PdfDocument::selectedPageChanged, this, [this](int page) { pdf1SelectedPageChanged(page); });
 }
 
 void TMainForm::prepareDocumentView()
 {
-    pdfView->hide();
-    pdfView->setGeometry(Layoutvirz->rect());
+    documentView->hide();
+    documentView->setGeometry(pageArea->rect());
 }
 
 void TMainForm::showDocumentMode()
@@ -65,21 +65,21 @@ void TMainForm::showDocumentMode()
     inext->hide();
     pflip->hide();
     pdoc->show();
-    pdfView->setGeometry(Layoutvirz->rect());
-    pdfView->show();
-    pdfView->raise();
+    documentView->setGeometry(pageArea->rect());
+    documentView->show();
+    documentView->raise();
     hideLinks();
 }
 
 void TMainForm::flipClick()
 {
-    if (!memo1->isHidden()) {
+    if (!leftPage->isHidden()) {
         showDocumentMode();
-        pdfView->setZoomMode(ZoomMode::Pages);
+        documentView->setZoomMode(ZoomMode::Pages);
         const int T = lastpag - 2;
-        pdf1->setCurrentPageIndex(Fcurpage + 1 > T ? T : Fcurpage + 1);
-        memo1->hide();
-        memo2->hide();
+        pdf1->setCurrentPageIndex(currentSpread + 1 > T ? T : currentSpread + 1);
+        leftPage->hide();
+        rightPage->hide();
         setFlipPressed(true);
         return;
     }
@@ -87,66 +87,66 @@ void TMainForm::flipClick()
     inext->show();
     pflip->show();
     pdoc->hide();
-    pdfView->HideFindPanel();
+    documentView->HideFindPanel();
     // The spread that holds the page being read; the back pages that only this
     // view shows land on the last spread the flip book has.
-    Fcurpage = spreadInBook(pdf1->currentPageIndex(), lastpag);
+    currentSpread = spreadInBook(pdf1->currentPageIndex(), lastpag);
     placeSurfacesForSpread();
-    memo1->show();
-    memo2->show();
-    Carga(-1);
+    leftPage->show();
+    rightPage->show();
+    loadSpread(-1);
     // An unchanged spread is not reloaded: lay its links over the surfaces again.
     placeLinks();
-    pdfView->hide();
+    documentView->hide();
     setFlipPressed(false);
 }
 
 void TMainForm::zhorClick()
 {
     showDocumentMode();
-    pdfView->setZoomMode(ZoomMode::PageWidth);
+    documentView->setZoomMode(ZoomMode::PageWidth);
     // Two settings, so the view scrolls to the left page even when it was already current.
-    pdf1->setCurrentPageIndex(Fcurpage + 1);
-    pdf1->setCurrentPageIndex(Fcurpage);
-    memo1->hide();
-    memo2->hide();
+    pdf1->setCurrentPageIndex(currentSpread + 1);
+    pdf1->setCurrentPageIndex(currentSpread);
+    leftPage->hide();
+    rightPage->hide();
     setFlipPressed(true);
 }
 
 void TMainForm::idzoominClick()
 {
-    const int factor = pdfView->zoomFactor();
-    pdfView->setZoomMode(ZoomMode::None);
-    pdfView->setZoomFactor(factor + 20);
+    const int factor = documentView->zoomFactor();
+    documentView->setZoomMode(ZoomMode::None);
+    documentView->setZoomFactor(factor + 20);
 }
 
 void TMainForm::idzoomoutClick()
 {
-    const int factor = pdfView->zoomFactor();
-    pdfView->setZoomMode(ZoomMode::None);
-    pdfView->setZoomFactor(factor - 20);
+    const int factor = documentView->zoomFactor();
+    documentView->setZoomMode(ZoomMode::None);
+    documentView->setZoomFactor(factor - 20);
 }
 
 void TMainForm::findtextClick()
 {
-    pdfView->ShowFindPanel();
+    documentView->ShowFindPanel();
 }
 
 void TMainForm::pdf1SelectedPageChanged(int page)
 {
     if (pdf1->isLoaded())
-        Edit2->setCounterText(docCounterText(page, lastpag));
+        documentPageBox->setCounterText(docCounterText(page, lastpag));
 }
 
-void TMainForm::Edit2KeyDown(const QString &text)
+void TMainForm::documentPageBoxEntered(const QString &text)
 {
     int n = readZeroPrefixedNumber(text);
     if (n == 0)
         n = 1;
     if (n > lastpag)
         n = lastpag;
-    Fcurpage = n;
+    currentSpread = n;
     pdf1->setCurrentPageIndex(n);
     fondo->setFocus();
-    Edit2->setCounterText(docCounterText(n, lastpag));
+    documentPageBox->setCounterText(docCounterText(n, lastpag));
 }

@@ -24,39 +24,39 @@ bool TMainForm::tinyBook() const
     return lastpag < 3;
 }
 
-void TMainForm::FormResize()
+void TMainForm::layoutPages()
 {
     if (m_turn)
         m_turn->abort(); // its frames belong to the old size
     SpreadLayoutInput in;
     in.clientWidth = width();
     in.pageAreaHeight = fondo->height();
-    in.fcurpage = Fcurpage;
+    in.fcurpage = currentSpread;
     in.lastpag = lastpag;
     const SpreadLayout layout = computeSpreadLayout(in);
 
     Left->setGeometry(0, 0, layout.margin, fondo->height());
     right->setGeometry(fondo->width() - layout.margin, 0, layout.margin, fondo->height());
-    Layoutvirz->setGeometry(layout.margin, 0, layout.pagesWidth, fondo->height());
-    pdfView->setGeometry(Layoutvirz->rect()); // the document view fills the page area
+    pageArea->setGeometry(layout.margin, 0, layout.pagesWidth, fondo->height());
+    documentView->setGeometry(pageArea->rect()); // the document view fills the page area
     iprev->setGeometry(Left->rect());
     inext->setGeometry(right->rect());
-    memo1->setGeometry(layout.leftPage);
-    memo2->setGeometry(layout.rightPage);
+    leftPage->setGeometry(layout.leftPage);
+    rightPage->setGeometry(layout.rightPage);
     placeSurfacesForSpread();
     mousepos1 = layout.mousepos1;
     mousepos2 = layout.mousepos2;
     lomo = layout.spineShadeWidth;
     oldcurpage = -1;
-    Carga(-1);
+    loadSpread(-1);
 }
 
 void TMainForm::placeSurfacesForSpread()
 {
-    const SpreadPlacement placement = placeSpread(Fcurpage, lastpag, memo1->width());
-    memo1->move(placement.leftX, 0);
-    memo2->move(placement.rightX, 0);
-    (placement.leftOnTop ? memo1 : memo2)->raise();
+    const SpreadPlacement placement = placeSpread(currentSpread, lastpag, leftPage->width());
+    leftPage->move(placement.leftX, 0);
+    rightPage->move(placement.rightX, 0);
+    (placement.leftOnTop ? leftPage : rightPage)->raise();
 }
 
 QImage TMainForm::renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const
@@ -85,33 +85,33 @@ QImage TMainForm::renderPage(int page, PageSurface *surface, bool blank, bool sh
     return image;
 }
 
-void TMainForm::Carga(int mode)
+void TMainForm::loadSpread(int mode)
 {
     const LoadMode loadMode = static_cast<LoadMode>(mode);
-    const SpreadStep step = applyLoadMode(loadMode, Fcurpage, lastpag);
-    Fcurpage = step.fcurpage;
+    const SpreadStep step = applyLoadMode(loadMode, currentSpread, lastpag);
+    currentSpread = step.fcurpage;
     if (step.refused)
         return;
-    if (Fcurpage == oldcurpage) {
-        setpage();
-        Edit1->repaint();
+    if (currentSpread == oldcurpage) {
+        showSpreadCounter();
+        flipPageBox->repaint();
         return;
     }
-    oldcurpage = Fcurpage;
+    oldcurpage = currentSpread;
     if (!pdf1->isLoaded())
         return;
-    if (Fcurpage + 1 > lastpag && !(tinyBook() && Fcurpage == 0))
+    if (currentSpread + 1 > lastpag && !(tinyBook() && currentSpread == 0))
         return; // no right page: the view keeps what it shows
 
-    QImage &left = loadMode == LoadMode::Refresh ? bmp1 : bmp3;
-    QImage &right = loadMode == LoadMode::Refresh ? bmp2 : bmp4;
-    const SpreadPlacement placement = placeSpread(Fcurpage, lastpag, memo1->width());
+    QImage &left = loadMode == LoadMode::Refresh ? leftPicture : incomingLeft;
+    QImage &right = loadMode == LoadMode::Refresh ? rightPicture : incomingRight;
+    const SpreadPlacement placement = placeSpread(currentSpread, lastpag, leftPage->width());
     // A page that fails to render keeps its previous picture.
-    QImage page = renderPage(Fcurpage, memo1, !placement.leftShown, !isCoverPage(Fcurpage, lastpag), true);
+    QImage page = renderPage(currentSpread, leftPage, !placement.leftShown, !isCoverPage(currentSpread, lastpag), true);
     if (!page.isNull())
         left = page;
-    if (Fcurpage + 1 <= lastpag) {
-        page = renderPage(Fcurpage + 1, memo2, !placement.rightShown, !isCoverPage(Fcurpage + 1, lastpag), false);
+    if (currentSpread + 1 <= lastpag) {
+        page = renderPage(currentSpread + 1, rightPage, !placement.rightShown, !isCoverPage(currentSpread + 1, lastpag), false);
         if (!page.isNull())
             right = page;
     } else {
@@ -121,12 +121,12 @@ void TMainForm::Carga(int mode)
     if (const TurnDirection direction = turnDirection(loadMode); direction != TurnDirection::None) {
         // A turn already running goes on with these pages and ends on this spread.
         if (m_turn->running())
-            m_turn->setIncoming({bmp3, bmp4}, placement);
+            m_turn->setIncoming({incomingLeft, incomingRight}, placement);
         else
-            m_turn->start(direction, {bmp1, bmp2}, {bmp3, bmp4}, placement);
+            m_turn->start(direction, {leftPicture, rightPicture}, {incomingLeft, incomingRight}, placement);
         return; // the counter and the hotspots follow when the turn ends
     }
-    setpage();
+    showSpreadCounter();
     placeLinks();
 }
 
@@ -134,36 +134,36 @@ void TMainForm::turnFinished()
 {
     // Loads asked for during the turn may have changed the spread more than once:
     // end on the newest one, with the surfaces where that spread wants them.
-    bmp1 = bmp3;
-    bmp2 = bmp4;
+    leftPicture = incomingLeft;
+    rightPicture = incomingRight;
     placeSurfacesForSpread();
-    memo1->update();
-    memo2->update();
-    setpage();
+    leftPage->update();
+    rightPage->update();
+    showSpreadCounter();
     placeLinks();
 }
 
-void TMainForm::setpage()
+void TMainForm::showSpreadCounter()
 {
     if (!pdf1->isLoaded())
         return;
-    Edit1->setCounterText(flipCounterText(Fcurpage, lastpag));
+    flipPageBox->setCounterText(flipCounterText(currentSpread, lastpag));
 }
 
-void TMainForm::memo1Paint(QPainter &p)
+void TMainForm::paintLeftPage(QPainter &p)
 {
-    const QImage *picture = m_turn ? m_turn->pictureFor(memo1) : nullptr;
+    const QImage *picture = m_turn ? m_turn->pictureFor(leftPage) : nullptr;
     if (!picture)
-        picture = &bmp1;
+        picture = &leftPicture;
     if (!picture->isNull())
         p.drawImage(0, 0, *picture);
 }
 
-void TMainForm::memo2Paint(QPainter &p)
+void TMainForm::paintRightPage(QPainter &p)
 {
-    const QImage *picture = m_turn ? m_turn->pictureFor(memo2) : nullptr;
+    const QImage *picture = m_turn ? m_turn->pictureFor(rightPage) : nullptr;
     if (!picture)
-        picture = &bmp2;
+        picture = &rightPicture;
     if (!picture->isNull())
         p.drawImage(0, 0, *picture);
 }

@@ -20,7 +20,7 @@ void TMainForm::prepareSound()
 
 void TMainForm::play()
 {
-    if (!sonido)
+    if (!soundOn)
         return;
     Q_EMIT pageTurnSoundStarted();
     if (!MediaPlayer1)

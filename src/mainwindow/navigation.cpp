@@ -83,8 +83,8 @@ void TMainForm::createFlipBookControls()
     auto *box = new PageBox(pflip);
     box->setObjectName(QStringLiteral("Edit1"));
     box->setGeometry(183, 7, 97, 18); // the room between prior and next
-    connect(box, &PageBox::pageEntered, this, [this](const QString &text) { Edit1KeyDown(text); });
-    Edit1 = box;
+    connect(box, &PageBox::pageEntered, this, [this](const QString &text) { flipPageBoxEntered(text); });
+    flipPageBox = box;
 
     iprev = new MarginArrow(Left, QStringLiteral(":/artwork/arrow-prev.svg"));
     iprev->setObjectName(QStringLiteral("iprev"));
@@ -104,7 +104,7 @@ bool TMainForm::inFlipBookMode() const
 void TMainForm::firstClick()
 {
     if (inFlipBookMode())
-        Carga(int(LoadMode::First));
+        loadSpread(int(LoadMode::First));
     else
         pdf1->setCurrentPageIndex(1);
 }
@@ -112,7 +112,7 @@ void TMainForm::firstClick()
 void TMainForm::priorClick()
 {
     if (inFlipBookMode()) {
-        Carga(int(LoadMode::Back));
+        loadSpread(int(LoadMode::Back));
     } else if (const int c = pdf1->currentPageIndex(); c > 1) {
         pdf1->setCurrentPageIndex(c - 1);
     }
@@ -121,7 +121,7 @@ void TMainForm::priorClick()
 void TMainForm::nextClick()
 {
     if (inFlipBookMode()) {
-        Carga(int(LoadMode::Forward));
+        loadSpread(int(LoadMode::Forward));
     } else if (const int c = pdf1->currentPageIndex(); c < pdf1->pageCount() - 3) {
         pdf1->setCurrentPageIndex(c + 1);
     }
@@ -130,25 +130,25 @@ void TMainForm::nextClick()
 void TMainForm::lastClick()
 {
     if (inFlipBookMode())
-        Carga(int(LoadMode::Last));
+        loadSpread(int(LoadMode::Last));
     else
         pdf1->setCurrentPageIndex(pdf1->pageCount() - 3);
 }
 
-void TMainForm::IraPagina(int n)
+void TMainForm::jumpToPage(int n)
 {
-    const GoToPlan plan = goToPage(n, Fcurpage, lastpag);
-    Fcurpage = plan.fcurpage;
-    Carga(int(plan.mode));
+    const GoToPlan plan = goToPage(n, currentSpread, lastpag);
+    currentSpread = plan.fcurpage;
+    loadSpread(int(plan.mode));
     fondo->setFocus();
 }
 
-void TMainForm::Edit1KeyDown(const QString &text)
+void TMainForm::flipPageBoxEntered(const QString &text)
 {
-    IraPagina(readZeroPrefixedNumber(text));
+    jumpToPage(readZeroPrefixedNumber(text));
 }
 
-bool TMainForm::MsgHandler(QEvent *event)
+bool TMainForm::handleNavigationEvent(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
@@ -175,7 +175,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_hookInstalled && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)
         && !m_closed && pdf1->isLoaded())
-        return MsgHandler(event);
+        return handleNavigationEvent(event);
     return QWidget::eventFilter(watched, event);
 }
 
