@@ -1,5 +1,7 @@
 #include "app/messagebox.h"
 
+#include "app/centring.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -46,8 +48,7 @@ QMessageBox::StandardButton showTitledMessage(QWidget *parent, const QString &ti
     if (!parent) {
         // No owner window yet: centre the box on the screen.
         box.adjustSize();
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            box.move(screen->availableGeometry().center() - box.rect().center());
+        centreOnScreen(&box);
     }
     // The box must take the keyboard, even when no window of ours had it before.
     QTimer::singleShot(0, &box, [&box] {

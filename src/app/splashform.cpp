@@ -1,5 +1,6 @@
 #include "app/splashform.h"
 
+#include "app/centring.h"
 #include "app/dpi.h"
 #include "controls/artwork.h"
 
@@ -42,8 +43,7 @@ Tsplashform::Tsplashform(QWidget *parent)
     // Magenta marks the parts of the picture that are see-through; the mask is in logical pixels.
     const QPixmap logical = splashPicture(1.0).scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     setMask(logical.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    tonquil::centreOnScreen(this);
 }
 
 void Tsplashform::paintEvent(QPaintEvent *)

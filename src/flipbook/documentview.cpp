@@ -2,6 +2,7 @@
 
 #include "flipbook/handtool.h"
 #include "flipbook/pdfdocument.h"
+#include "flipbook/spreadlayout.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setContextMenuPolicy(Qt::NoContextMenu); // an empty popup menu
     QPalette palette = m_view->palette();
-    palette.setColor(QPalette::Dark, QColor(0x33, 0x33, 0x33)); // the page area's colour around the pages
+    palette.setColor(QPalette::Dark, pageAreaColour); // around the pages, as in the flip book
     m_view->setPalette(palette);
     new HandTool(m_view);
 

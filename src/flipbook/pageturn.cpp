@@ -1,11 +1,11 @@
 #include "flipbook/pageturn.h"
 
+#include "flipbook/spreadlayout.h"
+
 #include <QPainter>
 #include <QWidget>
 
 namespace tonquil {
-
-static const QColor pageAreaColour(0x33, 0x33, 0x33);
 
 PageTurn::PageTurn(QWidget *leftSurface, QWidget *rightSurface, QObject *parent)
     : QObject(parent)

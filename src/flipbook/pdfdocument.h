@@ -71,7 +71,6 @@ public:
     // The viewer's current page; out-of-range values are clamped.
     int currentPageIndex() const { return m_currentPage; }
     void setCurrentPageIndex(int page);
-    int rotationAngle() const { return 0; }
 
     // For the document-mode view only.
     QPdfDocument *engine() const { return m_engine.get(); }

@@ -6,6 +6,7 @@
 #include "controls/artwork.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
+#include "flipbook/spreadlayout.h"
 #include "mainwindow/headerlayout.h"
 #include "services/beatrell.h"
 #include "services/kestrow.h"
@@ -71,7 +72,7 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     setFont(font);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(51, 51, 51));
+    pal.setColor(QPalette::Window, tonquil::pageAreaColour);
     setPalette(pal);
     setMinimumSize(tonquil::minimumWindowSize);
     resize(tonquil::normalWindowSize);
@@ -97,10 +98,10 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->resize(121, 33);
 
-    fondo = panel(this, "fondo", QColor(51, 51, 51));
+    fondo = panel(this, "fondo", tonquil::pageAreaColour);
     Left = panel(fondo, "Left", QColor(128, 128, 128));
     right = panel(fondo, "right", QColor(128, 128, 128));
-    pageArea = panel(fondo, "Layoutvirz", QColor(51, 51, 51));
+    pageArea = panel(fondo, "Layoutvirz", tonquil::pageAreaColour);
     leftPage = new PageSurface(pageArea);
     leftPage->setObjectName(QStringLiteral("memo1"));
     leftPage->onPaint = [this](QPainter &p) { paintLeftPage(p); };

@@ -16,7 +16,6 @@
 
 using namespace tonquil;
 
-static const QColor pageAreaColour(0x33, 0x33, 0x33);
 
 bool TMainForm::tinyBook() const
 {

@@ -1,5 +1,6 @@
 #include "services/helpwindow.h"
 
+#include "app/centring.h"
 #include "app/dpi.h"
 #include "app/installpath.h"
 #include "controls/transparentbutton.h"
@@ -44,9 +45,7 @@ HelpWindow::HelpWindow(std::function<int()> bookId, QWidget *parent)
     JvTransparentButton3 = button("JvTransparentButton3", 282, 130, 82, 23, &HelpWindow::JvTransparentButton3Click);
 
     tonquil::applyDialogDpiRule(this);
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    tonquil::centreOnScreen(this, parent ? parent->screen() : nullptr);
 }
 
 void HelpWindow::postCloseOk(HelpWindow *window)

@@ -1,5 +1,6 @@
 #include "services/installerwindow.h"
 
+#include "app/centring.h"
 #include "app/dpi.h"
 #include "app/installpath.h"
 #include "app/messagebox.h"
@@ -68,8 +69,7 @@ InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
     connect(&m_download, &InstallerDownload::finished, this, &InstallerWindow::downloadFinished);
 
     tonquil::applyDialogDpiRule(this);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    tonquil::centreOnScreen(this);
 }
 
 QLabel *InstallerWindow::makeInfoLabel(int x, int y)
