@@ -177,8 +177,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     TMainForm::splashPauseMs = 0;
-    tonquil::setMessageHandler([](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
+    tonquil::setMessageHandler([](const tonquil::MessageRequest &request) {
+        std::fprintf(stderr, "%s\n", qPrintable(request.text));
         return QMessageBox::Ok;
     });
 

@@ -699,7 +699,7 @@ int main(int argc, char **argv)
     TMainForm::splashPauseMs = 0;
     Soak soak(seed, parser.isSet(keepGoingOption));
     soak.trace = parser.isSet(traceOption);
-    tonquil::setMessageRequestHandler([&soak](const tonquil::MessageRequest &request) {
+    tonquil::setMessageHandler([&soak](const tonquil::MessageRequest &request) {
         soak.messages.append(request.text);
         // Questions are declined, so no download or program starts.
         if (request.buttons & QMessageBox::No)

@@ -152,9 +152,9 @@ void prepareReaderTests(QStringList *messages)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     TMainForm::splashPauseMs = 0;
-    tonquil::setMessageHandler([messages](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+    tonquil::setMessageHandler([messages](const tonquil::MessageRequest &request) {
         if (messages)
-            messages->append(text);
+            messages->append(request.text);
         return QMessageBox::Ok;
     });
 }

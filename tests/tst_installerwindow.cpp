@@ -83,8 +83,8 @@ private Q_SLOTS:
             m_started.append({program, arguments, testsupport::readBytes(program)});
             return !m_startFails;
         });
-        setMessageHandler([this](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
-            m_messages.append(text);
+        setMessageHandler([this](const tonquil::MessageRequest &request) {
+            m_messages.append(request.text);
             return QMessageBox::Ok;
         });
         InstallerDownload::stallTimeoutMs = 1000;

@@ -44,8 +44,8 @@ private Q_SLOTS:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         TMainForm::splashPauseMs = 0;
-        tonquil::setMessageHandler([this](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
-            m_messages.append(text);
+        tonquil::setMessageHandler([this](const tonquil::MessageRequest &request) {
+            m_messages.append(request.text);
             return QMessageBox::Ok;
         });
     }
@@ -215,8 +215,8 @@ private Q_SLOTS:
         store.sync();
 
         bool splashShownUnderBox = true;
-        tonquil::setMessageHandler([&](QWidget *, const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
-            m_messages.append(text);
+        tonquil::setMessageHandler([&](const tonquil::MessageRequest &request) {
+            m_messages.append(request.text);
             splashShownUnderBox = splashWindow() && splashWindow()->isVisible();
             QTest::qWait(1500); // the user reads the box while the event loop runs
             return QMessageBox::Ok;

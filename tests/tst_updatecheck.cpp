@@ -55,7 +55,7 @@ class TestUpdateCheck : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        setMessageRequestHandler([this](const MessageRequest &r) {
+        setMessageHandler([this](const MessageRequest &r) {
             m_boxes.append(r);
             return m_answer;
         });

@@ -19,17 +19,6 @@ void setMessageHandler(MessageHandler h)
     handler() = std::move(h);
 }
 
-static MessageRequestHandler &requestHandler()
-{
-    static MessageRequestHandler h;
-    return h;
-}
-
-void setMessageRequestHandler(MessageRequestHandler h)
-{
-    requestHandler() = std::move(h);
-}
-
 QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons)
 {
@@ -39,10 +28,8 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text, QM
 QMessageBox::StandardButton showTitledMessage(QWidget *parent, const QString &title, const QString &text,
                                               QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
 {
-    if (requestHandler())
-        return requestHandler()({parent, title, text, icon, buttons});
     if (handler())
-        return handler()(parent, text, icon, buttons);
+        return handler()({parent, title, text, icon, buttons});
     QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     if (!parent) {

@@ -6,12 +6,6 @@
 
 namespace tonquil {
 
-using MessageHandler = std::function<QMessageBox::StandardButton(
-        QWidget *parent, const QString &text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)>;
-
-// Replaces the real boxes (tests); an empty handler restores them.
-void setMessageHandler(MessageHandler handler);
-
 // A plain-text message box with the application title as its caption.
 QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text,
                                         QMessageBox::Icon icon = QMessageBox::NoIcon,
@@ -31,10 +25,10 @@ struct MessageRequest
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
 };
-using MessageRequestHandler = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
+using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
 
-// Answers every box, titled or not, ahead of the plain handler (tests); an empty handler removes it.
-void setMessageRequestHandler(MessageRequestHandler handler);
+// Answers every box instead of showing it (tests); an empty handler restores the real boxes.
+void setMessageHandler(MessageHandler handler);
 
 // The program's title, caption of its message boxes and name of its running instance.
 inline constexpr char16_t applicationTitle[] = u"Norvane Tonquil v1.0";
