@@ -56,9 +56,8 @@ bool writeDatabase(const QString &file, const QByteArray &pdf)
         db.setDatabaseName(file);
         ok = db.open();
         QSqlQuery q(db);
-        ok = ok && q.exec(QStringLiteral("CREATE TABLE datab (id INTEGER PRIMARY KEY, libro BLOB, language TEXT, tipo TEXT)"))
-             && q.exec(QStringLiteral("CREATE TABLE links (id INTEGER PRIMARY KEY, page INTEGER, x INTEGER, y INTEGER, xx INTEGER, yy INTEGER, irpagina INTEGER, url TEXT, libroID INTEGER)"))
-             && q.exec(QStringLiteral("CREATE TABLE config (idioma INTEGER, effecto INTEGER, lastpage INTEGER)"));
+        for (const QString &statement : Tdb::schema())
+            ok = ok && q.exec(statement);
         q.prepare(QStringLiteral("INSERT INTO datab (id, libro, language, tipo) VALUES (3, ?, 'English', 'E')"));
         q.addBindValue(pdf);
         ok = ok && q.exec();

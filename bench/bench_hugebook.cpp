@@ -8,6 +8,7 @@
 // loads a second book of the same size. Each book is measured in a fresh process.
 #include "app/messagebox.h"
 #include "app/startup.h"
+#include "book/database.h"
 #include "flipbook/documentview.h"
 #include "flipbook/pdfdocument.h"
 #include "mainwindow/mainform.h"
@@ -83,9 +84,8 @@ bool writeDatabase(const QString &file, const QString &pdfPath)
         db.setDatabaseName(file);
         ok = db.open();
         QSqlQuery q(db);
-        ok = ok && q.exec(QStringLiteral("CREATE TABLE datab (id INTEGER PRIMARY KEY, libro BLOB, language TEXT, tipo TEXT)"))
-             && q.exec(QStringLiteral("CREATE TABLE links (id INTEGER PRIMARY KEY, page INTEGER, x INTEGER, y INTEGER, xx INTEGER, yy INTEGER, irpagina INTEGER, url TEXT, libroID INTEGER)"))
-             && q.exec(QStringLiteral("CREATE TABLE config (idioma INTEGER, effecto INTEGER, lastpage INTEGER)"));
+        for (const QString &statement : Tdb::schema())
+            ok = ok && q.exec(statement);
         for (const char *row : {"(1, ?, 'Español', 'S')", "(3, ?, 'English', 'E')"}) {
             q.prepare(QStringLiteral("INSERT INTO datab (id, libro, language, tipo) VALUES ") + QLatin1StringView(row));
             q.addBindValue(bytes);

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "app/messagebox.h"
+#include "book/database.h"
 #include "app/startup.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/spreadmodel.h"
@@ -92,11 +93,7 @@ QByteArray makePdf(int pages, double widthPt, double heightPt)
 
 QStringList defaultSchema()
 {
-    return {
-        QStringLiteral("CREATE TABLE datab (id INTEGER PRIMARY KEY AUTOINCREMENT, libro BLOB, language VARCHAR(50), tipo VARCHAR(1))"),
-        QStringLiteral("CREATE TABLE links (id INTEGER PRIMARY KEY AUTOINCREMENT, page INTEGER, x INTEGER, y INTEGER, xx INTEGER, yy INTEGER, irpagina INTEGER, url VARCHAR(255), libroID INTEGER)"),
-        QStringLiteral("CREATE TABLE config (idioma INTEGER, effecto INTEGER, lastpage INTEGER)"),
-    };
+    return Tdb::schema();
 }
 
 bool makeBookDatabase(const QString &path, const QList<BookFixture> &books, const QList<LinkFixture> &links,

@@ -17,6 +17,17 @@
 #include <limits>
 
 const QString Tdb::connectionName = QStringLiteral("dbMain");
+QStringList Tdb::schema()
+{
+    return {
+        QStringLiteral("CREATE TABLE datab (id INTEGER PRIMARY KEY AUTOINCREMENT, libro BLOB, language VARCHAR(50), "
+                       "tipo VARCHAR(1))"),
+        QStringLiteral("CREATE TABLE links (id INTEGER PRIMARY KEY AUTOINCREMENT, page INTEGER, x INTEGER, y INTEGER, "
+                       "xx INTEGER, yy INTEGER, irpagina INTEGER, url VARCHAR(255), libroID INTEGER)"),
+        QStringLiteral("CREATE TABLE config (idioma INTEGER, effecto INTEGER, lastpage INTEGER)"),
+    };
+}
+
 const QString Tdb::missingDatabaseMessage = QStringLiteral("Error in program. Re-install it...");
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,9 @@ public:
     QList<LinkRow> linksOf(int bookId, int page, QString *error = nullptr) const;
 
     QString fileName() const { return m_fileName; }
+
+    // The statements that make an empty book database of the reader's schema.
+    static QStringList schema();
 
     static const QString connectionName;
     static const QString missingDatabaseMessage;

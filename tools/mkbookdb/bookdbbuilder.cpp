@@ -1,5 +1,6 @@
 #include "bookdbbuilder.h"
 
+#include "book/database.h"
 #include "flipbook/pdfdocument.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -252,13 +254,8 @@ QString writeDatabase(const QString &outPath, const QList<BookSpec> &books,
             };
             if (!db.transaction())
                 error = sqlError(QStringLiteral("begin"), db.lastError());
-            if (error.isEmpty()
-                && exec(QStringLiteral("CREATE TABLE datab (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                       "libro BLOB, language VARCHAR(50), tipo VARCHAR(1))"))
-                && exec(QStringLiteral("CREATE TABLE links (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                       "page INTEGER, x INTEGER, y INTEGER, xx INTEGER, yy INTEGER, "
-                                       "irpagina INTEGER, url VARCHAR(255), libroID INTEGER)"))
-                && exec(QStringLiteral("CREATE TABLE config (idioma INTEGER, effecto INTEGER, lastpage INTEGER)"))) {
+            const QStringList schema = Tdb::schema();
+            if (error.isEmpty() && std::all_of(schema.begin(), schema.end(), exec)) {
                 query.prepare(QStringLiteral("INSERT INTO datab (id, libro, language, tipo) VALUES (?, ?, ?, ?)"));
                 for (const BookSpec &book : books) {
                     query.addBindValue(book.id);
