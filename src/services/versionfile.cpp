@@ -1,5 +1,7 @@
 #include "services/versionfile.h"
 
+#include "app/textlines.h"
+
 #include <QStringDecoder>
 
 namespace tonquil {
@@ -17,19 +19,7 @@ static QString decodeText(const QByteArray &bytes)
 
 QStringList readVersionLines(const QByteArray &bytes)
 {
-    const QString text = decodeText(bytes);
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        lines.append(text.mid(start, end - start));
-        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
-            ++end;
-        start = end + 1;
-    }
-    return lines;
+    return textLines(decodeText(bytes));
 }
 
 // Characters a terminal gives two columns: they take about twice the room in a box too.

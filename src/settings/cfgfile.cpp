@@ -1,6 +1,7 @@
 #include "settings/cfgfile.h"
 
 #include "app/savefile.h"
+#include "app/textlines.h"
 #include "app/writablefile.h"
 #include "flipbook/numbers.h"
 
@@ -15,17 +16,7 @@ CfgText parseCfg(const QByteArray &bytes)
     QByteArray text = bytes;
     if (text.startsWith("\xEF\xBB\xBF")) // an editor's byte-order mark is not part of the number
         text.remove(0, 3);
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size() && lines.size() < 2) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        lines.append(QString::fromLocal8Bit(text.mid(start, end - start)));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
+    const QStringList lines = textLines(QString::fromLocal8Bit(text), 2);
     return {lines.value(0), lines.value(1)};
 }
 
