@@ -9,48 +9,23 @@ class TestJoyFrame : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void placedSize_data()
+    // A button is one frame of its strip, whatever size it was placed at.
+    void frameSize_data()
     {
-        QTest::addColumn<QSize>("requested");
-        QTest::addColumn<bool>("hasStrip");
         QTest::addColumn<QSize>("strip");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("new button: default strip overrides 100 x 25")
-            << QSize(100, 25) << true << QSize(250, 50) << QSize(50, 50);
-        QTest::newRow("header switch strip") << QSize(50, 50) << true << QSize(435, 20) << QSize(87, 20);
-        QTest::newRow("later request keeps the frame") << QSize(100, 40) << true << QSize(435, 20) << QSize(87, 20);
-        QTest::newRow("remainder columns are dropped") << QSize(50, 50) << true << QSize(437, 20) << QSize(87, 20);
-        QTest::newRow("frame buttons") << QSize(0, 0) << true << QSize(95, 19) << QSize(19, 19);
-        QTest::newRow("strip narrower than five pixels") << QSize(50, 50) << true << QSize(4, 20) << QSize(0, 20);
-        QTest::newRow("empty strip hides the button") << QSize(50, 50) << true << QSize(0, 0) << QSize(0, 0);
-        QTest::newRow("no strip yet: request stands") << QSize(250, 50) << false << QSize() << QSize(250, 50);
+        QTest::newRow("header switch strip") << QSize(435, 20) << QSize(87, 20);
+        QTest::newRow("remainder columns are dropped") << QSize(437, 20) << QSize(87, 20);
+        QTest::newRow("frame buttons") << QSize(95, 19) << QSize(19, 19);
+        QTest::newRow("strip narrower than five pixels") << QSize(4, 20) << QSize(0, 20);
+        QTest::newRow("empty strip hides the button") << QSize(0, 0) << QSize(0, 0);
+        QTest::newRow("negative sizes count as none") << QSize(-5, -1) << QSize(0, 0);
     }
-    void placedSize()
+    void frameSize()
     {
-        QFETCH(QSize, requested);
-        QFETCH(bool, hasStrip);
         QFETCH(QSize, strip);
         QFETCH(QSize, expected);
-        QCOMPARE(tonquil::joyframe::placedSize(requested, hasStrip, strip), expected);
-    }
-
-    void stripAsksForResize_data()
-    {
-        QTest::addColumn<QSize>("strip");
-        QTest::addColumn<int>("buttonWidth");
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("new frame width") << QSize(435, 20) << 50 << true;
-        QTest::newRow("same frame width") << QSize(435, 20) << 87 << false;
-        QTest::newRow("same frame width after remainder") << QSize(437, 20) << 87 << false;
-        QTest::newRow("zero height") << QSize(435, 0) << 50 << false;
-        QTest::newRow("zero width") << QSize(0, 20) << 50 << false;
-    }
-    void stripAsksForResize()
-    {
-        QFETCH(QSize, strip);
-        QFETCH(int, buttonWidth);
-        QFETCH(bool, expected);
-        QCOMPARE(tonquil::joyframe::stripAsksForResize(strip, buttonWidth), expected);
+        QCOMPARE(tonquil::joyframe::frameSize(strip), expected);
     }
 
     void glyphIndex_data()

@@ -95,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(target.url, url);
         QCOMPARE(target.refused, expected == u"refused");
 
-        openExternal(tonquil::linkTarget(text, installFolder()));
+        openExternal(target.url);
         QCOMPARE(m_opened, url.isEmpty() ? QList<QUrl>{} : QList<QUrl>{url});
     }
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
     {
         QString folder = installFolder();
         folder.chop(1);
-        QCOMPARE(tonquil::linkTarget(QStringLiteral("manual.pdf"), folder),
+        QCOMPARE(resolveLink(QStringLiteral("manual.pdf"), folder).url,
                  QUrl::fromLocalFile(installFolder() + QStringLiteral("manual.pdf")));
     }
 };

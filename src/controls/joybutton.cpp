@@ -34,7 +34,6 @@ TjoyButton::TjoyButton(QWidget *parent)
     FGraphic = &FGraphico;
     fitToStrip();
     move(0, 0);
-    DisablePressAndHold();
 }
 
 QImage TjoyButton::defaultStrip()

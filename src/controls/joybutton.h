@@ -85,8 +85,6 @@ public:
 
     int GlyphIndex() const;
     bool CheckClick(int x, int y) const;
-    // Press and hold is a Windows tablet gesture on native windows; ours are not.
-    void DisablePressAndHold() {}
 
     // The built-in strip "jvbutton": five white 50 x 50 frames, each outlined in black.
     static QImage defaultStrip();

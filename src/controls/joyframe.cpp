@@ -7,16 +7,6 @@ QSize frameSize(QSize strip)
     return {qMax(0, strip.width()) / frameCount, qMax(0, strip.height())};
 }
 
-QSize placedSize(QSize requested, bool hasStrip, QSize strip)
-{
-    return hasStrip ? frameSize(strip) : requested;
-}
-
-bool stripAsksForResize(QSize strip, int buttonWidth)
-{
-    return strip.width() > 0 && strip.height() > 0 && strip.width() / frameCount != buttonWidth;
-}
-
 int glyphIndex(const ButtonState &s)
 {
     if (!s.enabled)

@@ -17,14 +17,6 @@ enum Frame { Up = 0, Pressed = 1, Disabled = 2, DisabledDown = 3, Hot = 4 };
 // One frame of a strip: a fifth of its width (remainder columns are never shown), its full height.
 QSize frameSize(QSize strip);
 
-// The size a button takes for a placement request: one frame of its strip,
-// whatever was asked; without a strip the request stands.
-QSize placedSize(QSize requested, bool hasStrip, QSize strip);
-
-// Whether a strip change asks for a new size: only a non-empty strip whose
-// frame width differs from the button's.
-bool stripAsksForResize(QSize strip, int buttonWidth);
-
 struct ButtonState
 {
     bool enabled = true;

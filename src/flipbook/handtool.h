@@ -15,7 +15,6 @@ public:
     // Works on the area's viewport and shows an open hand over it; the area owns the tool.
     explicit HandTool(QAbstractScrollArea *area);
 
-    bool isDragging() const { return m_dragging; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

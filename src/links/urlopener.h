@@ -18,9 +18,6 @@ struct LinkTarget
 };
 LinkTarget resolveLink(const QString &text, const QString &folder);
 
-// The URL alone: empty when nothing opens.
-inline QUrl linkTarget(const QString &text, const QString &folder) { return resolveLink(text, folder).url; }
-
 // Opens it in the default browser or viewer, never through a shell.
 void openExternal(const QUrl &url);
 

@@ -36,9 +36,6 @@ public:
     int languageIndex() const;
     void showLanguage(int index);
 
-    // The file that loadcfg read and savecfg writes.
-    QString cfgPath() const { return m_cfgPath; }
-
     QString txtlibro;
     QString txtsonido;
 
