@@ -7,6 +7,7 @@
 #include "flipbook/pagebox.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadmodel.h"
+#include "mainwindow/buttonbar.h"
 
 #include <QLabel>
 
@@ -14,22 +15,26 @@ using namespace tonquil;
 
 void TMainForm::createDocumentModeControls()
 {
-    pdoc = new QWidget(Panel3);
-    pdoc->setObjectName(QStringLiteral("pdoc"));
-    pdoc->setGeometry(0, 5, 477, 33);
-    auto *Image3 = new QLabel(pdoc);
-    Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setGeometry(0, -3, 477, 40);
-    Image3->setPixmap(barPicture(QStringLiteral(":/artwork/pdoc.svg")));
-
-    iflip = barButton(pdoc, "iflip", 8, 32, QStringLiteral("Flip Book"));
-    findtext = barButton(pdoc, "findtext", 52, 32, QStringLiteral("Find Keyword"));
-    ifirst = barButton(pdoc, "ifirst", 99, 32, QStringLiteral("First Page"));
-    iprevious = barButton(pdoc, "iprevious", 146, 32, QStringLiteral("Previous Page"));
-    idnext = barButton(pdoc, "idnext", 283, 32, QStringLiteral("Next Page"));
-    idlast = barButton(pdoc, "idlast", 329, 32, QStringLiteral("Last Page"));
-    idzoomout = barButton(pdoc, "idzoomout", 377, 32, QStringLiteral("Zoom Out"));
-    idzoomin = barButton(pdoc, "idzoomin", 423, 32, QStringLiteral("Zoom In"));
+    auto *bar = new ButtonBar({"pdoc", "Image3", QStringLiteral(":/artwork/pdoc.svg"),
+                               {{"iflip", 8, 32, QStringLiteral("Flip Book")},
+                                {"findtext", 52, 32, QStringLiteral("Find Keyword")},
+                                {"ifirst", 99, 32, QStringLiteral("First Page")},
+                                {"iprevious", 146, 32, QStringLiteral("Previous Page")},
+                                {"idnext", 283, 32, QStringLiteral("Next Page")},
+                                {"idlast", 329, 32, QStringLiteral("Last Page")},
+                                {"idzoomout", 377, 32, QStringLiteral("Zoom Out")},
+                                {"idzoomin", 423, 32, QStringLiteral("Zoom In")}},
+                               "Edit2", QRect(182, 7, 97, 18)}, // the box fills the room between iprevious and idnext
+                              Panel3);
+    pdoc = bar;
+    iflip = bar->button("iflip");
+    findtext = bar->button("findtext");
+    ifirst = bar->button("ifirst");
+    iprevious = bar->button("iprevious");
+    idnext = bar->button("idnext");
+    idlast = bar->button("idlast");
+    idzoomout = bar->button("idzoomout");
+    idzoomin = bar->button("idzoomin");
     connect(iflip, &QAbstractButton::clicked, this, [this] { flipClick(); });
     connect(findtext, &QAbstractButton::clicked, this, [this] { findtextClick(); });
     connect(ifirst, &QAbstractButton::clicked, this, [this] { firstClick(); });
@@ -41,11 +46,8 @@ void TMainForm::createDocumentModeControls()
     connect(doc, &QAbstractButton::clicked, this, [this] { flipClick(); });
     connect(zhor, &QAbstractButton::clicked, this, [this] { zhorClick(); });
 
-    auto *box = new PageBox(pdoc);
-    box->setObjectName(QStringLiteral("Edit2"));
-    box->setGeometry(182, 7, 97, 18); // the room between iprevious and idnext
-    connect(box, &PageBox::pageEntered, this, [this](const QString &text) { documentPageBoxEntered(text); });
-    documentPageBox = box;
+    documentPageBox = bar->pageBox();
+    connect(documentPageBox, &PageBox::pageEntered, this, [this](const QString &text) { documentPageBoxEntered(text); });
     pdoc->hide();
 
     documentView = new DocumentView(pdf1, pageArea);

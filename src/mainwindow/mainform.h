@@ -189,8 +189,6 @@ private:
     void createDocumentModeControls();
     void showDocumentMode();
     void setFlipPressed(bool pressed);
-    QPixmap barPicture(const QString &resource) const;
-    TransparentButton *barButton(QWidget *bar, const char *name, int x, int width, const QString &hint);
     bool tinyBook() const;
     QImage renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const;
     void turnFinished();

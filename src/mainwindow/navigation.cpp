@@ -7,6 +7,7 @@
 #include "flipbook/pagebox.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadmodel.h"
+#include "mainwindow/buttonbar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,46 +46,31 @@ private:
 
 } // namespace
 
-QPixmap TMainForm::barPicture(const QString &resource) const
-{
-    return QPixmap::fromImage(loadArtwork(resource, devicePixelRatioF()));
-}
-
-TransparentButton *TMainForm::barButton(QWidget *bar, const char *name, int x, int width, const QString &hint)
-{
-    auto *button = new TransparentButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(x, 0, width, 32);
-    button->setPlainHint(hint);
-    return button;
-}
-
 void TMainForm::createFlipBookControls()
 {
-    pflip = new QWidget(Panel3);
-    pflip->setObjectName(QStringLiteral("pflip"));
-    pflip->setGeometry(0, 5, 477, 33);
-    auto *Image2 = new QLabel(pflip);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(0, -3, 477, 40);
-    Image2->setPixmap(barPicture(QStringLiteral(":/artwork/pflip.svg")));
-
-    doc = barButton(pflip, "doc", 53, 32, QStringLiteral("One Page"));
-    first = barButton(pflip, "first", 102, 32, QStringLiteral("First Page"));
-    prior = barButton(pflip, "prior", 149, 32, QStringLiteral("Previous Page"));
-    next = barButton(pflip, "next", 282, 32, QStringLiteral("Next Page"));
-    last = barButton(pflip, "last", 320, 38, QStringLiteral("Last Page"));
-    zhor = barButton(pflip, "zhor", 376, 32, QStringLiteral("Fit to Width"));
+    auto *bar = new ButtonBar({"pflip", "Image2", QStringLiteral(":/artwork/pflip.svg"),
+                               {{"doc", 53, 32, QStringLiteral("One Page")},
+                                {"first", 102, 32, QStringLiteral("First Page")},
+                                {"prior", 149, 32, QStringLiteral("Previous Page")},
+                                {"next", 282, 32, QStringLiteral("Next Page")},
+                                {"last", 320, 38, QStringLiteral("Last Page")},
+                                {"zhor", 376, 32, QStringLiteral("Fit to Width")}},
+                               "Edit1", QRect(183, 7, 97, 18)}, // the box fills the room between prior and next
+                              Panel3);
+    pflip = bar;
+    doc = bar->button("doc");
+    first = bar->button("first");
+    prior = bar->button("prior");
+    next = bar->button("next");
+    last = bar->button("last");
+    zhor = bar->button("zhor");
     connect(first, &QAbstractButton::clicked, this, [this] { firstClick(); });
     connect(prior, &QAbstractButton::clicked, this, [this] { priorClick(); });
     connect(next, &QAbstractButton::clicked, this, [this] { nextClick(); });
     connect(last, &QAbstractButton::clicked, this, [this] { lastClick(); });
 
-    auto *box = new PageBox(pflip);
-    box->setObjectName(QStringLiteral("Edit1"));
-    box->setGeometry(183, 7, 97, 18); // the room between prior and next
-    connect(box, &PageBox::pageEntered, this, [this](const QString &text) { flipPageBoxEntered(text); });
-    flipPageBox = box;
+    flipPageBox = bar->pageBox();
+    connect(flipPageBox, &PageBox::pageEntered, this, [this](const QString &text) { flipPageBoxEntered(text); });
 
     iprev = new MarginArrow(Left, QStringLiteral(":/artwork/arrow-prev.svg"));
     iprev->setObjectName(QStringLiteral("iprev"));
