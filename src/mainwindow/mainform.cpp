@@ -45,20 +45,6 @@ Widget *panel(QWidget *parent, const char *name, QColor colour)
 
 } // namespace
 
-void PageSurface::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    if (onPaint)
-        onPaint(p);
-}
-
-void PageSurface::mouseMoveEvent(QMouseEvent *event)
-{
-    if (onMouseMove)
-        onMouseMove(event);
-    QWidget::mouseMoveEvent(event);
-}
-
 TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_database(database)

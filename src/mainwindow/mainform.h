@@ -2,6 +2,8 @@
 #pragma once
 
 #include "flipbook/pagebox.h"
+#include "flipbook/pagesurface.h"
+#include "mainwindow/headerstrip.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -18,7 +20,6 @@ class QLineEdit;
 class QTimer;
 class QMediaPlayer;
 class QAudioOutput;
-class PageSurface;
 class TransparentButton;
 
 namespace tonquil {
@@ -32,26 +33,6 @@ class HelpWindow;
 class QDialog;
 class Tdb;
 class TConfig;
-
-// The header strip: a drag moves the window, a double-click maximises or restores it.
-class HeaderStrip : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    std::function<void()> onDrag;
-    std::function<void()> onDoubleClick;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    QPoint m_pressAt;
-    bool m_pressed = false;
-};
 
 class TMainForm : public QWidget
 {
@@ -217,18 +198,4 @@ private:
     bool m_hookInstalled = false;
     tonquil::PageTurn *m_turn = nullptr;
     tonquil::LinkLayer *m_links = nullptr; // made with the start
-};
-
-// A page surface: a plain widget whose painting the main window does.
-class PageSurface : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    std::function<void(QPainter &)> onPaint;
-    std::function<void(QMouseEvent *)> onMouseMove;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 };

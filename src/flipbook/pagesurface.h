@@ -1,0 +1,20 @@
+// A page surface: a plain widget painted and followed by whoever owns it.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QPainter;
+
+class PageSurface : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    std::function<void(QPainter &)> onPaint;
+    std::function<void(QMouseEvent *)> onMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+};
