@@ -5,6 +5,7 @@
 #include "book/database.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadmodel.h"
+#include "mainwindow/navigationfilter.h"
 #include "settings/configform.h"
 
 #include <QComboBox>
@@ -24,6 +25,9 @@ bool TMainForm::loadBook(int id, QString *error)
     }
     m_database->setCurrentBookId(book->id);
     lastpag = pdf1->pageCount() - 1;
+    // The keys and the wheel turn pages once there are pages to turn.
+    if (m_navigation && !m_closed)
+        m_navigation->setEnabled(true);
     return true;
 }
 

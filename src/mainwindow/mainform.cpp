@@ -8,6 +8,7 @@
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadlayout.h"
 #include "mainwindow/headerlayout.h"
+#include "mainwindow/navigationfilter.h"
 #include "services/beatrell.h"
 #include "services/kestrow.h"
 #include "settings/configform.h"
@@ -125,14 +126,18 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
-    if (m_hookInstalled)
-        qApp->removeEventFilter(this);
+    // Nothing of the application may reach a window half torn down.
+    delete m_navigation;
 }
 
 bool TMainForm::startReading(QString *failure)
 {
     soundOn = true;
-    installMessageHook();
+    if (!m_navigation) {
+        m_navigation = new NavigationFilter(this);
+        connect(m_navigation, &NavigationFilter::previousWanted, this, [this] { priorClick(); });
+        connect(m_navigation, &NavigationFilter::nextWanted, this, [this] { nextClick(); });
+    }
     ruta = tonquil::GetInstallPath();
     bderecha.load(ruta + QStringLiteral("derecha4.bmp"));
     bizquierda.load(ruta + QStringLiteral("izquierda4.bmp"));
@@ -214,6 +219,8 @@ void TMainForm::finishReading()
     if (m_closed)
         return;
     m_closed = true;
+    if (m_navigation)
+        m_navigation->setEnabled(false);
     m_turn->abort();
     bderecha = QImage();
     bizquierda = QImage();

@@ -33,6 +33,7 @@ class HelpWindow;
 class QDialog;
 class Tdb;
 class TConfig;
+class NavigationFilter;
 
 class TMainForm : public QWidget
 {
@@ -70,7 +71,6 @@ public:
     void lastClick();
     void jumpToPage(int n);
     void flipPageBoxEntered(const QString &text);
-    bool handleNavigationEvent(QEvent *event);
     bool inFlipBookMode() const;
 
     // Link areas: lays the shown pages' link rows over them (none in document mode).
@@ -158,7 +158,6 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *) override;
     void closeEvent(QCloseEvent *) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void alignControls();
@@ -178,7 +177,6 @@ private:
     void showWithSplashHandOver();
 
     // Steps of the start that belong to parts of the reader built apart.
-    void installMessageHook();
     void prepareSound();
     void createLinkLayer();
     void prepareDocumentView();
@@ -195,7 +193,7 @@ private:
     QDialog *m_saverDownload = nullptr;
     QDialog *m_mixerDownload = nullptr;
     bool m_closed = false;
-    bool m_hookInstalled = false;
+    NavigationFilter *m_navigation = nullptr; // made with the start
     tonquil::PageTurn *m_turn = nullptr;
     tonquil::LinkLayer *m_links = nullptr; // made with the start
 };
