@@ -105,7 +105,7 @@ void measure(const QString &pdfPath, QTextStream &out)
     m->setGeometry(0, 0, 1089, 807);
     QApplication::processEvents();
 
-    const int spreads = std::max(1, (m->lastpag - 1) / 2);
+    const int spreads = std::max(1, (m->lastPage() - 1) / 2);
     const int samples = std::min(spreads, 20);
     // The raw engine gets its own copy of the document so both figures are of cold pages.
     tonquil::PdfDocument rawDocument;
@@ -115,16 +115,14 @@ void measure(const QString &pdfPath, QTextStream &out)
     QElapsedTimer clock;
     for (int k = 0; k < samples; ++k) {
         const int spread = 2 * (1 + k * std::max(1, spreads - 1) / std::max(1, samples));
-        m->currentSpread = std::min(spread, std::max(0, m->lastpag - 3));
-        m->oldcurpage = -1;
         clock.start();
-        m->loadSpread(-1);
+        m->showSpread(std::min(spread, std::max(0, m->lastPage() - 3)));
         load.append(clock.nsecsElapsed() / 1e6);
 
         clock.start();
-        for (int page : {m->currentSpread, m->currentSpread + 1}) {
+        for (int page : {m->currentSpread(), m->currentSpread() + 1}) {
             const QSizeF pt = engine->pagePointSize(page);
-            const int w = page == m->currentSpread ? m->leftPage->width() : m->rightPage->width();
+            const int w = page == m->currentSpread() ? m->leftPage->width() : m->rightPage->width();
             engine->render(page, tonquil::renderedSize(pt, w, 1.0).device);
         }
         raw.append(clock.nsecsElapsed() / 1e6);
@@ -134,8 +132,8 @@ void measure(const QString &pdfPath, QTextStream &out)
     QList<double> frames;
     tonquil::PageTurn *turn = m->turn();
     // A turn to the same spread; its frames are drawn here, before its timer ever runs.
-    turn->start(tonquil::TurnDirection::Forward, {m->leftPicture, m->rightPicture}, {m->leftPicture, m->rightPicture},
-                tonquil::placeSpread(m->currentSpread, m->lastpag, m->leftPage->width()));
+    turn->start(tonquil::TurnDirection::Forward, {m->leftPicture(), m->rightPicture()}, {m->leftPicture(), m->rightPicture()},
+                tonquil::placeSpread(m->currentSpread(), m->lastPage(), m->leftPage->width()));
     for (int round = 0; round < 3; ++round) {
         for (QWidget *surface : {static_cast<QWidget *>(m->rightPage), static_cast<QWidget *>(m->leftPage)}) {
             const tonquil::TurnHalf half = surface == m->rightPage ? tonquil::TurnHalf::First : tonquil::TurnHalf::Second;
@@ -149,7 +147,7 @@ void measure(const QString &pdfPath, QTextStream &out)
     }
     turn->abort();
 
-    out << QFileInfo(pdfPath).fileName() << " (" << m->lastpag + 1 << " pages, " << pdf.size() / 1024 << " KiB)\n";
+    out << QFileInfo(pdfPath).fileName() << " (" << m->lastPage() + 1 << " pages, " << pdf.size() / 1024 << " KiB)\n";
     out << QStringLiteral("  start to the window shown, without the splash pause: %1 ms\n").arg(startMs, 0, 'f', 1);
     out << QStringLiteral("  spread load, cold, 510 + 511 px: median %1 ms, worst %2 ms (%3 spreads)\n")
                    .arg(median(load), 0, 'f', 2).arg(worst(load), 0, 'f', 2).arg(samples);

@@ -166,7 +166,7 @@ int measure(const QString &installFolder, const QString &pdfPath)
     m->documentView->setZoomFactor(500);
     settle();
     const int first = m->pdf1->currentPageIndex();
-    for (int page = first; page < std::min(first + 25, m->lastpag + 1); ++page) {
+    for (int page = first; page < std::min(first + 25, m->lastPage() + 1); ++page) {
         m->pdf1->setCurrentPageIndex(page);
         settle();
     }

@@ -421,7 +421,7 @@ void Soak::wheelBurst()
 void Soak::typePage()
 {
     PageBox *box = docMode() ? mainWindow()->documentPageBox : mainWindow()->flipPageBox;
-    const int last = mainWindow()->lastpag;
+    const int last = mainWindow()->lastPage();
     QString text;
     switch (uniform(0, 5)) {
     case 0:
@@ -602,15 +602,15 @@ QList<Soak::Violation> Soak::brokenInvariants() const
     TMainForm *m = mainWindow();
     if (!m)
         return {{QStringLiteral("window gone"), QStringLiteral("the main window is gone")}};
-    const int last = m->lastpag;
+    const int last = m->lastPage();
     if (m->inFlipBookMode()) {
-        const QString counter = tonquil::flipCounterText(m->currentSpread, last);
+        const QString counter = tonquil::flipCounterText(m->currentSpread(), last);
         if (m->flipPageBox->text() != counter)
             broken.append({QStringLiteral("Edit1 counter"), QStringLiteral("Edit1 shows \"%1\", the spread %2 of lastpag %3 wants \"%4\"")
-                              .arg(m->flipPageBox->text()).arg(m->currentSpread).arg(last).arg(counter)});
-        if (m->currentSpread % 2 != 0 || m->currentSpread < 0 || m->currentSpread > last)
+                              .arg(m->flipPageBox->text()).arg(m->currentSpread()).arg(last).arg(counter)});
+        if (m->currentSpread() % 2 != 0 || m->currentSpread() < 0 || m->currentSpread() > last)
             broken.append({QStringLiteral("Fcurpage"),
-                           QStringLiteral("Fcurpage %1 is odd or outside [0, %2]").arg(m->currentSpread).arg(last)});
+                           QStringLiteral("Fcurpage %1 is odd or outside [0, %2]").arg(m->currentSpread()).arg(last)});
         const QRect area = m->pageArea->rect();
         for (const auto &[pool, surface] : {std::pair{&m->links()->pool(tonquil::LinkLayer::Side::Left), static_cast<QWidget *>(m->leftPage)},
                                             std::pair{&m->links()->pool(tonquil::LinkLayer::Side::Right), static_cast<QWidget *>(m->rightPage)}}) {
@@ -728,7 +728,7 @@ int main(int argc, char **argv)
     const long startKb = statusKb("VmRSS:");
     soak.peakKb = statusKb("VmHWM:");
     std::printf("  at the start: resident %s, %d pages, window %dx%d\n", qPrintable(mib(startKb)),
-                mainWindow()->lastpag + 1, mainWindow()->width(), mainWindow()->height());
+                mainWindow()->lastPage() + 1, mainWindow()->width(), mainWindow()->height());
     std::fflush(stdout);
 
     const bool clean = soak.run(events);

@@ -54,7 +54,7 @@ class TestCfgFile : public QObject
             return false;
         settingsWindow()->clibro->setCurrentIndex(1);
         settingsWindow()->clibroChange();
-        mainWindow()->soundOn = false;
+        mainWindow()->setSoundOn(false);
         return true;
     }
 
@@ -65,7 +65,7 @@ class TestCfgFile : public QObject
         testsupport::makeInstallFolder(ruta);
         if (!reader.start())
             return {-1, false};
-        return {mainWindow()->libro->currentIndex(), mainWindow()->soundOn};
+        return {mainWindow()->libro->currentIndex(), mainWindow()->soundOn()};
     }
 
 private Q_SLOTS:

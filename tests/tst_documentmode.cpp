@@ -43,7 +43,7 @@ class TestDocumentMode : public QObject
     {
         mainWindow()->jumpToPage(spread);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->currentSpread, spread);
+        QCOMPARE(mainWindow()->currentSpread(), spread);
     }
 
     static PageColumnView *pages() { return mainWindow()->documentView->view(); }
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), page);
         QCOMPARE(mainWindow()->documentView->view()->pageNavigator()->currentPage(), page);
         QCOMPARE(mainWindow()->documentView->zoomMode(), zoom);
-        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(page, mainWindow()->lastpag));
+        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(page, mainWindow()->lastPage()));
         QVERIFY(!mainWindow()->iprev->isVisible());
     }
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(!mainWindow()->documentView->isVisible());
         QVERIFY(mainWindow()->leftPage->isVisible() && mainWindow()->pflip->isVisible() && mainWindow()->pdoc->isHidden());
         QVERIFY(!mainWindow()->turn()->running()); // no turn, no sound
-        QCOMPARE(mainWindow()->currentSpread, spread);
+        QCOMPARE(mainWindow()->currentSpread(), spread);
         const int half = mainWindow()->leftPage->width() / 2;
         if (centred == u"right") {
             QCOMPARE(mainWindow()->rightPage->x(), half);
@@ -170,11 +170,11 @@ private Q_SLOTS:
         QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("Page 37"));
         QTest::keyClick(mainWindow()->documentView->findText(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdf1->currentPageIndex(), 37, 5000);
-        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(37, mainWindow()->lastpag));
+        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(37, mainWindow()->lastPage()));
         QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView->findCount()->text(), QStringLiteral("1 of 1"), 15000);
 
         mainWindow()->flipClick();
-        QCOMPARE(mainWindow()->currentSpread, 36);
+        QCOMPARE(mainWindow()->currentSpread(), 36);
         mainWindow()->flipClick();
         QVERIFY(!mainWindow()->documentView->findPanelVisible());
     }
@@ -243,12 +243,12 @@ private Q_SLOTS:
         QTest::mouseClick(mainWindow()->documentPageBox, Qt::LeftButton);
         QTest::keyClick(mainWindow()->documentPageBox, Qt::Key_Return); // emptied box: page 1
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 1);
-        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(1, mainWindow()->lastpag));
+        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(1, mainWindow()->lastPage()));
         QTest::mouseClick(mainWindow()->documentPageBox, Qt::LeftButton);
         QTest::keyClicks(mainWindow()->documentPageBox, QStringLiteral("500"));
         QTest::keyClick(mainWindow()->documentPageBox, Qt::Key_Return);
         QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 60);
-        QCOMPARE(mainWindow()->currentSpread, 60);
+        QCOMPARE(mainWindow()->currentSpread(), 60);
     }
 
     void aLanguageChangeInDocumentModeShowsTheOtherBook()
@@ -261,13 +261,13 @@ private Q_SLOTS:
         QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("Page"));
         mainWindow()->libro->setCurrentIndex(1);
         mainWindow()->changeBook();
-        QCOMPARE(mainWindow()->lastpag, 8);
+        QCOMPARE(mainWindow()->lastPage(), 8);
         QVERIFY(mainWindow()->documentView->isVisible());
         QCOMPARE(mainWindow()->documentView->view()->document()->pageCount(), 9);
         QVERIFY(mainWindow()->pdf1->currentPageIndex() <= 8);
         mainWindow()->flipClick();
-        QVERIFY(mainWindow()->currentSpread <= 6);
-        QVERIFY(!mainWindow()->rightPicture.isNull());
+        QVERIFY(mainWindow()->currentSpread() <= 6);
+        QVERIFY(!mainWindow()->rightPicture().isNull());
     }
 
     // Resizing or changing the language reloads the spread underneath; its link areas must not
@@ -313,12 +313,12 @@ private Q_SLOTS:
         QVERIFY(mainWindow()->pdf1->engine());
         QCOMPARE(mainWindow()->pdf1->device(), book);
         QVERIFY(!pages()->document());
-        QCOMPARE(mainWindow()->currentSpread, 30);
+        QCOMPARE(mainWindow()->currentSpread(), 30);
         QCOMPARE(mainWindow()->pdf1->pageCount(), 61);
         mainWindow()->nextClick(); // the flip book renders from the fresh engine
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->currentSpread, 32);
-        QVERIFY(!mainWindow()->leftPicture.isNull() && !mainWindow()->rightPicture.isNull());
+        QCOMPARE(mainWindow()->currentSpread(), 32);
+        QVERIFY(!mainWindow()->leftPicture().isNull() && !mainWindow()->rightPicture().isNull());
 
         mainWindow()->flipClick();
         QCOMPARE(pages()->document(), mainWindow()->pdf1->engine());
@@ -345,7 +345,7 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
         QTRY_COMPARE(mainWindow()->pdf1->currentPageIndex(), 60);
-        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(60, mainWindow()->lastpag));
+        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(60, mainWindow()->lastPage()));
     }
 
     void zoomKeepsThePageBeingRead_data()
@@ -390,7 +390,7 @@ private Q_SLOTS:
             QVERIFY2(readingLineOnPage(100), where.constData());
             QCOMPARE(pages()->pageNavigator()->currentPage(), 100);
             QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 100);
-            QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(100, mainWindow()->lastpag));
+            QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(100, mainWindow()->lastPage()));
             // The same spot on the page, to a pixel.
             const int height = pages()->columnLayout().pages.value(100).height();
             QVERIFY2(qAbs(pages()->readingSpot().down - start.down) * height <= 1.0, where.constData());

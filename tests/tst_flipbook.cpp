@@ -80,16 +80,16 @@ private Q_SLOTS:
     void firstSpreadShowsTheRightPageAloneAndCentred()
     {
         startReader();
-        QCOMPARE(mainWindow()->currentSpread, 0);
+        QCOMPARE(mainWindow()->currentSpread(), 0);
         QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("0-1  /  18"));
         QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width() / 2);
         QCOMPARE(mainWindow()->leftPage->height(), mainWindow()->fondo->height());
         // The left page of the first spread is blanked with the page area's colour.
-        QCOMPARE(mainWindow()->leftPicture.pixelColor(mainWindow()->leftPicture.width() / 2, 40), QColor(0x33, 0x33, 0x33));
+        QCOMPARE(mainWindow()->leftPicture().pixelColor(mainWindow()->leftPicture().width() / 2, 40), QColor(0x33, 0x33, 0x33));
         // Pages are rendered for the screen's pixels, at the surfaces' own widths.
         const qreal dpr = mainWindow()->rightPage->devicePixelRatioF();
-        QCOMPARE(mainWindow()->rightPicture.width(), qRound(mainWindow()->rightPage->width() * dpr));
-        QCOMPARE(mainWindow()->rightPicture.devicePixelRatio(), dpr);
+        QCOMPARE(mainWindow()->rightPicture().width(), qRound(mainWindow()->rightPage->width() * dpr));
+        QCOMPARE(mainWindow()->rightPicture().devicePixelRatio(), dpr);
     }
 
     // The lone first or last page stands centred, on top, with its links answering,
@@ -118,7 +118,7 @@ private Q_SLOTS:
             mainWindow()->libro->setCurrentIndex(1);
             mainWindow()->changeBook();
         }
-        QCOMPARE(mainWindow()->currentSpread, lone - lone % 2);
+        QCOMPARE(mainWindow()->currentSpread(), lone - lone % 2);
         PageSurface *shown = lone % 2 ? mainWindow()->rightPage : mainWindow()->leftPage;
         QCOMPARE(shown->x(), mainWindow()->leftPage->width() / 2);
         QCOMPARE(mainWindow()->pageArea->childAt(shown->geometry().center()), shown);
@@ -136,17 +136,17 @@ private Q_SLOTS:
         QVERIFY(m_run.start({{1, makePdf(2)}, {3, makePdf(21)}}, {{3, 18, 100, 200, 300, 250, 0, QStringLiteral("https://x.example/")}}));
         mainWindow()->lastClick();
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 18);
+        QCOMPARE(mainWindow()->currentSpread(), 18);
         mainWindow()->libro->setCurrentIndex(1);
         mainWindow()->changeBook();
-        QCOMPARE(mainWindow()->lastpag, 1);
-        QCOMPARE(mainWindow()->currentSpread, 0);
+        QCOMPARE(mainWindow()->lastPage(), 1);
+        QCOMPARE(mainWindow()->currentSpread(), 0);
         QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("0-1  /  1"));
         // Both pages side by side, drawn.
         QCOMPARE(mainWindow()->leftPage->x(), 0);
         QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width());
-        QVERIFY(!mainWindow()->leftPicture.isNull() && !mainWindow()->rightPicture.isNull());
-        QVERIFY(mainWindow()->rightPicture.pixelColor(mainWindow()->rightPicture.width() / 2, mainWindow()->rightPicture.height() / 2) != QColor(0x33, 0x33, 0x33));
+        QVERIFY(!mainWindow()->leftPicture().isNull() && !mainWindow()->rightPicture().isNull());
+        QVERIFY(mainWindow()->rightPicture().pixelColor(mainWindow()->rightPicture().width() / 2, mainWindow()->rightPicture().height() / 2) != QColor(0x33, 0x33, 0x33));
         QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty()); // no link of the other book answers
         QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right)).isEmpty());
     }
@@ -173,7 +173,7 @@ private Q_SLOTS:
         mainWindow()->nextClick(); // from the first spread: the centred page slides back first
         QVERIFY(mainWindow()->turn()->running());
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 2);
+        QCOMPARE(mainWindow()->currentSpread(), 2);
         QCOMPARE(mainWindow()->leftPage->x(), 0);
         QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width());
         QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("2-3  /  18"));
@@ -190,18 +190,18 @@ private Q_SLOTS:
 
         mainWindow()->priorClick(); // back onto the first spread: the right page ends centred
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 0);
+        QCOMPARE(mainWindow()->currentSpread(), 0);
         QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width() / 2);
 
         mainWindow()->lastClick(); // onto the last spread: the left page ends centred
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 18);
+        QCOMPARE(mainWindow()->currentSpread(), 18);
         QCOMPARE(mainWindow()->leftPage->x(), mainWindow()->leftPage->width() / 2);
         QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("18-18  /  18"));
 
         mainWindow()->nextClick(); // refused at the last spread: no turn, no sound
         QVERIFY(!mainWindow()->turn()->running());
-        QCOMPARE(mainWindow()->currentSpread, 18);
+        QCOMPARE(mainWindow()->currentSpread(), 18);
         QCOMPARE(sounds.count(), 3);
     }
 
@@ -213,10 +213,10 @@ private Q_SLOTS:
         QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
         for (int i = 0; i < 5; ++i)
             mainWindow()->nextClick();
-        QCOMPARE(mainWindow()->currentSpread, 20 - 2); // stopped at the last spread
+        QCOMPARE(mainWindow()->currentSpread(), 20 - 2); // stopped at the last spread
         waitForTurn();
         QCOMPARE(sounds.count(), 1);
-        QCOMPARE(mainWindow()->currentSpread, 18);
+        QCOMPARE(mainWindow()->currentSpread(), 18);
         QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("18-18  /  18"));
         QCOMPARE(mainWindow()->leftPage->x(), mainWindow()->leftPage->width() / 2);
 
@@ -225,18 +225,18 @@ private Q_SLOTS:
         mainWindow()->nextClick();
         mainWindow()->nextClick(); // during the turn
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 8);
+        QCOMPARE(mainWindow()->currentSpread(), 8);
         QCOMPARE(mainWindow()->leftPage->x(), 0);
     }
 
     void soundSwitchedOffTurnsSilently()
     {
         startReader();
-        mainWindow()->soundOn = false;
+        mainWindow()->setSoundOn(false);
         QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
         mainWindow()->nextClick();
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 2);
+        QCOMPARE(mainWindow()->currentSpread(), 2);
         QCOMPARE(sounds.count(), 0);
     }
 
@@ -245,17 +245,17 @@ private Q_SLOTS:
         startReader();
         QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Right);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 2);
+        QCOMPARE(mainWindow()->currentSpread(), 2);
 
         settingsWindow()->show();
         const int language = settingsWindow()->clibro->currentIndex();
         QTest::keyClick(settingsWindow()->clibro, Qt::Key_Right);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 4);
+        QCOMPARE(mainWindow()->currentSpread(), 4);
         QTest::keyClick(settingsWindow()->clibro, Qt::Key_Down); // swallowed: the list does not move
         QTest::keyClick(settingsWindow()->clibro, Qt::Key_Left);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 2);
+        QCOMPARE(mainWindow()->currentSpread(), 2);
         QCOMPARE(settingsWindow()->clibro->currentIndex(), language);
         settingsWindow()->hide();
 
@@ -265,12 +265,12 @@ private Q_SLOTS:
                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(mainWindow()->leftPage, &down);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 4);
+        QCOMPARE(mainWindow()->currentSpread(), 4);
         QWheelEvent up(at, mainWindow()->leftPage->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                        Qt::NoScrollPhase, false);
         QApplication::sendEvent(mainWindow()->leftPage, &up);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 2);
+        QCOMPARE(mainWindow()->currentSpread(), 2);
     }
 
     void pageBoxGoesToTheTypedPage_data()
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QTest::keyClicks(mainWindow()->flipPageBox, typed);
         QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Return);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, spread);
+        QCOMPARE(mainWindow()->currentSpread(), spread);
         QCOMPARE(mainWindow()->flipPageBox->text(), counter);
         QVERIFY(!mainWindow()->flipPageBox->hasFocus());
     }
@@ -326,11 +326,11 @@ private Q_SLOTS:
 
         QTest::mouseClick(right[1], Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://video.example/lesson-1"))});
-        QCOMPARE(mainWindow()->currentSpread, 0);
+        QCOMPARE(mainWindow()->currentSpread(), 0);
 
         QTest::mouseClick(right[0], Qt::LeftButton);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 12);
+        QCOMPARE(mainWindow()->currentSpread(), 12);
 
         mainWindow()->jumpToPage(4);
         waitForTurn();
@@ -340,14 +340,14 @@ private Q_SLOTS:
         QVERIFY(left[0]->toolTip().contains(QStringLiteral("&lt;b&gt;"))); // shown as written
         QTest::mouseClick(left[0], Qt::LeftButton); // irpagina 1 opens the address
         QCOMPARE(m_opened.size(), 2);
-        QCOMPARE(mainWindow()->currentSpread, 4);
+        QCOMPARE(mainWindow()->currentSpread(), 4);
 
         const QList<TransparentButton *> whole = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(whole.size(), 1);
         QCOMPARE(whole[0]->geometry().left(), mainWindow()->rightPage->x());
         QTest::mouseClick(whole[0], Qt::LeftButton); // no target, no address: nothing happens
         QCOMPARE(m_opened.size(), 2);
-        QCOMPARE(mainWindow()->currentSpread, 4);
+        QCOMPARE(mainWindow()->currentSpread(), 4);
     }
 
     void morePageLinksThanThePoolHolds()
@@ -372,8 +372,8 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->leftPage->width(), 510);
         QCOMPARE(mainWindow()->rightPage->width(), 511);
         QCOMPARE(mainWindow()->Left->width(), 34);
-        QCOMPARE(mainWindow()->lomo, 45);
-        QCOMPARE(mainWindow()->leftPicture.width(), qRound(510 * mainWindow()->leftPage->devicePixelRatioF()));
+        QCOMPARE(mainWindow()->spineShadeWidth(), 45);
+        QCOMPARE(mainWindow()->leftPicture().width(), qRound(510 * mainWindow()->leftPage->devicePixelRatioF()));
         const QList<TransparentButton *> right = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(right.size(), 1);
         QCOMPARE(right[0]->geometry(), QRect(583, 145, 145, 36));
@@ -387,13 +387,13 @@ private Q_SLOTS:
         QTRY_COMPARE(mainWindow()->size(), tonquil::minimumWindowSize);
         mainWindow()->nextClick();
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 2);
+        QCOMPARE(mainWindow()->currentSpread(), 2);
         mainWindow()->resize(700, 440);
         QTRY_COMPARE(mainWindow()->width(), 700);
         mainWindow()->nextClick();
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 4);
-        QVERIFY(!mainWindow()->leftPicture.isNull());
+        QCOMPARE(mainWindow()->currentSpread(), 4);
+        QVERIFY(!mainWindow()->leftPicture().isNull());
     }
 
     void edgeStripsShowTheirHints()
@@ -401,13 +401,13 @@ private Q_SLOTS:
         startReader();
         mainWindow()->jumpToPage(4);
         waitForTurn();
-        mainWindow()->leftPageMouseMove(mainWindow()->mousepos1 - 1);
+        mainWindow()->leftPageMouseMove(mainWindow()->previousStripEnd() - 1);
         QCOMPARE(mainWindow()->leftPage->toolTip(), QStringLiteral(" Previus Page "));
-        mainWindow()->leftPageMouseMove(mainWindow()->mousepos1);
+        mainWindow()->leftPageMouseMove(mainWindow()->previousStripEnd());
         QCOMPARE(mainWindow()->leftPage->toolTip(), QString());
-        mainWindow()->rightPageMouseMove(mainWindow()->mousepos2 + 1);
+        mainWindow()->rightPageMouseMove(mainWindow()->nextStripStart() + 1);
         QCOMPARE(mainWindow()->rightPage->toolTip(), QStringLiteral(" Next Page "));
-        mainWindow()->rightPageMouseMove(mainWindow()->mousepos2);
+        mainWindow()->rightPageMouseMove(mainWindow()->nextStripStart());
         QCOMPARE(mainWindow()->rightPage->toolTip(), QString());
     }
 
@@ -434,11 +434,11 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(double, height);
         startReader(makePdf(pages, width, height));
-        QCOMPARE(mainWindow()->lastpag, pages - 1);
-        QVERIFY(!mainWindow()->leftPicture.isNull() || !mainWindow()->rightPicture.isNull());
+        QCOMPARE(mainWindow()->lastPage(), pages - 1);
+        QVERIFY(!mainWindow()->leftPicture().isNull() || !mainWindow()->rightPicture().isNull());
         // Every picture held stays within the render bound, and from four pages on both are there.
         const auto checkPictures = [pages] {
-            for (const QImage *picture : {&mainWindow()->leftPicture, &mainWindow()->rightPicture}) {
+            for (const QImage *picture : {&mainWindow()->leftPicture(), &mainWindow()->rightPicture()}) {
                 QVERIFY(!picture->isNull() || pages < 4);
                 QVERIFY(tonquil::fitsRenderBound(picture->size()));
             }
@@ -450,11 +450,11 @@ private Q_SLOTS:
             checkPictures();
         }
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
-        QVERIFY(mainWindow()->currentSpread >= 0 && mainWindow()->currentSpread % 2 == 0);
-        QVERIFY(mainWindow()->currentSpread <= std::max(0, pages - 2));
+        QVERIFY(mainWindow()->currentSpread() >= 0 && mainWindow()->currentSpread() % 2 == 0);
+        QVERIFY(mainWindow()->currentSpread() <= std::max(0, pages - 2));
         mainWindow()->firstClick();
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread, 0);
+        QCOMPARE(mainWindow()->currentSpread(), 0);
     }
 };
 

@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(mainWindow()->swsonido->stateOn());
         QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
         click(mainWindow()->swsonido);
-        QVERIFY(!mainWindow()->soundOn);
+        QVERIFY(!mainWindow()->soundOn());
         mainWindow()->nextClick();
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
         QCOMPARE(sounds.count(), 0);
@@ -111,7 +111,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_run.start({{3, makePdf(9)}}, {}, "0\r\n0\r\n"));
         QVERIFY(!mainWindow()->swsonido->stateOn());
-        QVERIFY(!mainWindow()->soundOn);
+        QVERIFY(!mainWindow()->soundOn());
     }
 
     void settingsButtonOpensTheSettingsWindowModally()

@@ -27,13 +27,13 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->devicePixelRatioF(), 2.0);
         // Geometry stays logical: the page area is what a 1× screen of half the pixels shows.
         const int logicalWidth = mainWindow()->rightPage->width();
-        QCOMPARE(mainWindow()->rightPicture.width(), 2 * logicalWidth);
-        QCOMPARE(mainWindow()->rightPicture.deviceIndependentSize().width(), qreal(logicalWidth));
+        QCOMPARE(mainWindow()->rightPicture().width(), 2 * logicalWidth);
+        QCOMPARE(mainWindow()->rightPicture().deviceIndependentSize().width(), qreal(logicalWidth));
 
         mainWindow()->nextClick();
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->leftPicture.width(), 2 * mainWindow()->leftPage->width());
-        QCOMPARE(mainWindow()->leftPicture.devicePixelRatio(), 2.0);
+        QCOMPARE(mainWindow()->leftPicture().width(), 2 * mainWindow()->leftPage->width());
+        QCOMPARE(mainWindow()->leftPicture().devicePixelRatio(), 2.0);
         // The artwork is drawn for the screen's pixels too.
         QCOMPARE(mainWindow()->Image1->pixmap().devicePixelRatio(), 2.0);
         QCOMPARE(mainWindow()->Image1->pixmap().width(), 2 * 192);

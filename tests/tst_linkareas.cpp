@@ -146,7 +146,7 @@ private Q_SLOTS:
         mainWindow()->resize(window);
         QTRY_COMPARE(mainWindow()->size(), window);
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
-        QCOMPARE(mainWindow()->currentSpread, 0);
+        QCOMPARE(mainWindow()->currentSpread(), 0);
 
         checkSurface(mainWindow()->rightPage, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right), 1);
         if (QTest::currentTestFailed())
@@ -155,7 +155,7 @@ private Q_SLOTS:
 
         mainWindow()->jumpToPage(2);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->currentSpread, 2);
+        QCOMPARE(mainWindow()->currentSpread(), 2);
         checkSurface(mainWindow()->leftPage, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left), 2);
         if (QTest::currentTestFailed())
             return;

@@ -33,7 +33,7 @@ class TestOutsizedPages : public QObject
     // Both pictures the flip book holds are there and within the bound, at the screen's ratio.
     static void checkPictures()
     {
-        for (const QImage *picture : {&mainWindow()->leftPicture, &mainWindow()->rightPicture}) {
+        for (const QImage *picture : {&mainWindow()->leftPicture(), &mainWindow()->rightPicture()}) {
             QVERIFY(!picture->isNull());
             QCOMPARE(picture->devicePixelRatio(), 2.0);
             QVERIFY2(tonquil::fitsRenderBound(picture->size()), outsized::describe(picture->size()).constData());
@@ -70,7 +70,7 @@ private Q_SLOTS:
             else
                 mainWindow()->firstClick();
             QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-            QVERIFY2(mainWindow()->currentSpread > 0 || turn == QByteArrayView("first"), turn);
+            QVERIFY2(mainWindow()->currentSpread() > 0 || turn == QByteArrayView("first"), turn);
             checkPictures();
         }
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));

@@ -59,7 +59,7 @@ private Q_SLOTS:
         QFETCH(bool, escape);
         mainWindow()->jumpToPage(10);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        const QString counter = tonquil::flipCounterText(10, mainWindow()->lastpag);
+        const QString counter = tonquil::flipCounterText(10, mainWindow()->lastPage());
         QCOMPARE(mainWindow()->flipPageBox->text(), counter);
 
         mainWindow()->activateWindow();
@@ -71,15 +71,15 @@ private Q_SLOTS:
         else
             mainWindow()->fondo->setFocus();
         QCOMPARE(mainWindow()->flipPageBox->text(), counter);
-        QCOMPARE(mainWindow()->currentSpread, 10); // nothing moved
+        QCOMPARE(mainWindow()->currentSpread(), 10); // nothing moved
 
         // Enter still goes where the number says.
         QTest::mouseClick(mainWindow()->flipPageBox, Qt::LeftButton);
         QTest::keyClicks(mainWindow()->flipPageBox, QStringLiteral("57"));
         QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->currentSpread, 56);
-        QCOMPARE(mainWindow()->flipPageBox->text(), tonquil::flipCounterText(56, mainWindow()->lastpag));
+        QCOMPARE(mainWindow()->currentSpread(), 56);
+        QCOMPARE(mainWindow()->flipPageBox->text(), tonquil::flipCounterText(56, mainWindow()->lastPage()));
     }
 };
 

@@ -63,12 +63,12 @@ private Q_SLOTS:
         tonquil::Reader reader;
         QVERIFY(reader.start());
         QCOMPARE(m_messages, QStringList());
-        QCOMPARE(mainWindow()->ruta, m_ruta);
+        QCOMPARE(mainWindow()->installFolder(), m_ruta);
         QCOMPARE(readBytes(cfgFile()), QByteArray("\r\n1\r\n"));
         QCOMPARE(mainWindow()->database()->currentBookId(), 3);
-        QCOMPARE(mainWindow()->lastpag, 6);
-        QCOMPARE(mainWindow()->currentSpread, 0);
-        QVERIFY(mainWindow()->soundOn);
+        QCOMPARE(mainWindow()->lastPage(), 6);
+        QCOMPARE(mainWindow()->currentSpread(), 0);
+        QVERIFY(mainWindow()->soundOn());
         QCOMPARE(mainWindow()->libro->currentText(), QStringLiteral("English"));
         QCOMPARE(settingsWindow()->clibro->currentIndex(), 0);
         QCOMPARE(splashWindow()->exever->text(), QStringLiteral("Release 1.0.0"));
@@ -98,7 +98,7 @@ private Q_SLOTS:
         tonquil::Reader reader;
         QVERIFY(reader.start());
         QCOMPARE(mainWindow()->database()->currentBookId(), bookId);
-        QCOMPARE(mainWindow()->soundOn, sound);
+        QCOMPARE(mainWindow()->soundOn(), sound);
         QCOMPARE(mainWindow()->libro->currentIndex(), settingsWindow()->clibro->currentIndex());
         QCOMPARE(readBytes(cfgFile()), cfg); // reading never rewrites it
     }
@@ -120,8 +120,8 @@ private Q_SLOTS:
         QVERIFY(englishEngine.isNull());
         QVERIFY(qobject_cast<const tonquil::BlobDevice *>(mainWindow()->pdf1->device()));
         QCOMPARE(mainWindow()->database()->currentBookId(), 1);
-        QCOMPARE(mainWindow()->lastpag, 4);
-        QCOMPARE(mainWindow()->idlibro, 1);
+        QCOMPARE(mainWindow()->lastPage(), 4);
+        QCOMPARE(mainWindow()->wantedBookId(), 1);
         QCOMPARE(settingsWindow()->clibro->currentIndex(), 1);
         QCOMPARE(loads.count(), 1);
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         settingsWindow()->clibroChange();
         QCOMPARE(mainWindow()->libro->currentIndex(), 0);
         QCOMPARE(mainWindow()->database()->currentBookId(), 3);
-        QCOMPARE(mainWindow()->lastpag, 6);
+        QCOMPARE(mainWindow()->lastPage(), 6);
         QCOMPARE(loads.count(), 2);
         QVERIFY(m_messages.isEmpty());
     }
@@ -153,10 +153,10 @@ private Q_SLOTS:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(QStringLiteral("Español")), qPrintable(m_messages[0]));
         QCOMPARE(mainWindow()->database()->currentBookId(), 3);
-        QCOMPARE(mainWindow()->lastpag, 6);
+        QCOMPARE(mainWindow()->lastPage(), 6);
         QCOMPARE(mainWindow()->libro->currentIndex(), 0);
         QCOMPARE(settingsWindow()->clibro->currentIndex(), 0);
-        QCOMPARE(mainWindow()->idlibro, 3);
+        QCOMPARE(mainWindow()->wantedBookId(), 3);
     }
 
     void closingWritesTheSettings()
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(reader.start());
         mainWindow()->libro->setCurrentIndex(1);
         mainWindow()->changeBook();
-        mainWindow()->soundOn = false;
+        mainWindow()->setSoundOn(false);
         mainWindow()->close();
         QCOMPARE(readBytes(cfgFile()), QByteArray("1\r\n0\r\n"));
     }
@@ -243,7 +243,7 @@ private Q_SLOTS:
         tonquil::Reader reader;
         QVERIFY(reader.start());
         QCOMPARE(mainWindow()->database()->currentBookId(), 4);
-        QCOMPARE(mainWindow()->lastpag, 5);
+        QCOMPARE(mainWindow()->lastPage(), 5);
     }
 };
 

@@ -24,7 +24,7 @@ bool TMainForm::loadBook(int id, QString *error)
         return false;
     }
     m_database->setCurrentBookId(book->id);
-    lastpag = pdf1->pageCount() - 1;
+    m_lastPage = pdf1->pageCount() - 1;
     // The keys and the wheel turn pages once there are pages to turn.
     if (m_navigation && !m_closed)
         m_navigation->setEnabled(true);
@@ -35,15 +35,15 @@ void TMainForm::changeBook()
 {
     const int previousIndex = m_settings->languageIndex();
     m_settings->showLanguage(libro->currentIndex());
-    idlibro = tonquil::bookIdForLanguage(libro->currentText());
-    if (m_database->currentBookId() != idlibro) {
+    m_wantedBookId = tonquil::bookIdForLanguage(libro->currentText());
+    if (m_database->currentBookId() != m_wantedBookId) {
         QString error;
         const QString wanted = libro->currentText();
-        if (!loadBook(idlibro, &error)) {
+        if (!loadBook(m_wantedBookId, &error)) {
             // Keep reading the book that is loaded, and show its language again.
             libro->setCurrentIndex(previousIndex);
             m_settings->showLanguage(previousIndex);
-            idlibro = tonquil::bookIdForLanguage(libro->currentText());
+            m_wantedBookId = tonquil::bookIdForLanguage(libro->currentText());
             tonquil::showMessage(isVisible() ? this : nullptr,
                                  QStringLiteral("The book in %1 cannot be opened, so the book stays as it was.\n\n%2")
                                          .arg(wanted, error),
@@ -51,10 +51,10 @@ void TMainForm::changeBook()
         } else {
             if (pdf1->currentPageIndex() == 0) {
                 pdf1->setCurrentPageIndex(1);
-                currentSpread = 1;
+                m_currentSpread = 1;
             }
             // The spread kept from the other book may lie beyond this one.
-            currentSpread = tonquil::spreadInBook(currentSpread, lastpag);
+            m_currentSpread = tonquil::spreadInBook(m_currentSpread, m_lastPage);
             layoutPages();
             leftPage->repaint();
             rightPage->repaint();

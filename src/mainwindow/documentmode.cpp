@@ -78,8 +78,8 @@ void TMainForm::flipClick()
     if (!leftPage->isHidden()) {
         showDocumentMode();
         documentView->setZoomMode(ZoomMode::Pages);
-        const int T = lastpag - 2;
-        pdf1->setCurrentPageIndex(currentSpread + 1 > T ? T : currentSpread + 1);
+        const int T = m_lastPage - 2;
+        pdf1->setCurrentPageIndex(m_currentSpread + 1 > T ? T : m_currentSpread + 1);
         leftPage->hide();
         rightPage->hide();
         setFlipPressed(true);
@@ -92,7 +92,7 @@ void TMainForm::flipClick()
     documentView->HideFindPanel();
     // The spread that holds the page being read; the back pages that only this
     // view shows land on the last spread the flip book has.
-    currentSpread = spreadInBook(pdf1->currentPageIndex(), lastpag);
+    m_currentSpread = spreadInBook(pdf1->currentPageIndex(), m_lastPage);
     placeSurfacesForSpread();
     leftPage->show();
     rightPage->show();
@@ -108,8 +108,8 @@ void TMainForm::zhorClick()
     showDocumentMode();
     documentView->setZoomMode(ZoomMode::PageWidth);
     // Two settings, so the view scrolls to the left page even when it was already current.
-    pdf1->setCurrentPageIndex(currentSpread + 1);
-    pdf1->setCurrentPageIndex(currentSpread);
+    pdf1->setCurrentPageIndex(m_currentSpread + 1);
+    pdf1->setCurrentPageIndex(m_currentSpread);
     leftPage->hide();
     rightPage->hide();
     setFlipPressed(true);
@@ -137,7 +137,7 @@ void TMainForm::findtextClick()
 void TMainForm::pdf1SelectedPageChanged(int page)
 {
     if (pdf1->isLoaded())
-        documentPageBox->setCounterText(docCounterText(page, lastpag));
+        documentPageBox->setCounterText(docCounterText(page, m_lastPage));
 }
 
 void TMainForm::documentPageBoxEntered(const QString &text)
@@ -145,10 +145,10 @@ void TMainForm::documentPageBoxEntered(const QString &text)
     int n = readZeroPrefixedNumber(text);
     if (n == 0)
         n = 1;
-    if (n > lastpag)
-        n = lastpag;
-    currentSpread = n;
+    if (n > m_lastPage)
+        n = m_lastPage;
+    m_currentSpread = n;
     pdf1->setCurrentPageIndex(n);
     fondo->setFocus();
-    documentPageBox->setCounterText(docCounterText(n, lastpag));
+    documentPageBox->setCounterText(docCounterText(n, m_lastPage));
 }

@@ -74,8 +74,8 @@ void TMainForm::createFrameControls()
                            QStringLiteral(":/artwork/frame/swsonido-off.svg"));
     swsonido->resize(129, 41);
     swsonido->setStateOn(true);
-    connect(swsonido, &ImageSwitch::on, this, [this] { soundOn = true; });
-    connect(swsonido, &ImageSwitch::off, this, [this] { soundOn = false; });
+    connect(swsonido, &ImageSwitch::on, this, [this] { m_soundOn = true; });
+    connect(swsonido, &ImageSwitch::off, this, [this] { m_soundOn = false; });
 
     Panel1->onDrag = [this] { dragWindow(); };
     Panel1->onDoubleClick = [this] { toggleMaximized(); };
@@ -103,7 +103,13 @@ void TMainForm::alignFrameControls(int w)
 
 void TMainForm::syncSoundSwitch()
 {
-    swsonido->setStateOn(soundOn);
+    swsonido->setStateOn(m_soundOn);
+}
+
+void TMainForm::setSoundOn(bool on)
+{
+    m_soundOn = on;
+    syncSoundSwitch();
 }
 
 void TMainForm::setFlipPressed(bool pressed)
@@ -159,7 +165,7 @@ void TMainForm::showHelp()
 {
     if (m_help && m_help->isVisible())
         return;
-    HelpWindow help([this] { return idlibro; }, this);
+    HelpWindow help([this] { return m_wantedBookId; }, this);
     m_help = &help;
     help.exec();
 }

@@ -117,7 +117,7 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
         changeBook();
     });
     connect(m_settings, &TConfig::saveRequested, this, [this] {
-        m_settings->savecfg(soundOn);
+        m_settings->savecfg(m_soundOn);
         libro->setCurrentIndex(m_settings->languageIndex());
     });
 
@@ -132,15 +132,15 @@ TMainForm::~TMainForm()
 
 bool TMainForm::startReading(QString *failure)
 {
-    soundOn = true;
+    m_soundOn = true;
     if (!m_navigation) {
         m_navigation = new NavigationFilter(this);
         connect(m_navigation, &NavigationFilter::previousWanted, this, [this] { priorClick(); });
         connect(m_navigation, &NavigationFilter::nextWanted, this, [this] { nextClick(); });
     }
-    ruta = tonquil::GetInstallPath();
-    bderecha.load(ruta + QStringLiteral("derecha4.bmp"));
-    bizquierda.load(ruta + QStringLiteral("izquierda4.bmp"));
+    m_installFolder = tonquil::GetInstallPath();
+    m_rightSpineShade.load(m_installFolder + QStringLiteral("derecha4.bmp"));
+    m_leftSpineShade.load(m_installFolder + QStringLiteral("izquierda4.bmp"));
     prepareSound();
 
     // Opens maximised; the normal size is centred on the screen, and on it.
@@ -149,14 +149,14 @@ bool TMainForm::startReading(QString *failure)
 
     createLinkLayer();
     prepareDocumentView();
-    const ReaderSettings settings = m_settings->loadcfg(ruta);
-    soundOn = settings.sound;
+    const ReaderSettings settings = m_settings->loadcfg(m_installFolder);
+    m_soundOn = settings.sound;
     libro->setCurrentIndex(settings.languageIndex);
-    idlibro = tonquil::bookIdForLanguage(libro->currentText());
+    m_wantedBookId = tonquil::bookIdForLanguage(libro->currentText());
     syncSoundSwitch();
 
     QString error;
-    if (!loadBook(idlibro, &error)) {
+    if (!loadBook(m_wantedBookId, &error)) {
         // A start that fails leaves nothing behind: no settings file, no update check.
         if (failure)
             *failure = Tdb::missingDatabaseMessage + QStringLiteral("\n\n") + error;
@@ -164,17 +164,17 @@ bool TMainForm::startReading(QString *failure)
     }
     m_settings->createMissingFile();
     Timer1->start();
-    currentSpread = 0;
+    m_currentSpread = 0;
 
     leftPage->move(leftPage->x(), 0);
     rightPage->move(rightPage->x(), 0);
     layoutPages();
-    currentSpread = 0;
+    m_currentSpread = 0;
     loadSpread(-1);
 
     m_mixerDownload = new TFdjbeatrell(this);
     m_saverDownload = new TFKestrow(this);
-    if (!firstload)
+    if (!m_shownOnce)
         showWithSplashHandOver();
     libro->clearFocus();
     return true;
@@ -190,7 +190,7 @@ void TMainForm::showWithSplashHandOver()
     setWindowState(windowState() | Qt::WindowMaximized);
     onSecondTick();
     show();
-    firstload = true;
+    m_shownOnce = true;
     update();
 }
 
@@ -222,10 +222,10 @@ void TMainForm::finishReading()
     if (m_navigation)
         m_navigation->setEnabled(false);
     m_turn->abort();
-    bderecha = QImage();
-    bizquierda = QImage();
-    leftPicture = rightPicture = incomingLeft = incomingRight = QImage();
-    m_settings->savecfg(soundOn);
+    m_rightSpineShade = QImage();
+    m_leftSpineShade = QImage();
+    m_leftPicture = m_rightPicture = m_incomingLeft = m_incomingRight = QImage();
+    m_settings->savecfg(m_soundOn);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -55,6 +55,8 @@ public:
     // Page layout and spread loading.
     void layoutPages();
     void loadSpread(int mode);
+    // Renders and shows the spread that holds this page at once, without a turn.
+    void showSpread(int page);
     void showSpreadCounter();
     void paintLeftPage(QPainter &p);
     void paintRightPage(QPainter &p);
@@ -106,20 +108,21 @@ public:
     // Pause before the window replaces the splash; tests shorten it.
     static int splashPauseMs;
 
-    // --- state shared by the reader's parts ---
-    QString ruta;        // install folder, ending in '/'
-    bool soundOn = true;  // page-turn sound
-    int idlibro = 3;     // book row the language choice asks for
-    int lastpag = 0;     // last page index
-    int currentSpread = 0;    // left page of the shown spread
-    int oldcurpage = -1; // spread last rendered
-    int lomo = 0;        // width of the spine-shading strip
-    int mousepos1 = 50, mousepos2 = 0;
-    bool firstload = false; // the window has been shown once
-    tonquil::PdfDocument *pdf1 = nullptr;      // the document component
-    QImage bderecha, bizquierda;
-    QImage leftPicture, rightPicture, incomingLeft, incomingRight;
-    QMediaPlayer *MediaPlayer1 = nullptr;
+    // --- what is shown ---
+    QString installFolder() const { return m_installFolder; } // ends in '/'
+    int wantedBookId() const { return m_wantedBookId; }       // the row the language choice asks for
+    int lastPage() const { return m_lastPage; }                // last page index of the book
+    int currentSpread() const { return m_currentSpread; }      // left page of the shown spread
+    const QImage &leftPicture() const { return m_leftPicture; }
+    const QImage &rightPicture() const { return m_rightPicture; }
+    int spineShadeWidth() const { return m_spineShadeWidth; }
+    int previousStripEnd() const { return m_previousStripEnd; } // the left page's edge strip
+    int nextStripStart() const { return m_nextStripStart; }     // where the right page's edge strip begins
+    bool soundOn() const { return m_soundOn; }
+    // Switches the page-turn sound, as the bottom bar's switch does.
+    void setSoundOn(bool on);
+
+    tonquil::PdfDocument *pdf1 = nullptr; // the document component
 
     // --- controls ---
     QWidget *Cabecera = nullptr;
@@ -194,6 +197,19 @@ private:
     QDialog *m_mixerDownload = nullptr;
     bool m_closed = false;
     NavigationFilter *m_navigation = nullptr; // made with the start
+    QString m_installFolder;
+    bool m_soundOn = true;
+    int m_wantedBookId = 3;
+    int m_lastPage = 0;
+    int m_currentSpread = 0;
+    int m_renderedSpread = -1;
+    int m_spineShadeWidth = 0;
+    int m_previousStripEnd = 50;
+    int m_nextStripStart = 0;
+    bool m_shownOnce = false;
+    QImage m_rightSpineShade, m_leftSpineShade;
+    QImage m_leftPicture, m_rightPicture, m_incomingLeft, m_incomingRight;
+    QMediaPlayer *m_soundPlayer = nullptr;
     tonquil::PageTurn *m_turn = nullptr;
     tonquil::LinkLayer *m_links = nullptr; // made with the start
 };

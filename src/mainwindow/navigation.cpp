@@ -123,8 +123,8 @@ void TMainForm::lastClick()
 
 void TMainForm::jumpToPage(int n)
 {
-    const GoToPlan plan = goToPage(n, currentSpread, lastpag);
-    currentSpread = plan.fcurpage;
+    const GoToPlan plan = goToPage(n, m_currentSpread, m_lastPage);
+    m_currentSpread = plan.fcurpage;
     loadSpread(int(plan.mode));
     fondo->setFocus();
 }

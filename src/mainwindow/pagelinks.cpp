@@ -43,16 +43,16 @@ void TMainForm::placeLinks()
         m_links->place(side, m_database->linksOf(book, page), surface->geometry(), picture);
     };
     // A lone first or last page hides the other surface: its links are not on screen.
-    const SpreadPlacement placement = placeSpread(currentSpread, lastpag, leftPage->width());
+    const SpreadPlacement placement = placeSpread(m_currentSpread, m_lastPage, leftPage->width());
     if (placement.leftShown)
-        place(LinkLayer::Side::Left, leftPage, currentSpread);
+        place(LinkLayer::Side::Left, leftPage, m_currentSpread);
     if (placement.rightShown)
-        place(LinkLayer::Side::Right, rightPage, currentSpread + 1);
+        place(LinkLayer::Side::Right, rightPage, m_currentSpread + 1);
 }
 
 void TMainForm::openLinkAddress(const QString &address)
 {
-    const LinkTarget target = resolveLink(address, ruta);
+    const LinkTarget target = resolveLink(address, m_installFolder);
     if (target.refused)
         showMessage(this, QStringLiteral("This link does not lead to a web page or a file of the course, "
                                          "so it was not opened:\n%1").arg(address.trimmed()),
@@ -63,7 +63,7 @@ void TMainForm::openLinkAddress(const QString &address)
 
 void TMainForm::leftPageMouseMove(int x)
 {
-    if (inPreviousStrip(x, mousepos1)) {
+    if (inPreviousStrip(x, m_previousStripEnd)) {
         leftPage->setCursor(Qt::PointingHandCursor);
         leftPage->setToolTip(QStringLiteral(" Previus Page "));
     } else {
@@ -74,7 +74,7 @@ void TMainForm::leftPageMouseMove(int x)
 
 void TMainForm::rightPageMouseMove(int x)
 {
-    if (inNextStrip(x, mousepos2)) {
+    if (inNextStrip(x, m_nextStripStart)) {
         rightPage->setCursor(Qt::PointingHandCursor);
         rightPage->setToolTip(QStringLiteral(" Next Page "));
     } else {

@@ -9,23 +9,23 @@
 void TMainForm::prepareSound()
 {
     // A missing file or no sound device means silence, never an error.
-    const QString file = ruta + QStringLiteral("flipsound.mp3");
+    const QString file = m_installFolder + QStringLiteral("flipsound.mp3");
     if (!QFileInfo(file).isFile())
         return;
-    MediaPlayer1 = new QMediaPlayer(this);
-    auto *output = new QAudioOutput(MediaPlayer1);
-    MediaPlayer1->setAudioOutput(output);
-    MediaPlayer1->setSource(QUrl::fromLocalFile(file));
+    m_soundPlayer = new QMediaPlayer(this);
+    auto *output = new QAudioOutput(m_soundPlayer);
+    m_soundPlayer->setAudioOutput(output);
+    m_soundPlayer->setSource(QUrl::fromLocalFile(file));
 }
 
 void TMainForm::play()
 {
-    if (!soundOn)
+    if (!m_soundOn)
         return;
     Q_EMIT pageTurnSoundStarted();
-    if (!MediaPlayer1)
+    if (!m_soundPlayer)
         return;
-    if (MediaPlayer1->playbackState() == QMediaPlayer::PlayingState)
-        MediaPlayer1->setPosition(0);
-    MediaPlayer1->play();
+    if (m_soundPlayer->playbackState() == QMediaPlayer::PlayingState)
+        m_soundPlayer->setPosition(0);
+    m_soundPlayer->play();
 }

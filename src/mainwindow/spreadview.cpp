@@ -20,7 +20,7 @@ using namespace tonquil;
 bool TMainForm::tinyBook() const
 {
     // Fewer than four pages: no lone first or last page, both pages of spread 0 side by side.
-    return lastpag < 3;
+    return m_lastPage < 3;
 }
 
 void TMainForm::layoutPages()
@@ -30,8 +30,8 @@ void TMainForm::layoutPages()
     SpreadLayoutInput in;
     in.clientWidth = width();
     in.pageAreaHeight = fondo->height();
-    in.fcurpage = currentSpread;
-    in.lastpag = lastpag;
+    in.fcurpage = m_currentSpread;
+    in.lastpag = m_lastPage;
     const SpreadLayout layout = computeSpreadLayout(in);
 
     Left->setGeometry(0, 0, layout.margin, fondo->height());
@@ -43,16 +43,16 @@ void TMainForm::layoutPages()
     leftPage->setGeometry(layout.leftPage);
     rightPage->setGeometry(layout.rightPage);
     placeSurfacesForSpread();
-    mousepos1 = layout.mousepos1;
-    mousepos2 = layout.mousepos2;
-    lomo = layout.spineShadeWidth;
-    oldcurpage = -1;
+    m_previousStripEnd = layout.mousepos1;
+    m_nextStripStart = layout.mousepos2;
+    m_spineShadeWidth = layout.spineShadeWidth;
+    m_renderedSpread = -1;
     loadSpread(-1);
 }
 
 void TMainForm::placeSurfacesForSpread()
 {
-    const SpreadPlacement placement = placeSpread(currentSpread, lastpag, leftPage->width());
+    const SpreadPlacement placement = placeSpread(m_currentSpread, m_lastPage, leftPage->width());
     leftPage->move(placement.leftX, 0);
     rightPage->move(placement.rightX, 0);
     (placement.leftOnTop ? leftPage : rightPage)->raise();
@@ -76,10 +76,10 @@ QImage TMainForm::renderPage(int page, PageSurface *surface, bool blank, bool sh
         return image;
     QPainter p(&image);
     if (shaded) {
-        const QImage &shade = spineOnRight ? bizquierda : bderecha;
-        const int x = spineOnRight ? surface->width() - lomo : 0;
-        if (!shade.isNull() && lomo > 0)
-            p.drawImage(QRect(x, 0, lomo, surface->height()), shade);
+        const QImage &shade = spineOnRight ? m_leftSpineShade : m_rightSpineShade;
+        const int x = spineOnRight ? surface->width() - m_spineShadeWidth : 0;
+        if (!shade.isNull() && m_spineShadeWidth > 0)
+            p.drawImage(QRect(x, 0, m_spineShadeWidth, surface->height()), shade);
     }
     return image;
 }
@@ -87,30 +87,30 @@ QImage TMainForm::renderPage(int page, PageSurface *surface, bool blank, bool sh
 void TMainForm::loadSpread(int mode)
 {
     const LoadMode loadMode = static_cast<LoadMode>(mode);
-    const SpreadStep step = applyLoadMode(loadMode, currentSpread, lastpag);
-    currentSpread = step.fcurpage;
+    const SpreadStep step = applyLoadMode(loadMode, m_currentSpread, m_lastPage);
+    m_currentSpread = step.fcurpage;
     if (step.refused)
         return;
-    if (currentSpread == oldcurpage) {
+    if (m_currentSpread == m_renderedSpread) {
         showSpreadCounter();
         flipPageBox->repaint();
         return;
     }
-    oldcurpage = currentSpread;
+    m_renderedSpread = m_currentSpread;
     if (!pdf1->isLoaded())
         return;
-    if (currentSpread + 1 > lastpag && !(tinyBook() && currentSpread == 0))
+    if (m_currentSpread + 1 > m_lastPage && !(tinyBook() && m_currentSpread == 0))
         return; // no right page: the view keeps what it shows
 
-    QImage &left = loadMode == LoadMode::Refresh ? leftPicture : incomingLeft;
-    QImage &right = loadMode == LoadMode::Refresh ? rightPicture : incomingRight;
-    const SpreadPlacement placement = placeSpread(currentSpread, lastpag, leftPage->width());
+    QImage &left = loadMode == LoadMode::Refresh ? m_leftPicture : m_incomingLeft;
+    QImage &right = loadMode == LoadMode::Refresh ? m_rightPicture : m_incomingRight;
+    const SpreadPlacement placement = placeSpread(m_currentSpread, m_lastPage, leftPage->width());
     // A page that fails to render keeps its previous picture.
-    QImage page = renderPage(currentSpread, leftPage, !placement.leftShown, !isCoverPage(currentSpread, lastpag), true);
+    QImage page = renderPage(m_currentSpread, leftPage, !placement.leftShown, !isCoverPage(m_currentSpread, m_lastPage), true);
     if (!page.isNull())
         left = page;
-    if (currentSpread + 1 <= lastpag) {
-        page = renderPage(currentSpread + 1, rightPage, !placement.rightShown, !isCoverPage(currentSpread + 1, lastpag), false);
+    if (m_currentSpread + 1 <= m_lastPage) {
+        page = renderPage(m_currentSpread + 1, rightPage, !placement.rightShown, !isCoverPage(m_currentSpread + 1, m_lastPage), false);
         if (!page.isNull())
             right = page;
     } else {
@@ -120,21 +120,29 @@ void TMainForm::loadSpread(int mode)
     if (const TurnDirection direction = turnDirection(loadMode); direction != TurnDirection::None) {
         // A turn already running goes on with these pages and ends on this spread.
         if (m_turn->running())
-            m_turn->setIncoming({incomingLeft, incomingRight}, placement);
+            m_turn->setIncoming({m_incomingLeft, m_incomingRight}, placement);
         else
-            m_turn->start(direction, {leftPicture, rightPicture}, {incomingLeft, incomingRight}, placement);
+            m_turn->start(direction, {m_leftPicture, m_rightPicture}, {m_incomingLeft, m_incomingRight}, placement);
         return; // the counter and the hotspots follow when the turn ends
     }
     showSpreadCounter();
     placeLinks();
 }
 
+void TMainForm::showSpread(int page)
+{
+    m_currentSpread = spreadInBook(page, m_lastPage);
+    m_renderedSpread = -1;
+    placeSurfacesForSpread();
+    loadSpread(int(LoadMode::Refresh));
+}
+
 void TMainForm::turnFinished()
 {
     // Loads asked for during the turn may have changed the spread more than once:
     // end on the newest one, with the surfaces where that spread wants them.
-    leftPicture = incomingLeft;
-    rightPicture = incomingRight;
+    m_leftPicture = m_incomingLeft;
+    m_rightPicture = m_incomingRight;
     placeSurfacesForSpread();
     leftPage->update();
     rightPage->update();
@@ -146,14 +154,14 @@ void TMainForm::showSpreadCounter()
 {
     if (!pdf1->isLoaded())
         return;
-    flipPageBox->setCounterText(flipCounterText(currentSpread, lastpag));
+    flipPageBox->setCounterText(flipCounterText(m_currentSpread, m_lastPage));
 }
 
 void TMainForm::paintLeftPage(QPainter &p)
 {
     const QImage *picture = m_turn ? m_turn->pictureFor(leftPage) : nullptr;
     if (!picture)
-        picture = &leftPicture;
+        picture = &m_leftPicture;
     if (!picture->isNull())
         p.drawImage(0, 0, *picture);
 }
@@ -162,7 +170,7 @@ void TMainForm::paintRightPage(QPainter &p)
 {
     const QImage *picture = m_turn ? m_turn->pictureFor(rightPage) : nullptr;
     if (!picture)
-        picture = &rightPicture;
+        picture = &m_rightPicture;
     if (!picture->isNull())
         p.drawImage(0, 0, *picture);
 }
