@@ -91,10 +91,10 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     pageArea = panel(fondo, "Layoutvirz", tonquil::pageAreaColour);
     leftPage = new PageSurface(pageArea);
     leftPage->setObjectName(QStringLiteral("memo1"));
-    leftPage->onPaint = [this](QPainter &p) { paintLeftPage(p); };
+    leftPage->onPaint = [this](QPainter &p) { paintPage(p, leftPage, m_leftPicture); };
     rightPage = new PageSurface(pageArea);
     rightPage->setObjectName(QStringLiteral("memo2"));
-    rightPage->onPaint = [this](QPainter &p) { paintRightPage(p); };
+    rightPage->onPaint = [this](QPainter &p) { paintPage(p, rightPage, m_rightPicture); };
     rightPage->raise();
 
     Panel3 = panel(this, "Panel3", QColor(26, 24, 25));

@@ -58,8 +58,6 @@ public:
     // Renders and shows the spread that holds this page at once, without a turn.
     void showSpread(int page);
     void showSpreadCounter();
-    void paintLeftPage(QPainter &p);
-    void paintRightPage(QPainter &p);
     // Puts the surfaces where the shown spread wants them (lone pages centred).
     void placeSurfacesForSpread();
 
@@ -176,6 +174,8 @@ private:
     QImage renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const;
     void turnFinished();
     void hideLinks();
+    void paintPage(QPainter &p, const PageSurface *surface, const QImage &shown) const;
+    void showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint);
     void openLinkAddress(const QString &address);
     void showWithSplashHandOver();
 

@@ -61,24 +61,18 @@ void TMainForm::openLinkAddress(const QString &address)
         openExternal(target.url);
 }
 
+void TMainForm::showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint)
+{
+    surface->setCursor(inStrip ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    surface->setToolTip(inStrip ? hint : QString());
+}
+
 void TMainForm::leftPageMouseMove(int x)
 {
-    if (inPreviousStrip(x, m_previousStripEnd)) {
-        leftPage->setCursor(Qt::PointingHandCursor);
-        leftPage->setToolTip(QStringLiteral(" Previus Page "));
-    } else {
-        leftPage->setCursor(Qt::ArrowCursor);
-        leftPage->setToolTip(QString());
-    }
+    showEdgeHint(leftPage, inPreviousStrip(x, m_previousStripEnd), QStringLiteral(" Previus Page "));
 }
 
 void TMainForm::rightPageMouseMove(int x)
 {
-    if (inNextStrip(x, m_nextStripStart)) {
-        rightPage->setCursor(Qt::PointingHandCursor);
-        rightPage->setToolTip(QStringLiteral(" Next Page "));
-    } else {
-        rightPage->setCursor(Qt::ArrowCursor);
-        rightPage->setToolTip(QString());
-    }
+    showEdgeHint(rightPage, inNextStrip(x, m_nextStripStart), QStringLiteral(" Next Page "));
 }

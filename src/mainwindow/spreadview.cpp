@@ -157,20 +157,12 @@ void TMainForm::showSpreadCounter()
     flipPageBox->setCounterText(flipCounterText(m_currentSpread, m_lastPage));
 }
 
-void TMainForm::paintLeftPage(QPainter &p)
+void TMainForm::paintPage(QPainter &p, const PageSurface *surface, const QImage &shown) const
 {
-    const QImage *picture = m_turn ? m_turn->pictureFor(leftPage) : nullptr;
+    // A running turn decides what each surface shows; otherwise the spread's picture.
+    const QImage *picture = m_turn ? m_turn->pictureFor(surface) : nullptr;
     if (!picture)
-        picture = &m_leftPicture;
-    if (!picture->isNull())
-        p.drawImage(0, 0, *picture);
-}
-
-void TMainForm::paintRightPage(QPainter &p)
-{
-    const QImage *picture = m_turn ? m_turn->pictureFor(rightPage) : nullptr;
-    if (!picture)
-        picture = &m_rightPicture;
+        picture = &shown;
     if (!picture->isNull())
         p.drawImage(0, 0, *picture);
 }
