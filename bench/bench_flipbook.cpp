@@ -6,6 +6,14 @@
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
 #include "mainwindow/mainform.h"
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -105,7 +113,7 @@ void measure(const QString &pdfPath, QTextStream &out)
     m->setGeometry(0, 0, 1089, 807);
     QApplication::processEvents();
 
-    const int spreads = std::max(1, (m->lastPage() - 1) / 2);
+    const int spreads = std::max(1, (m->flipBook()->lastPage() - 1) / 2);
     const int samples = std::min(spreads, 20);
     // The raw engine gets its own copy of the document so both figures are of cold pages.
     tonquil::PdfDocument rawDocument;
@@ -116,13 +124,13 @@ void measure(const QString &pdfPath, QTextStream &out)
     for (int k = 0; k < samples; ++k) {
         const int spread = 2 * (1 + k * std::max(1, spreads - 1) / std::max(1, samples));
         clock.start();
-        m->showSpread(std::min(spread, std::max(0, m->lastPage() - 3)));
+        m->flipBook()->showSpread(std::min(spread, std::max(0, m->flipBook()->lastPage() - 3)));
         load.append(clock.nsecsElapsed() / 1e6);
 
         clock.start();
-        for (int page : {m->currentSpread(), m->currentSpread() + 1}) {
+        for (int page : {m->flipBook()->currentSpread(), m->flipBook()->currentSpread() + 1}) {
             const QSizeF pt = engine->pagePointSize(page);
-            const int w = page == m->currentSpread() ? m->leftPage->width() : m->rightPage->width();
+            const int w = page == m->flipBook()->currentSpread() ? m->flipBook()->leftSurface()->width() : m->flipBook()->rightSurface()->width();
             engine->render(page, tonquil::renderedSize(pt, w, 1.0).device);
         }
         raw.append(clock.nsecsElapsed() / 1e6);
@@ -130,13 +138,13 @@ void measure(const QString &pdfPath, QTextStream &out)
 
     // Turn frames, drawn back to back without the pauses between them.
     QList<double> frames;
-    tonquil::PageTurn *turn = m->turn();
+    tonquil::PageTurn *turn = m->flipBook()->turn();
     // A turn to the same spread; its frames are drawn here, before its timer ever runs.
-    turn->start(tonquil::TurnDirection::Forward, {m->leftPicture(), m->rightPicture()}, {m->leftPicture(), m->rightPicture()},
-                tonquil::placeSpread(m->currentSpread(), m->lastPage(), m->leftPage->width()));
+    turn->start(tonquil::TurnDirection::Forward, {m->flipBook()->leftPicture(), m->flipBook()->rightPicture()}, {m->flipBook()->leftPicture(), m->flipBook()->rightPicture()},
+                tonquil::placeSpread(m->flipBook()->currentSpread(), m->flipBook()->lastPage(), m->flipBook()->leftSurface()->width()));
     for (int round = 0; round < 3; ++round) {
-        for (QWidget *surface : {static_cast<QWidget *>(m->rightPage), static_cast<QWidget *>(m->leftPage)}) {
-            const tonquil::TurnHalf half = surface == m->rightPage ? tonquil::TurnHalf::First : tonquil::TurnHalf::Second;
+        for (QWidget *surface : {static_cast<QWidget *>(m->flipBook()->rightSurface()), static_cast<QWidget *>(m->flipBook()->leftSurface())}) {
+            const tonquil::TurnHalf half = surface == m->flipBook()->rightSurface() ? tonquil::TurnHalf::First : tonquil::TurnHalf::Second;
             const int step = tonquil::turnStep(surface->width());
             for (int i = 0; i < surface->width(); i += step) {
                 clock.start();
@@ -147,7 +155,7 @@ void measure(const QString &pdfPath, QTextStream &out)
     }
     turn->abort();
 
-    out << QFileInfo(pdfPath).fileName() << " (" << m->lastPage() + 1 << " pages, " << pdf.size() / 1024 << " KiB)\n";
+    out << QFileInfo(pdfPath).fileName() << " (" << m->flipBook()->lastPage() + 1 << " pages, " << pdf.size() / 1024 << " KiB)\n";
     out << QStringLiteral("  start to the window shown, without the splash pause: %1 ms\n").arg(startMs, 0, 'f', 1);
     out << QStringLiteral("  spread load, cold, 510 + 511 px: median %1 ms, worst %2 ms (%3 spreads)\n")
                    .arg(median(load), 0, 'f', 2).arg(worst(load), 0, 'f', 2).arg(samples);

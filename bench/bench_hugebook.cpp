@@ -12,6 +12,14 @@
 #include "flipbook/documentview.h"
 #include "flipbook/pdfdocument.h"
 #include "mainwindow/mainform.h"
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -132,46 +140,51 @@ int measure(const QString &installFolder, const QString &pdfPath)
     settle();
     report(QStringLiteral("the start, in the flip book"));
 
-    m->flipClick();
+    // The header's and the bars' buttons, as a click on them.
+    const auto press = [m](const char *name) {
+        QWidget *button = m->findChild<QWidget *>(QString::fromLatin1(name));
+        QMetaObject::invokeMethod(button, "clicked");
+    };
+    press("flip");
     settle();
     report(QStringLiteral("going into document mode (whole page)"));
 
-    QScrollBar *bar = m->documentView->view()->verticalScrollBar();
+    QScrollBar *bar = m->documentView()->view()->verticalScrollBar();
     for (int step = 1; step <= 10; ++step) {
         bar->setValue(qint64(bar->maximum()) * step / 10);
         settle();
     }
-    m->idzoominClick();
-    m->idzoominClick();
+    press("idzoomin");
+    press("idzoomin");
     settle();
     bar->setValue(bar->maximum() / 3);
     settle();
-    m->idzoomoutClick();
-    m->zhorClick();
+    press("idzoomout");
+    press("zhor");
     settle();
     report(QStringLiteral("scrolling and zooming in document mode"));
 
-    m->libro->setCurrentIndex(m->libro->currentIndex() == 0 ? 1 : 0);
-    m->changeBook();
+    m->header()->setLanguageIndex(m->header()->languageIndex() == 0 ? 1 : 0);
+    Q_EMIT m->header()->languageActivated();
     settle();
     report(QStringLiteral("a language change in document mode"));
 
-    m->flipClick();
+    press("flip");
     settle();
     report(QStringLiteral("going back to the flip book"));
 
     // The view keeps pictures of the last pages it showed, each as large as the zoom makes it.
-    m->flipClick();
-    m->documentView->setZoomMode(tonquil::ZoomMode::None);
-    m->documentView->setZoomFactor(500);
+    press("flip");
+    m->documentView()->setZoomMode(tonquil::ZoomMode::None);
+    m->documentView()->setZoomFactor(500);
     settle();
-    const int first = m->pdf1->currentPageIndex();
-    for (int page = first; page < std::min(first + 25, m->lastPage() + 1); ++page) {
-        m->pdf1->setCurrentPageIndex(page);
+    const int first = m->document()->currentPageIndex();
+    for (int page = first; page < std::min(first + 25, m->flipBook()->lastPage() + 1); ++page) {
+        m->document()->setCurrentPageIndex(page);
         settle();
     }
     report(QStringLiteral("25 pages in document mode at 500%"));
-    m->flipClick();
+    press("flip");
     settle();
     report(QStringLiteral("going back to the flip book"));
     out << QStringLiteral("  peak of the run: %1 MiB\n").arg(peakKb / 1024.0, 0, 'f', 1);

@@ -16,6 +16,12 @@
 #include "mainwindow/mainform.h"
 #include "services/helpwindow.h"
 #include "settings/configform.h"
+#include "controls/imageswitch.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -40,6 +46,7 @@
 
 using testsupport::mainWindow;
 using testsupport::settingsWindow;
+using testsupport::control;
 
 namespace {
 
@@ -203,7 +210,7 @@ private:
     void help();
     void clickAimed(const QString &what, QWidget *aimed);
 
-    bool docMode() const { return mainWindow()->documentView->isVisible(); }
+    bool docMode() const { return mainWindow()->documentView()->isVisible(); }
     QList<TransparentButton *> shownLinks() const;
     bool waitForTurnEnd();
     struct Violation
@@ -351,20 +358,20 @@ void Soak::barButton()
 {
     TMainForm *m = mainWindow();
     const QList<QWidget *> buttons = docMode()
-            ? QList<QWidget *>{m->ifirst, m->iprevious, m->idnext, m->idlast}
-            : QList<QWidget *>{m->first, m->prior, m->next, m->last};
+            ? QList<QWidget *>{control<TransparentButton>("ifirst"), control<TransparentButton>("iprevious"), control<TransparentButton>("idnext"), control<TransparentButton>("idlast")}
+            : QList<QWidget *>{control<TransparentButton>("first"), control<TransparentButton>("prior"), control<TransparentButton>("next"), control<TransparentButton>("last")};
     clickAimed(QStringLiteral("bar"), pick(buttons));
 }
 
 void Soak::marginArrow()
 {
-    clickAimed(QStringLiteral("margin"), chance(50) ? static_cast<QWidget *>(mainWindow()->iprev) : mainWindow()->inext);
+    clickAimed(QStringLiteral("margin"), chance(50) ? static_cast<QWidget *>(control<TransparentButton>("iprev")) : control<TransparentButton>("inext"));
 }
 
 QList<TransparentButton *> Soak::shownLinks() const
 {
     QList<TransparentButton *> shown;
-    for (const auto *pool : {&mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left), &mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right)}) {
+    for (const auto *pool : {&mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left), &mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right)}) {
         for (TransparentButton *b : *pool) {
             if (b && b->isVisible())
                 shown.append(b);
@@ -395,8 +402,8 @@ void Soak::arrowKey()
 
 void Soak::wheelBurst()
 {
-    QWidget *target = docMode() ? mainWindow()->documentView->view()->viewport()
-                                : (chance(50) ? static_cast<QWidget *>(mainWindow()->leftPage) : mainWindow()->rightPage);
+    QWidget *target = docMode() ? mainWindow()->documentView()->view()->viewport()
+                                : (chance(50) ? static_cast<QWidget *>(mainWindow()->flipBook()->leftSurface()) : mainWindow()->flipBook()->rightSurface());
     const int count = uniform(1, 8);
     const int direction = chance(50) ? 1 : -1;
     // Each notch is drawn first, so the burst reads the same in the report as it runs.
@@ -420,8 +427,8 @@ void Soak::wheelBurst()
 
 void Soak::typePage()
 {
-    PageBox *box = docMode() ? mainWindow()->documentPageBox : mainWindow()->flipPageBox;
-    const int last = mainWindow()->lastPage();
+    PageBox *box = docMode() ? mainWindow()->bottomBar()->documentBar()->pageBox() : mainWindow()->bottomBar()->flipBar()->pageBox();
+    const int last = mainWindow()->flipBook()->lastPage();
     QString text;
     switch (uniform(0, 5)) {
     case 0:
@@ -454,7 +461,7 @@ void Soak::resize()
 
 void Soak::headerDoubleClick()
 {
-    HeaderStrip *header = mainWindow()->Panel1;
+    HeaderBar *header = mainWindow()->header();
     // A spot of the strip itself, not of the logo, the buttons or the language box.
     QPoint spot(header->width() / 2, 20);
     for (int tries = 0; tries < 50; ++tries) {
@@ -472,17 +479,17 @@ void Soak::headerDoubleClick()
 void Soak::modeSwitch()
 {
     TMainForm *m = mainWindow();
-    QList<QWidget *> switches{m->flip};
+    QList<QWidget *> switches{control<TjoyButton>("flip")};
     if (docMode())
-        switches << m->iflip;
+        switches << control<TransparentButton>("iflip");
     else
-        switches << m->doc << m->zhor;
+        switches << control<TransparentButton>("doc") << control<TransparentButton>("zhor");
     clickAimed(QStringLiteral("mode"), pick(switches));
 }
 
 void Soak::zoom()
 {
-    QWidget *button = chance(50) ? static_cast<QWidget *>(mainWindow()->idzoomin) : mainWindow()->idzoomout;
+    QWidget *button = chance(50) ? static_cast<QWidget *>(control<TransparentButton>("idzoomin")) : control<TransparentButton>("idzoomout");
     const int times = uniform(1, 4);
     const Hit hit = hitAt(button);
     begin(QStringLiteral("zoom %1 x%2%3").arg(widgetName(button)).arg(times).arg(landing(button, hit)));
@@ -497,12 +504,12 @@ void Soak::find()
     const QString word = pick(words);
     const int returns = uniform(0, 3);
     const bool escape = chance(40);
-    const Hit hit = hitAt(mainWindow()->findtext);
+    const Hit hit = hitAt(control<TransparentButton>("findtext"));
     begin(QStringLiteral("find \"%1\" + Enter x%2%3%4")
                   .arg(word).arg(returns).arg(escape ? QStringLiteral(" + Escape") : QString())
-                  .arg(landing(mainWindow()->findtext, hit)));
+                  .arg(landing(control<TransparentButton>("findtext"), hit)));
     click(hit);
-    QLineEdit *field = mainWindow()->documentView->findText();
+    QLineEdit *field = mainWindow()->documentView()->findText();
     QTest::keyClicks(field, word);
     for (int i = 0; i < returns; ++i)
         QTest::keyClick(field, Qt::Key_Return);
@@ -537,7 +544,7 @@ void Soak::settings()
             settingsWindow()->close();
     });
     poll.start();
-    click(hitAt(mainWindow()->bconfig));
+    click(hitAt(control<TjoyButton>("bconfig")));
     poll.stop();
     if (!seen)
         std::printf("note at step %d: the settings window did not open\n", m_step);
@@ -577,7 +584,7 @@ void Soak::help()
         }
     });
     poll.start();
-    click(hitAt(mainWindow()->joyButton8));
+    click(hitAt(control<TjoyButton>("joyButton8")));
     poll.stop();
     if (!seen)
         std::printf("note at step %d: the help window did not open\n", m_step);
@@ -588,7 +595,7 @@ bool Soak::waitForTurnEnd()
     QElapsedTimer clock;
     clock.start();
     // A generous bound: a turn on a loaded machine takes a second or two, never a minute.
-    while (mainWindow() && mainWindow()->turn()->running()) {
+    while (mainWindow() && mainWindow()->flipBook()->turn()->running()) {
         if (clock.elapsed() > 60000)
             return false;
         QTest::qWait(5);
@@ -602,18 +609,18 @@ QList<Soak::Violation> Soak::brokenInvariants() const
     TMainForm *m = mainWindow();
     if (!m)
         return {{QStringLiteral("window gone"), QStringLiteral("the main window is gone")}};
-    const int last = m->lastPage();
-    if (m->inFlipBookMode()) {
-        const QString counter = tonquil::flipCounterText(m->currentSpread(), last);
-        if (m->flipPageBox->text() != counter)
+    const int last = m->flipBook()->lastPage();
+    if (m->flipBook()->pagesShown()) {
+        const QString counter = tonquil::flipCounterText(m->flipBook()->currentSpread(), last);
+        if (m->bottomBar()->flipBar()->pageBox()->text() != counter)
             broken.append({QStringLiteral("Edit1 counter"), QStringLiteral("Edit1 shows \"%1\", the spread %2 of lastpag %3 wants \"%4\"")
-                              .arg(m->flipPageBox->text()).arg(m->currentSpread()).arg(last).arg(counter)});
-        if (m->currentSpread() % 2 != 0 || m->currentSpread() < 0 || m->currentSpread() > last)
+                              .arg(m->bottomBar()->flipBar()->pageBox()->text()).arg(m->flipBook()->currentSpread()).arg(last).arg(counter)});
+        if (m->flipBook()->currentSpread() % 2 != 0 || m->flipBook()->currentSpread() < 0 || m->flipBook()->currentSpread() > last)
             broken.append({QStringLiteral("Fcurpage"),
-                           QStringLiteral("Fcurpage %1 is odd or outside [0, %2]").arg(m->currentSpread()).arg(last)});
-        const QRect area = m->pageArea->rect();
-        for (const auto &[pool, surface] : {std::pair{&m->links()->pool(tonquil::LinkLayer::Side::Left), static_cast<QWidget *>(m->leftPage)},
-                                            std::pair{&m->links()->pool(tonquil::LinkLayer::Side::Right), static_cast<QWidget *>(m->rightPage)}}) {
+                           QStringLiteral("Fcurpage %1 is odd or outside [0, %2]").arg(m->flipBook()->currentSpread()).arg(last)});
+        const QRect area = m->flipBook()->pageArea()->rect();
+        for (const auto &[pool, surface] : {std::pair{&m->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left), static_cast<QWidget *>(m->flipBook()->leftSurface())},
+                                            std::pair{&m->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right), static_cast<QWidget *>(m->flipBook()->rightSurface())}}) {
             for (TransparentButton *b : *pool) {
                 if (!b->isVisible())
                     continue;
@@ -631,14 +638,14 @@ QList<Soak::Violation> Soak::brokenInvariants() const
             }
         }
     } else {
-        const int page = m->pdf1->currentPageIndex();
+        const int page = m->document()->currentPageIndex();
         const QString counter = tonquil::docCounterText(page, last);
-        if (m->documentPageBox->text() != counter)
+        if (m->bottomBar()->documentBar()->pageBox()->text() != counter)
             broken.append({QStringLiteral("Edit2 counter"), QStringLiteral("Edit2 shows \"%1\", page %2 of lastpag %3 wants \"%4\"")
-                              .arg(m->documentPageBox->text()).arg(page).arg(last).arg(counter)});
+                              .arg(m->bottomBar()->documentBar()->pageBox()->text()).arg(page).arg(last).arg(counter)});
         // A link of the flip book left on top would take clicks meant for the document view.
         for (TransparentButton *b : shownLinks()) {
-            QWidget *top = m->pageArea->childAt(b->geometry().center());
+            QWidget *top = m->flipBook()->pageArea()->childAt(b->geometry().center());
             if (top == b)
                 broken.append({QStringLiteral("link over the document view"),
                                QStringLiteral("link \"%1\" at %2,%3 lies over the document view")
@@ -728,7 +735,7 @@ int main(int argc, char **argv)
     const long startKb = statusKb("VmRSS:");
     soak.peakKb = statusKb("VmHWM:");
     std::printf("  at the start: resident %s, %d pages, window %dx%d\n", qPrintable(mib(startKb)),
-                mainWindow()->lastPage() + 1, mainWindow()->width(), mainWindow()->height());
+                mainWindow()->flipBook()->lastPage() + 1, mainWindow()->width(), mainWindow()->height());
     std::fflush(stdout);
 
     const bool clean = soak.run(events);

@@ -57,18 +57,18 @@ inline QByteArray describe(QSize size)
 // layout is checked before the view paints, so a view that would ask for too much never does.
 inline void checkDocumentMode(const QString &zoom)
 {
-    tonquil::PageColumnView *view = testsupport::mainWindow()->documentView->view();
+    tonquil::PageColumnView *view = testsupport::mainWindow()->documentView()->view();
     RenderProbe probe(view);
     QVERIFY(probe.attached);
     if (zoom == u"page width")
-        testsupport::mainWindow()->zhorClick();
+        testsupport::press("zhor");
     else
-        testsupport::mainWindow()->flipClick();
+        testsupport::press("flip");
     if (zoom.startsWith(u"free zoom"))
-        testsupport::mainWindow()->idzoominClick();
+        testsupport::press("idzoomin");
     if (zoom == u"free zoom at 500%")
-        testsupport::mainWindow()->documentView->setZoomFactor(500);
-    QVERIFY(testsupport::mainWindow()->documentView->isVisible());
+        testsupport::mainWindow()->documentView()->setZoomFactor(500);
+    QVERIFY(testsupport::mainWindow()->documentView()->isVisible());
 
     const qreal dpr = view->devicePixelRatioF();
     const tonquil::ColumnLayout layout = view->columnLayout();

@@ -3,13 +3,18 @@
 #include "app/messagebox.h"
 #include "book/database.h"
 #include "app/startup.h"
+#include "controls/imageswitch.h"
+#include "flipbook/flipbookview.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/spreadmodel.h"
 #include "app/splashform.h"
 #include "mainwindow/mainform.h"
 #include "settings/configform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -51,6 +56,44 @@ TConfig *settingsWindow()
 Tsplashform *splashWindow()
 {
     return topLevel<Tsplashform>();
+}
+
+tonquil::FlipBookView *flipBook()
+{
+    TMainForm *window = mainWindow();
+    return window ? window->flipBook() : nullptr;
+}
+
+void press(const char *name)
+{
+    QWidget *button = control(name);
+    QVERIFY2(button, name);
+    if (auto *plain = qobject_cast<QAbstractButton *>(button))
+        plain->click();
+    else
+        QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
+}
+
+QComboBox *languageBox()
+{
+    return control<QComboBox>("libro");
+}
+
+void chooseLanguage(int index)
+{
+    QComboBox *box = languageBox();
+    QVERIFY(box);
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+void switchSound(bool on)
+{
+    auto *sound = control<ImageSwitch>("swsonido");
+    QVERIFY(sound);
+    if (sound->stateOn() != on)
+        QTest::mouseClick(sound, Qt::LeftButton);
+    QCOMPARE(sound->stateOn(), on);
 }
 
 void isolateUserFolders()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/startup.h"
+#include "mainwindow/mainform.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -14,10 +15,14 @@
 #include <QVariant>
 
 class PageBox;
+class QComboBox;
 class QWidget;
 class TMainForm;
 class TConfig;
 class Tsplashform;
+namespace tonquil {
+class FlipBookView;
+}
 
 namespace testsupport {
 
@@ -26,6 +31,24 @@ namespace testsupport {
 TMainForm *mainWindow();
 TConfig *settingsWindow();
 Tsplashform *splashWindow();
+
+// The main window's flip book, as the window wires it.
+tonquil::FlipBookView *flipBook();
+
+// A control of the main window by its name ("next", "flip", "Edit1", "swsonido").
+template<typename Control = QWidget>
+Control *control(const char *name);
+
+// Clicks a named button of the main window as the user would (its clicked signal,
+// so a button of the bar not shown still answers, as its keyboard shortcut would).
+void press(const char *name);
+
+// Chooses a language in the header's list, as a user picks it.
+void chooseLanguage(int index);
+QComboBox *languageBox();
+
+// Sets the bottom bar's sound switch by clicking it when it differs.
+void switchSound(bool on);
 
 QStringList defaultSchema();
 
@@ -88,6 +111,13 @@ QRect shownPixels(QWidget *widget, const std::function<bool(QRgb)> &match);
 QString readFile(const QString &path);
 QByteArray readBytes(const QString &path);
 bool writeBytes(const QString &path, const QByteArray &bytes);
+
+template<typename Control>
+Control *control(const char *name)
+{
+    TMainForm *window = mainWindow();
+    return window ? window->findChild<Control *>(QString::fromLatin1(name)) : nullptr;
+}
 
 } // namespace testsupport
 

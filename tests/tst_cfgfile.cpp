@@ -3,6 +3,14 @@
 #include "failingdisk.h"
 #include "mainwindow/mainform.h"
 #include "settings/configform.h"
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -18,6 +26,8 @@ using namespace tonquil;
 using testsupport::FailingDisk;
 using testsupport::mainWindow;
 using testsupport::settingsWindow;
+using testsupport::control;
+using testsupport::switchSound;
 
 static const QByteArray spanishSilent = "1\r\n0\r\n";
 static const QByteArray englishWithSound = "0\r\n1\r\n";
@@ -54,7 +64,7 @@ class TestCfgFile : public QObject
             return false;
         settingsWindow()->clibro->setCurrentIndex(1);
         settingsWindow()->clibroChange();
-        mainWindow()->setSoundOn(false);
+        switchSound(false);
         return true;
     }
 
@@ -65,7 +75,7 @@ class TestCfgFile : public QObject
         testsupport::makeInstallFolder(ruta);
         if (!reader.start())
             return {-1, false};
-        return {mainWindow()->libro->currentIndex(), mainWindow()->soundOn()};
+        return {control<QComboBox>("libro")->currentIndex(), mainWindow()->sound()->isOn()};
     }
 
 private Q_SLOTS:

@@ -7,6 +7,14 @@
 #include "flipbook/spreadmodel.h"
 #include "flipbook/pageturn.h"
 #include "mainwindow/mainform.h"
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "outsizedbooks.h"
 #include "testsupport.h"
 
@@ -41,12 +49,12 @@ class TestDocumentMode : public QObject
 
     static void goToSpread(int spread)
     {
-        mainWindow()->jumpToPage(spread);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->currentSpread(), spread);
+        mainWindow()->flipBook()->goToPage(spread);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), spread);
     }
 
-    static PageColumnView *pages() { return mainWindow()->documentView->view(); }
+    static PageColumnView *pages() { return mainWindow()->documentView()->view(); }
 
     // The reading line, which decides the view's current page, lies on the page.
     static bool readingLineOnPage(int page)
@@ -58,8 +66,8 @@ class TestDocumentMode : public QObject
 
     static bool inDocumentMode()
     {
-        return mainWindow()->documentView->isVisible() && mainWindow()->leftPage->isHidden() && mainWindow()->pflip->isHidden()
-               && !mainWindow()->pdoc->isHidden();
+        return mainWindow()->documentView()->isVisible() && mainWindow()->flipBook()->leftSurface()->isHidden() && mainWindow()->bottomBar()->flipBar()->isHidden()
+               && !mainWindow()->bottomBar()->documentBar()->isHidden();
     }
 
 private Q_SLOTS:
@@ -92,15 +100,15 @@ private Q_SLOTS:
         if (spread)
             goToSpread(spread);
         if (fitWidth)
-            mainWindow()->zhorClick();
+            press("zhor");
         else
-            mainWindow()->flipClick();
+            press("flip");
         QVERIFY(inDocumentMode());
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), page);
-        QCOMPARE(mainWindow()->documentView->view()->pageNavigator()->currentPage(), page);
-        QCOMPARE(mainWindow()->documentView->zoomMode(), zoom);
-        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(page, mainWindow()->lastPage()));
-        QVERIFY(!mainWindow()->iprev->isVisible());
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), page);
+        QCOMPARE(mainWindow()->documentView()->view()->pageNavigator()->currentPage(), page);
+        QCOMPARE(mainWindow()->documentView()->zoomMode(), zoom);
+        QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), docCounterText(page, mainWindow()->flipBook()->lastPage()));
+        QVERIFY(!control<TransparentButton>("iprev")->isVisible());
     }
 
     void backToTheFlipBookCarriesThePage_data()
@@ -119,64 +127,64 @@ private Q_SLOTS:
         QFETCH(int, spread);
         QFETCH(QString, centred);
         startReader();
-        mainWindow()->flipClick();
-        mainWindow()->documentPageBoxEntered(QString::number(page));
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), page == 0 ? 1 : page); // the box goes to 1 for 0
-        mainWindow()->pdf1->setCurrentPageIndex(page);
-        mainWindow()->flipClick();
-        QVERIFY(!mainWindow()->documentView->isVisible());
-        QVERIFY(mainWindow()->leftPage->isVisible() && mainWindow()->pflip->isVisible() && mainWindow()->pdoc->isHidden());
-        QVERIFY(!mainWindow()->turn()->running()); // no turn, no sound
-        QCOMPARE(mainWindow()->currentSpread(), spread);
-        const int half = mainWindow()->leftPage->width() / 2;
+        press("flip");
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QString::number(page));
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), page == 0 ? 1 : page); // the box goes to 1 for 0
+        mainWindow()->document()->setCurrentPageIndex(page);
+        press("flip");
+        QVERIFY(!mainWindow()->documentView()->isVisible());
+        QVERIFY(mainWindow()->flipBook()->leftSurface()->isVisible() && mainWindow()->bottomBar()->flipBar()->isVisible() && mainWindow()->bottomBar()->documentBar()->isHidden());
+        QVERIFY(!mainWindow()->flipBook()->turn()->running()); // no turn, no sound
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), spread);
+        const int half = mainWindow()->flipBook()->leftSurface()->width() / 2;
         if (centred == u"right") {
-            QCOMPARE(mainWindow()->rightPage->x(), half);
+            QCOMPARE(mainWindow()->flipBook()->rightSurface()->x(), half);
         } else if (centred == u"left") {
-            QCOMPARE(mainWindow()->leftPage->x(), half);
+            QCOMPARE(mainWindow()->flipBook()->leftSurface()->x(), half);
         } else {
-            QCOMPARE(mainWindow()->leftPage->x(), 0);
-            QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width());
+            QCOMPARE(mainWindow()->flipBook()->leftSurface()->x(), 0);
+            QCOMPARE(mainWindow()->flipBook()->rightSurface()->x(), mainWindow()->flipBook()->leftSurface()->width());
         }
     }
 
     void zoomFromTheWholePageBecomesFreeZoom()
     {
         startReader();
-        mainWindow()->flipClick();
-        const int fitted = mainWindow()->documentView->zoomFactor();
+        press("flip");
+        const int fitted = mainWindow()->documentView()->zoomFactor();
         QVERIFY(fitted > 10 && fitted < 500);
-        mainWindow()->idzoominClick();
-        QCOMPARE(mainWindow()->documentView->zoomMode(), ZoomMode::None);
-        QCOMPARE(mainWindow()->documentView->zoomFactor(), fitted + 20);
-        mainWindow()->idzoomoutClick();
-        mainWindow()->idzoomoutClick();
-        QCOMPARE(mainWindow()->documentView->zoomFactor(), fitted - 20);
+        press("idzoomin");
+        QCOMPARE(mainWindow()->documentView()->zoomMode(), ZoomMode::None);
+        QCOMPARE(mainWindow()->documentView()->zoomFactor(), fitted + 20);
+        press("idzoomout");
+        press("idzoomout");
+        QCOMPARE(mainWindow()->documentView()->zoomFactor(), fitted - 20);
         for (int i = 0; i < 40; ++i)
-            mainWindow()->idzoomoutClick();
-        QCOMPARE(mainWindow()->documentView->zoomFactor(), 10); // the view's lower limit
+            press("idzoomout");
+        QCOMPARE(mainWindow()->documentView()->zoomFactor(), 10); // the view's lower limit
         // The next entry fits a whole page again.
-        mainWindow()->flipClick();
-        mainWindow()->flipClick();
-        QCOMPARE(mainWindow()->documentView->zoomMode(), ZoomMode::Pages);
+        press("flip");
+        press("flip");
+        QCOMPARE(mainWindow()->documentView()->zoomMode(), ZoomMode::Pages);
     }
 
     void findFindsWordsAndTheFindPanelClosesWithTheMode()
     {
         startReader();
-        mainWindow()->flipClick();
-        mainWindow()->findtextClick();
-        QVERIFY(mainWindow()->documentView->findPanelVisible());
+        press("flip");
+        press("findtext");
+        QVERIFY(mainWindow()->documentView()->findPanelVisible());
         // Enter goes to the hit at once, before the background count has read that far.
-        QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("Page 37"));
-        QTest::keyClick(mainWindow()->documentView->findText(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdf1->currentPageIndex(), 37, 5000);
-        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(37, mainWindow()->lastPage()));
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView->findCount()->text(), QStringLiteral("1 of 1"), 15000);
+        QTest::keyClicks(mainWindow()->documentView()->findText(), QStringLiteral("Page 37"));
+        QTest::keyClick(mainWindow()->documentView()->findText(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->document()->currentPageIndex(), 37, 5000);
+        QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), docCounterText(37, mainWindow()->flipBook()->lastPage()));
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView()->findCount()->text(), QStringLiteral("1 of 1"), 15000);
 
-        mainWindow()->flipClick();
-        QCOMPARE(mainWindow()->currentSpread(), 36);
-        mainWindow()->flipClick();
-        QVERIFY(!mainWindow()->documentView->findPanelVisible());
+        press("flip");
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 36);
+        press("flip");
+        QVERIFY(!mainWindow()->documentView()->findPanelVisible());
     }
 
     void findGoesOnFromThePageBeingRead_data()
@@ -197,77 +205,75 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(QList<int>, pages);
         startReader();
-        mainWindow()->flipClick();
-        mainWindow()->documentPageBoxEntered(QString::number(from));
-        mainWindow()->findtextClick();
-        QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("Page 3"));
+        press("flip");
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QString::number(from));
+        press("findtext");
+        QTest::keyClicks(mainWindow()->documentView()->findText(), QStringLiteral("Page 3"));
         for (int i = 0; i < keys.size(); ++i) {
             if (keys[i] == u'n')
-                mainWindow()->documentView->findNext();
+                mainWindow()->documentView()->findNext();
             else
-                mainWindow()->documentView->findPrevious();
-            QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->pdf1->currentPageIndex(), pages[i], 5000);
+                mainWindow()->documentView()->findPrevious();
+            QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->document()->currentPageIndex(), pages[i], 5000);
         }
     }
 
     void findWithoutHitsLeavesThePageAlone()
     {
         startReader();
-        mainWindow()->flipClick();
-        mainWindow()->documentPageBoxEntered(QStringLiteral("12"));
-        mainWindow()->findtextClick();
-        QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("turntable"));
-        mainWindow()->documentView->findNext();
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView->findCount()->text(), QStringLiteral("0 hits"), 15000);
+        press("flip");
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("12"));
+        press("findtext");
+        QTest::keyClicks(mainWindow()->documentView()->findText(), QStringLiteral("turntable"));
+        mainWindow()->documentView()->findNext();
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView()->findCount()->text(), QStringLiteral("0 hits"), 15000);
         QTest::qWait(200);
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 12);
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 12);
     }
 
     void navigationMovesThroughThePagesTheFlipBookShows()
     {
         startReader();
-        mainWindow()->flipClick();
-        mainWindow()->lastClick();
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 58); // page count − 3
-        mainWindow()->nextClick();
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 58);
-        mainWindow()->priorClick();
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 57);
-        mainWindow()->firstClick();
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 1);
-        mainWindow()->priorClick();
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 1);
-        QTest::keyClick(mainWindow()->documentPageBox, Qt::Key_Right); // the arrow keys move pages here too
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 2);
+        press("flip");
+        press("idlast");
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 58); // page count − 3
+        press("idnext");
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 58);
+        press("iprevious");
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 57);
+        press("ifirst");
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 1);
+        press("iprevious");
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 1);
+        QTest::keyClick(mainWindow()->bottomBar()->documentBar()->pageBox(), Qt::Key_Right); // the arrow keys move pages here too
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 2);
 
-        QTest::mouseClick(mainWindow()->documentPageBox, Qt::LeftButton);
-        QTest::keyClick(mainWindow()->documentPageBox, Qt::Key_Return); // emptied box: page 1
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 1);
-        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(1, mainWindow()->lastPage()));
-        QTest::mouseClick(mainWindow()->documentPageBox, Qt::LeftButton);
-        QTest::keyClicks(mainWindow()->documentPageBox, QStringLiteral("500"));
-        QTest::keyClick(mainWindow()->documentPageBox, Qt::Key_Return);
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 60);
-        QCOMPARE(mainWindow()->currentSpread(), 60);
+        QTest::mouseClick(mainWindow()->bottomBar()->documentBar()->pageBox(), Qt::LeftButton);
+        QTest::keyClick(mainWindow()->bottomBar()->documentBar()->pageBox(), Qt::Key_Return); // emptied box: page 1
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 1);
+        QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), docCounterText(1, mainWindow()->flipBook()->lastPage()));
+        QTest::mouseClick(mainWindow()->bottomBar()->documentBar()->pageBox(), Qt::LeftButton);
+        QTest::keyClicks(mainWindow()->bottomBar()->documentBar()->pageBox(), QStringLiteral("500"));
+        QTest::keyClick(mainWindow()->bottomBar()->documentBar()->pageBox(), Qt::Key_Return);
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 60);
     }
 
     void aLanguageChangeInDocumentModeShowsTheOtherBook()
     {
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(61)}}));
-        mainWindow()->flipClick();
-        mainWindow()->documentPageBoxEntered(QStringLiteral("40"));
+        press("flip");
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("40"));
         // A search still counting holds the old book's engine when the new one comes.
-        mainWindow()->findtextClick();
-        QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("Page"));
-        mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->changeBook();
-        QCOMPARE(mainWindow()->lastPage(), 8);
-        QVERIFY(mainWindow()->documentView->isVisible());
-        QCOMPARE(mainWindow()->documentView->view()->document()->pageCount(), 9);
-        QVERIFY(mainWindow()->pdf1->currentPageIndex() <= 8);
-        mainWindow()->flipClick();
-        QVERIFY(mainWindow()->currentSpread() <= 6);
-        QVERIFY(!mainWindow()->rightPicture().isNull());
+        press("findtext");
+        QTest::keyClicks(mainWindow()->documentView()->findText(), QStringLiteral("Page"));
+        chooseLanguage(1);
+        QCOMPARE(mainWindow()->flipBook()->lastPage(), 8);
+        QVERIFY(mainWindow()->documentView()->isVisible());
+        QCOMPARE(mainWindow()->documentView()->view()->document()->pageCount(), 9);
+        QVERIFY(mainWindow()->document()->currentPageIndex() <= 8);
+        press("flip");
+        QVERIFY(mainWindow()->flipBook()->currentSpread() <= 6);
+        QVERIFY(!mainWindow()->flipBook()->rightPicture().isNull());
     }
 
     // Resizing or changing the language reloads the spread underneath; its link areas must not
@@ -279,20 +285,19 @@ private Q_SLOTS:
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(61)}}, links));
         const auto shownLinks = [] {
             int shown = 0;
-            for (auto *b : mainWindow()->pageArea->findChildren<TransparentButton *>())
+            for (auto *b : mainWindow()->flipBook()->pageArea()->findChildren<TransparentButton *>())
                 shown += b->isVisible();
             return shown;
         };
         QVERIFY(shownLinks() > 0);
-        mainWindow()->flipClick();
+        press("flip");
         QCOMPARE(shownLinks(), 0);
         mainWindow()->resize(mainWindow()->width() + 173, mainWindow()->height() + 91);
         QCoreApplication::processEvents();
         QCOMPARE(shownLinks(), 0);
-        mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->changeBook();
+        chooseLanguage(1);
         QCOMPARE(shownLinks(), 0);
-        mainWindow()->flipClick();
+        press("flip");
         QVERIFY(shownLinks() > 0);
     }
 
@@ -302,27 +307,27 @@ private Q_SLOTS:
     {
         startReader();
         goToSpread(10);
-        mainWindow()->flipClick();
-        QPointer<QPdfDocument> laidOut = mainWindow()->pdf1->engine();
+        press("flip");
+        QPointer<QPdfDocument> laidOut = mainWindow()->document()->engine();
         QCOMPARE(pages()->document(), laidOut.data());
-        const QIODevice *book = mainWindow()->pdf1->device();
+        const QIODevice *book = mainWindow()->document()->device();
 
-        mainWindow()->documentPageBoxEntered(QStringLiteral("30"));
-        mainWindow()->flipClick();
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("30"));
+        press("flip");
         QVERIFY(laidOut.isNull());
-        QVERIFY(mainWindow()->pdf1->engine());
-        QCOMPARE(mainWindow()->pdf1->device(), book);
+        QVERIFY(mainWindow()->document()->engine());
+        QCOMPARE(mainWindow()->document()->device(), book);
         QVERIFY(!pages()->document());
-        QCOMPARE(mainWindow()->currentSpread(), 30);
-        QCOMPARE(mainWindow()->pdf1->pageCount(), 61);
-        mainWindow()->nextClick(); // the flip book renders from the fresh engine
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->currentSpread(), 32);
-        QVERIFY(!mainWindow()->leftPicture().isNull() && !mainWindow()->rightPicture().isNull());
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 30);
+        QCOMPARE(mainWindow()->document()->pageCount(), 61);
+        press("next"); // the flip book renders from the fresh engine
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 32);
+        QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull() && !mainWindow()->flipBook()->rightPicture().isNull());
 
-        mainWindow()->flipClick();
-        QCOMPARE(pages()->document(), mainWindow()->pdf1->engine());
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 33);
+        press("flip");
+        QCOMPARE(pages()->document(), mainWindow()->document()->engine());
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 33);
         QCOMPARE(pages()->pageNavigator()->currentPage(), 33);
     }
 
@@ -330,22 +335,22 @@ private Q_SLOTS:
     void hidingTheWindowKeepsTheEngine()
     {
         startReader();
-        mainWindow()->flipClick();
-        QPointer<QPdfDocument> laidOut = mainWindow()->pdf1->engine();
+        press("flip");
+        QPointer<QPdfDocument> laidOut = mainWindow()->document()->engine();
         mainWindow()->hide();
         QVERIFY(laidOut);
-        QCOMPARE(mainWindow()->pdf1->engine(), laidOut.data());
+        QCOMPARE(mainWindow()->document()->engine(), laidOut.data());
     }
 
     void scrollingRewritesTheCounter()
     {
         startReader();
-        mainWindow()->flipClick();
-        QScrollBar *bar = mainWindow()->documentView->view()->verticalScrollBar();
+        press("flip");
+        QScrollBar *bar = mainWindow()->documentView()->view()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
-        QTRY_COMPARE(mainWindow()->pdf1->currentPageIndex(), 60);
-        QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(60, mainWindow()->lastPage()));
+        QTRY_COMPARE(mainWindow()->document()->currentPageIndex(), 60);
+        QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), docCounterText(60, mainWindow()->flipBook()->lastPage()));
     }
 
     void zoomKeepsThePageBeingRead_data()
@@ -366,10 +371,10 @@ private Q_SLOTS:
         QFETCH(QString, steps);
         QVERIFY(m_run.start({{3, makePdf(150)}}));
         if (fitWidth)
-            mainWindow()->zhorClick();
+            press("zhor");
         else
-            mainWindow()->flipClick();
-        mainWindow()->documentPageBoxEntered(QStringLiteral("100"));
+            press("flip");
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("100"));
         QScrollBar *bar = pages()->verticalScrollBar();
         bar->setValue(bar->value() + 37); // into the page, not at its top
         const tonquil::ReadingSpot start = pages()->readingSpot();
@@ -378,19 +383,19 @@ private Q_SLOTS:
 
         for (const QChar step : steps) {
             switch (step.unicode()) {
-            case 'i': mainWindow()->idzoominClick(); break;
-            case 'o': mainWindow()->idzoomoutClick(); break;
-            case 'w': mainWindow()->documentView->setZoomMode(ZoomMode::PageWidth); break;
-            case 'p': mainWindow()->documentView->setZoomMode(ZoomMode::Pages); break;
-            case 'f': mainWindow()->documentView->setZoomMode(ZoomMode::None); break;
-            case 'n': mainWindow()->documentView->resize(mainWindow()->documentView->size() - QSize(150, 40)); break;
+            case 'i': press("idzoomin"); break;
+            case 'o': press("idzoomout"); break;
+            case 'w': mainWindow()->documentView()->setZoomMode(ZoomMode::PageWidth); break;
+            case 'p': mainWindow()->documentView()->setZoomMode(ZoomMode::Pages); break;
+            case 'f': mainWindow()->documentView()->setZoomMode(ZoomMode::None); break;
+            case 'n': mainWindow()->documentView()->resize(mainWindow()->documentView()->size() - QSize(150, 40)); break;
             }
             QApplication::processEvents(); // the scroll bars come and go, resizing the viewport
             const QByteArray where = "after " + QByteArray(1, char(step.unicode()));
             QVERIFY2(readingLineOnPage(100), where.constData());
             QCOMPARE(pages()->pageNavigator()->currentPage(), 100);
-            QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 100);
-            QCOMPARE(mainWindow()->documentPageBox->text(), docCounterText(100, mainWindow()->lastPage()));
+            QCOMPARE(mainWindow()->document()->currentPageIndex(), 100);
+            QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), docCounterText(100, mainWindow()->flipBook()->lastPage()));
             // The same spot on the page, to a pixel.
             const int height = pages()->columnLayout().pages.value(100).height();
             QVERIFY2(qAbs(pages()->readingSpot().down - start.down) * height <= 1.0, where.constData());
@@ -407,10 +412,10 @@ private Q_SLOTS:
     {
         QFETCH(QPoint, drag);
         startReader();
-        mainWindow()->flipClick();
-        mainWindow()->documentPageBoxEntered(QStringLiteral("30"));
-        mainWindow()->documentView->setZoomMode(ZoomMode::None);
-        mainWindow()->documentView->setZoomFactor(400);
+        press("flip");
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("30"));
+        mainWindow()->documentView()->setZoomMode(ZoomMode::None);
+        mainWindow()->documentView()->setZoomFactor(400);
         QApplication::processEvents();
         QScrollBar *across = pages()->horizontalScrollBar();
         QScrollBar *down = pages()->verticalScrollBar();
@@ -436,14 +441,14 @@ private Q_SLOTS:
     void theWheelStillTurnsPagesOverThePages()
     {
         startReader();
-        mainWindow()->flipClick();
-        mainWindow()->documentPageBoxEntered(QStringLiteral("20"));
+        press("flip");
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("20"));
         QWidget *area = pages()->viewport();
         const QPointF at = area->rect().center();
         QWheelEvent down(at, area->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &down);
-        QCOMPARE(mainWindow()->pdf1->currentPageIndex(), 21);
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 21);
     }
 
     void outsizedPagesStayWithinTheRenderBound_data()
@@ -473,19 +478,19 @@ private Q_SLOTS:
     {
         QFETCH(bool, fromFindText);
         startReader();
-        mainWindow()->flipClick();
-        mainWindow()->findtextClick();
-        QTest::keyClicks(mainWindow()->documentView->findText(), QStringLiteral("Page 3"));
-        QVERIFY(mainWindow()->documentView->findPanelVisible());
-        QWidget *focus = fromFindText ? static_cast<QWidget *>(mainWindow()->documentView->findText()) : pages();
+        press("flip");
+        press("findtext");
+        QTest::keyClicks(mainWindow()->documentView()->findText(), QStringLiteral("Page 3"));
+        QVERIFY(mainWindow()->documentView()->findPanelVisible());
+        QWidget *focus = fromFindText ? static_cast<QWidget *>(mainWindow()->documentView()->findText()) : pages();
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Escape);
-        QVERIFY(!mainWindow()->documentView->findPanelVisible());
+        QVERIFY(!mainWindow()->documentView()->findPanelVisible());
         QVERIFY(inDocumentMode());
         // It opens again with its text.
-        mainWindow()->findtextClick();
-        QVERIFY(mainWindow()->documentView->findPanelVisible());
-        QCOMPARE(mainWindow()->documentView->findText()->text(), QStringLiteral("Page 3"));
+        press("findtext");
+        QVERIFY(mainWindow()->documentView()->findPanelVisible());
+        QCOMPARE(mainWindow()->documentView()->findText()->text(), QStringLiteral("Page 3"));
     }
 };
 

@@ -12,6 +12,14 @@
 #include "links/linklayer.h"
 #include "mainwindow/mainform.h"
 #include "settings/configform.h"
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -50,7 +58,7 @@ class TestFlipBook : public QObject
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, english}}, links));
     }
 
-    static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000); }
+    static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000); }
 
     static QList<TransparentButton *> shownHotspots(const std::array<TransparentButton *, 41> &pool)
     {
@@ -80,16 +88,16 @@ private Q_SLOTS:
     void firstSpreadShowsTheRightPageAloneAndCentred()
     {
         startReader();
-        QCOMPARE(mainWindow()->currentSpread(), 0);
-        QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("0-1  /  18"));
-        QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width() / 2);
-        QCOMPARE(mainWindow()->leftPage->height(), mainWindow()->fondo->height());
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 0);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("0-1  /  18"));
+        QCOMPARE(mainWindow()->flipBook()->rightSurface()->x(), mainWindow()->flipBook()->leftSurface()->width() / 2);
+        QCOMPARE(mainWindow()->flipBook()->leftSurface()->height(), mainWindow()->flipBook()->height());
         // The left page of the first spread is blanked with the page area's colour.
-        QCOMPARE(mainWindow()->leftPicture().pixelColor(mainWindow()->leftPicture().width() / 2, 40), QColor(0x33, 0x33, 0x33));
+        QCOMPARE(mainWindow()->flipBook()->leftPicture().pixelColor(mainWindow()->flipBook()->leftPicture().width() / 2, 40), QColor(0x33, 0x33, 0x33));
         // Pages are rendered for the screen's pixels, at the surfaces' own widths.
-        const qreal dpr = mainWindow()->rightPage->devicePixelRatioF();
-        QCOMPARE(mainWindow()->rightPicture().width(), qRound(mainWindow()->rightPage->width() * dpr));
-        QCOMPARE(mainWindow()->rightPicture().devicePixelRatio(), dpr);
+        const qreal dpr = mainWindow()->flipBook()->rightSurface()->devicePixelRatioF();
+        QCOMPARE(mainWindow()->flipBook()->rightPicture().width(), qRound(mainWindow()->flipBook()->rightSurface()->width() * dpr));
+        QCOMPARE(mainWindow()->flipBook()->rightPicture().devicePixelRatio(), dpr);
     }
 
     // The lone first or last page stands centred, on top, with its links answering,
@@ -111,21 +119,20 @@ private Q_SLOTS:
         const QString url = QStringLiteral("https://video.example/lone");
         startReader(makePdf(21), {{3, lone, 100, 200, 300, 250, 0, url}, {1, 1, 100, 200, 300, 250, 0, url}});
         if (way == u"document") {
-            mainWindow()->flipClick();
-            mainWindow()->pdf1->setCurrentPageIndex(page);
-            mainWindow()->flipClick();
+            press("flip");
+            mainWindow()->document()->setCurrentPageIndex(page);
+            press("flip");
         } else {
-            mainWindow()->libro->setCurrentIndex(1);
-            mainWindow()->changeBook();
+            chooseLanguage(1);
         }
-        QCOMPARE(mainWindow()->currentSpread(), lone - lone % 2);
-        PageSurface *shown = lone % 2 ? mainWindow()->rightPage : mainWindow()->leftPage;
-        QCOMPARE(shown->x(), mainWindow()->leftPage->width() / 2);
-        QCOMPARE(mainWindow()->pageArea->childAt(shown->geometry().center()), shown);
-        const QList<TransparentButton *> links = shownHotspots(lone % 2 ? mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right) : mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left));
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), lone - lone % 2);
+        PageSurface *shown = lone % 2 ? mainWindow()->flipBook()->rightSurface() : mainWindow()->flipBook()->leftSurface();
+        QCOMPARE(shown->x(), mainWindow()->flipBook()->leftSurface()->width() / 2);
+        QCOMPARE(mainWindow()->flipBook()->pageArea()->childAt(shown->geometry().center()), shown);
+        const QList<TransparentButton *> links = shownHotspots(lone % 2 ? mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right) : mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left));
         QCOMPARE(links.size(), 1);
         // Nothing lies over the link: a click there reaches it.
-        QCOMPARE(mainWindow()->pageArea->childAt(links[0]->geometry().center()), links[0]);
+        QCOMPARE(mainWindow()->flipBook()->pageArea()->childAt(links[0]->geometry().center()), links[0]);
         QTest::mouseClick(links[0], Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl>{QUrl(url)});
     }
@@ -134,49 +141,48 @@ private Q_SLOTS:
     {
         // The last spread of the English book lies far beyond a two-page Spanish one.
         QVERIFY(m_run.start({{1, makePdf(2)}, {3, makePdf(21)}}, {{3, 18, 100, 200, 300, 250, 0, QStringLiteral("https://x.example/")}}));
-        mainWindow()->lastClick();
+        press("last");
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 18);
-        mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->changeBook();
-        QCOMPARE(mainWindow()->lastPage(), 1);
-        QCOMPARE(mainWindow()->currentSpread(), 0);
-        QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("0-1  /  1"));
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 18);
+        chooseLanguage(1);
+        QCOMPARE(mainWindow()->flipBook()->lastPage(), 1);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 0);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("0-1  /  1"));
         // Both pages side by side, drawn.
-        QCOMPARE(mainWindow()->leftPage->x(), 0);
-        QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width());
-        QVERIFY(!mainWindow()->leftPicture().isNull() && !mainWindow()->rightPicture().isNull());
-        QVERIFY(mainWindow()->rightPicture().pixelColor(mainWindow()->rightPicture().width() / 2, mainWindow()->rightPicture().height() / 2) != QColor(0x33, 0x33, 0x33));
-        QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty()); // no link of the other book answers
-        QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right)).isEmpty());
+        QCOMPARE(mainWindow()->flipBook()->leftSurface()->x(), 0);
+        QCOMPARE(mainWindow()->flipBook()->rightSurface()->x(), mainWindow()->flipBook()->leftSurface()->width());
+        QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull() && !mainWindow()->flipBook()->rightPicture().isNull());
+        QVERIFY(mainWindow()->flipBook()->rightPicture().pixelColor(mainWindow()->flipBook()->rightPicture().width() / 2, mainWindow()->flipBook()->rightPicture().height() / 2) != QColor(0x33, 0x33, 0x33));
+        QVERIFY(shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty()); // no link of the other book answers
+        QVERIFY(shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right)).isEmpty());
     }
 
     void turnsEndWithTheSurfacesInPlace()
     {
         startReader();
-        QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
-        QSignalSpy frames(mainWindow()->turn(), &tonquil::PageTurn::frameDrawn);
-        const int w2 = mainWindow()->rightPage->width();
-        const int w1 = mainWindow()->leftPage->width();
+        QSignalSpy sounds(mainWindow()->sound(), &tonquil::TurnSound::played);
+        QSignalSpy frames(mainWindow()->flipBook()->turn(), &tonquil::PageTurn::frameDrawn);
+        const int w2 = mainWindow()->flipBook()->rightSurface()->width();
+        const int w1 = mainWindow()->flipBook()->leftSurface()->width();
         const int s = std::max(1, w2 / 30);
 
         // Once its half is over, the right surface is painted with the new page again, so the
         // last squeezed frame does not linger there while the leaf opens on the left.
-        PaintCounter rightPaints(mainWindow()->rightPage);
+        PaintCounter rightPaints(mainWindow()->flipBook()->rightSurface());
         int paintsAfterFirstHalf = -1;
-        connect(mainWindow()->turn(), &tonquil::PageTurn::frameDrawn, this, [&](TurnHalf half) {
+        connect(mainWindow()->flipBook()->turn(), &tonquil::PageTurn::frameDrawn, this, [&](TurnHalf half) {
             if (half == TurnHalf::First)
                 rightPaints.count = 0;
             else if (paintsAfterFirstHalf < 0)
                 paintsAfterFirstHalf = rightPaints.count;
         });
-        mainWindow()->nextClick(); // from the first spread: the centred page slides back first
-        QVERIFY(mainWindow()->turn()->running());
+        press("next"); // from the first spread: the centred page slides back first
+        QVERIFY(mainWindow()->flipBook()->turn()->running());
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 2);
-        QCOMPARE(mainWindow()->leftPage->x(), 0);
-        QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width());
-        QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("2-3  /  18"));
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
+        QCOMPARE(mainWindow()->flipBook()->leftSurface()->x(), 0);
+        QCOMPARE(mainWindow()->flipBook()->rightSurface()->x(), mainWindow()->flipBook()->leftSurface()->width());
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("2-3  /  18"));
         QCOMPARE(sounds.count(), 1);
         const int firstHalf = (w2 + s - 1) / s;
         const int secondHalf = (w1 + s - 1) / s;
@@ -186,91 +192,91 @@ private Q_SLOTS:
         QCOMPARE(frames.at(1).at(1).toRect().width(), w2 - s);
         QCOMPARE(frames.at(firstHalf).at(0).value<TurnHalf>(), TurnHalf::Second);
         QVERIFY(paintsAfterFirstHalf > 0);
-        mainWindow()->turn()->disconnect(this);
+        mainWindow()->flipBook()->turn()->disconnect(this);
 
-        mainWindow()->priorClick(); // back onto the first spread: the right page ends centred
+        press("prior"); // back onto the first spread: the right page ends centred
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 0);
-        QCOMPARE(mainWindow()->rightPage->x(), mainWindow()->leftPage->width() / 2);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 0);
+        QCOMPARE(mainWindow()->flipBook()->rightSurface()->x(), mainWindow()->flipBook()->leftSurface()->width() / 2);
 
-        mainWindow()->lastClick(); // onto the last spread: the left page ends centred
+        press("last"); // onto the last spread: the left page ends centred
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 18);
-        QCOMPARE(mainWindow()->leftPage->x(), mainWindow()->leftPage->width() / 2);
-        QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("18-18  /  18"));
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 18);
+        QCOMPARE(mainWindow()->flipBook()->leftSurface()->x(), mainWindow()->flipBook()->leftSurface()->width() / 2);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("18-18  /  18"));
 
-        mainWindow()->nextClick(); // refused at the last spread: no turn, no sound
-        QVERIFY(!mainWindow()->turn()->running());
-        QCOMPARE(mainWindow()->currentSpread(), 18);
+        press("next"); // refused at the last spread: no turn, no sound
+        QVERIFY(!mainWindow()->flipBook()->turn()->running());
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 18);
         QCOMPARE(sounds.count(), 3);
     }
 
     void requestsDuringATurnPlayOneSoundAndLandOnTheLastAsked()
     {
         startReader();
-        mainWindow()->jumpToPage(10);
+        mainWindow()->flipBook()->goToPage(10);
         waitForTurn();
-        QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
+        QSignalSpy sounds(mainWindow()->sound(), &tonquil::TurnSound::played);
         for (int i = 0; i < 5; ++i)
-            mainWindow()->nextClick();
-        QCOMPARE(mainWindow()->currentSpread(), 20 - 2); // stopped at the last spread
+            press("next");
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 20 - 2); // stopped at the last spread
         waitForTurn();
         QCOMPARE(sounds.count(), 1);
-        QCOMPARE(mainWindow()->currentSpread(), 18);
-        QCOMPARE(mainWindow()->flipPageBox->text(), QStringLiteral("18-18  /  18"));
-        QCOMPARE(mainWindow()->leftPage->x(), mainWindow()->leftPage->width() / 2);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 18);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("18-18  /  18"));
+        QCOMPARE(mainWindow()->flipBook()->leftSurface()->x(), mainWindow()->flipBook()->leftSurface()->width() / 2);
 
-        mainWindow()->jumpToPage(4);
+        mainWindow()->flipBook()->goToPage(4);
         waitForTurn();
-        mainWindow()->nextClick();
-        mainWindow()->nextClick(); // during the turn
+        press("next");
+        press("next"); // during the turn
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 8);
-        QCOMPARE(mainWindow()->leftPage->x(), 0);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 8);
+        QCOMPARE(mainWindow()->flipBook()->leftSurface()->x(), 0);
     }
 
     void soundSwitchedOffTurnsSilently()
     {
         startReader();
-        mainWindow()->setSoundOn(false);
-        QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
-        mainWindow()->nextClick();
+        switchSound(false);
+        QSignalSpy sounds(mainWindow()->sound(), &tonquil::TurnSound::played);
+        press("next");
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 2);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
         QCOMPARE(sounds.count(), 0);
     }
 
     void arrowKeysAndWheelTurnPagesInEveryWindow()
     {
         startReader();
-        QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Right);
+        QTest::keyClick(mainWindow()->bottomBar()->flipBar()->pageBox(), Qt::Key_Right);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 2);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
 
         settingsWindow()->show();
         const int language = settingsWindow()->clibro->currentIndex();
         QTest::keyClick(settingsWindow()->clibro, Qt::Key_Right);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 4);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 4);
         QTest::keyClick(settingsWindow()->clibro, Qt::Key_Down); // swallowed: the list does not move
         QTest::keyClick(settingsWindow()->clibro, Qt::Key_Left);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 2);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
         QCOMPARE(settingsWindow()->clibro->currentIndex(), language);
         settingsWindow()->hide();
 
         // Two notches at once still turn one page.
         const QPointF at(10, 10);
-        QWheelEvent down(at, mainWindow()->leftPage->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+        QWheelEvent down(at, mainWindow()->flipBook()->leftSurface()->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(mainWindow()->leftPage, &down);
+        QApplication::sendEvent(mainWindow()->flipBook()->leftSurface(), &down);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 4);
-        QWheelEvent up(at, mainWindow()->leftPage->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 4);
+        QWheelEvent up(at, mainWindow()->flipBook()->leftSurface()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                        Qt::NoScrollPhase, false);
-        QApplication::sendEvent(mainWindow()->leftPage, &up);
+        QApplication::sendEvent(mainWindow()->flipBook()->leftSurface(), &up);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 2);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
     }
 
     void pageBoxGoesToTheTypedPage_data()
@@ -294,16 +300,16 @@ private Q_SLOTS:
         QFETCH(int, spread);
         QFETCH(QString, counter);
         startReader();
-        mainWindow()->jumpToPage(from);
+        mainWindow()->flipBook()->goToPage(from);
         waitForTurn();
-        QTest::mouseClick(mainWindow()->flipPageBox, Qt::LeftButton);
-        QCOMPARE(mainWindow()->flipPageBox->text(), QString()); // emptied for typing
-        QTest::keyClicks(mainWindow()->flipPageBox, typed);
-        QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Return);
+        QTest::mouseClick(mainWindow()->bottomBar()->flipBar()->pageBox(), Qt::LeftButton);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QString()); // emptied for typing
+        QTest::keyClicks(mainWindow()->bottomBar()->flipBar()->pageBox(), typed);
+        QTest::keyClick(mainWindow()->bottomBar()->flipBar()->pageBox(), Qt::Key_Return);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), spread);
-        QCOMPARE(mainWindow()->flipPageBox->text(), counter);
-        QVERIFY(!mainWindow()->flipPageBox->hasFocus());
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), spread);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), counter);
+        QVERIFY(!mainWindow()->bottomBar()->flipBar()->pageBox()->hasFocus());
     }
 
     void hotspotsJumpOrOpenTheirAddress()
@@ -314,40 +320,40 @@ private Q_SLOTS:
                                   {3, 4, 10, 10, 60, 60, 1, QStringLiteral("https://x.example/<b>not bold</b>")},
                                   {3, 5, 0, 0, 703, 998, QVariant(), QVariant()},
                                   {1, 1, 0, 0, 50, 50, 4, QVariant()}});
-        QList<TransparentButton *> right = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
+        QList<TransparentButton *> right = shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(right.size(), 2); // the Spanish book's link never shows
-        QVERIFY(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty());
+        QVERIFY(shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty());
         // Over the centred page, not where a two-page spread would put it.
-        const QRect surface = mainWindow()->rightPage->geometry();
+        const QRect surface = mainWindow()->flipBook()->rightSurface()->geometry();
         const QSize picture = tonquil::pagePictureSize(QSizeF(317, 450), surface.width(),
-                                                       mainWindow()->rightPage->devicePixelRatioF());
+                                                       mainWindow()->flipBook()->rightSurface()->devicePixelRatioF());
         QCOMPARE(right[0]->geometry(), tonquil::hotspotRect(100, 200, 300, 250, picture, surface));
-        QCOMPARE(right[0]->x(), mainWindow()->leftPage->width() / 2 + qRound(100.0 * surface.width() / 703));
+        QCOMPARE(right[0]->x(), mainWindow()->flipBook()->leftSurface()->width() / 2 + qRound(100.0 * surface.width() / 703));
 
         QTest::mouseClick(right[1], Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://video.example/lesson-1"))});
-        QCOMPARE(mainWindow()->currentSpread(), 0);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 0);
 
         QTest::mouseClick(right[0], Qt::LeftButton);
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 12);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 12);
 
-        mainWindow()->jumpToPage(4);
+        mainWindow()->flipBook()->goToPage(4);
         waitForTurn();
-        const QList<TransparentButton *> left = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left));
+        const QList<TransparentButton *> left = shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left));
         QCOMPARE(left.size(), 1);
         QCOMPARE(left[0]->hint(), QStringLiteral("https://x.example/<b>not bold</b>"));
         QVERIFY(left[0]->toolTip().contains(QStringLiteral("&lt;b&gt;"))); // shown as written
         QTest::mouseClick(left[0], Qt::LeftButton); // irpagina 1 opens the address
         QCOMPARE(m_opened.size(), 2);
-        QCOMPARE(mainWindow()->currentSpread(), 4);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 4);
 
-        const QList<TransparentButton *> whole = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
+        const QList<TransparentButton *> whole = shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(whole.size(), 1);
-        QCOMPARE(whole[0]->geometry().left(), mainWindow()->rightPage->x());
+        QCOMPARE(whole[0]->geometry().left(), mainWindow()->flipBook()->rightSurface()->x());
         QTest::mouseClick(whole[0], Qt::LeftButton); // no target, no address: nothing happens
         QCOMPARE(m_opened.size(), 2);
-        QCOMPARE(mainWindow()->currentSpread(), 4);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 4);
     }
 
     void morePageLinksThanThePoolHolds()
@@ -356,25 +362,25 @@ private Q_SLOTS:
         for (int i = 0; i < 45; ++i)
             links.append({3, 4, i, i, i + 10, i + 10, QVariant(), QStringLiteral("https://x.example/%1").arg(i)});
         startReader(makePdf(21), links);
-        mainWindow()->jumpToPage(4);
+        mainWindow()->flipBook()->goToPage(4);
         waitForTurn();
-        QCOMPARE(shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).size(), 41);
+        QCOMPARE(shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left)).size(), 41);
     }
 
     void resizeLaysTheBookOutAgain()
     {
         startReader(makePdf(21), {{3, 5, 100, 200, 300, 250, 12, QVariant()}});
-        mainWindow()->jumpToPage(4);
+        mainWindow()->flipBook()->goToPage(4);
         waitForTurn();
         mainWindow()->showNormal();
         mainWindow()->resize(1089, 807);
-        QTRY_COMPARE(mainWindow()->fondo->height(), 725);
-        QCOMPARE(mainWindow()->leftPage->width(), 510);
-        QCOMPARE(mainWindow()->rightPage->width(), 511);
-        QCOMPARE(mainWindow()->Left->width(), 34);
-        QCOMPARE(mainWindow()->spineShadeWidth(), 45);
-        QCOMPARE(mainWindow()->leftPicture().width(), qRound(510 * mainWindow()->leftPage->devicePixelRatioF()));
-        const QList<TransparentButton *> right = shownHotspots(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
+        QTRY_COMPARE(mainWindow()->flipBook()->height(), 725);
+        QCOMPARE(mainWindow()->flipBook()->leftSurface()->width(), 510);
+        QCOMPARE(mainWindow()->flipBook()->rightSurface()->width(), 511);
+        QCOMPARE(control<QWidget>("Left")->width(), 34);
+        QCOMPARE(mainWindow()->flipBook()->spineShadeWidth(), 45);
+        QCOMPARE(mainWindow()->flipBook()->leftPicture().width(), qRound(510 * mainWindow()->flipBook()->leftSurface()->devicePixelRatioF()));
+        const QList<TransparentButton *> right = shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(right.size(), 1);
         QCOMPARE(right[0]->geometry(), QRect(583, 145, 145, 36));
     }
@@ -385,30 +391,35 @@ private Q_SLOTS:
         mainWindow()->showNormal();
         mainWindow()->resize(160, 90); // asks for less than the bars need
         QTRY_COMPARE(mainWindow()->size(), tonquil::minimumWindowSize);
-        mainWindow()->nextClick();
+        press("next");
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 2);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
         mainWindow()->resize(700, 440);
         QTRY_COMPARE(mainWindow()->width(), 700);
-        mainWindow()->nextClick();
+        press("next");
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 4);
-        QVERIFY(!mainWindow()->leftPicture().isNull());
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 4);
+        QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull());
     }
 
     void edgeStripsShowTheirHints()
     {
         startReader();
-        mainWindow()->jumpToPage(4);
+        mainWindow()->flipBook()->goToPage(4);
         waitForTurn();
-        mainWindow()->leftPageMouseMove(mainWindow()->previousStripEnd() - 1);
-        QCOMPARE(mainWindow()->leftPage->toolTip(), QStringLiteral(" Previus Page "));
-        mainWindow()->leftPageMouseMove(mainWindow()->previousStripEnd());
-        QCOMPARE(mainWindow()->leftPage->toolTip(), QString());
-        mainWindow()->rightPageMouseMove(mainWindow()->nextStripStart() + 1);
-        QCOMPARE(mainWindow()->rightPage->toolTip(), QStringLiteral(" Next Page "));
-        mainWindow()->rightPageMouseMove(mainWindow()->nextStripStart());
-        QCOMPARE(mainWindow()->rightPage->toolTip(), QString());
+        const auto moveTo = [](QWidget *surface, int x) {
+            const QPointF at(x, surface->height() / 2);
+            QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(surface, &move);
+        };
+        moveTo(mainWindow()->flipBook()->leftSurface(), mainWindow()->flipBook()->previousStripEnd() - 1);
+        QCOMPARE(mainWindow()->flipBook()->leftSurface()->toolTip(), QStringLiteral(" Previus Page "));
+        moveTo(mainWindow()->flipBook()->leftSurface(), mainWindow()->flipBook()->previousStripEnd());
+        QCOMPARE(mainWindow()->flipBook()->leftSurface()->toolTip(), QString());
+        moveTo(mainWindow()->flipBook()->rightSurface(), mainWindow()->flipBook()->nextStripStart() + 1);
+        QCOMPARE(mainWindow()->flipBook()->rightSurface()->toolTip(), QStringLiteral(" Next Page "));
+        moveTo(mainWindow()->flipBook()->rightSurface(), mainWindow()->flipBook()->nextStripStart());
+        QCOMPARE(mainWindow()->flipBook()->rightSurface()->toolTip(), QString());
     }
 
     void booksOfEverySizeOpenAndTurn_data()
@@ -434,27 +445,27 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(double, height);
         startReader(makePdf(pages, width, height));
-        QCOMPARE(mainWindow()->lastPage(), pages - 1);
-        QVERIFY(!mainWindow()->leftPicture().isNull() || !mainWindow()->rightPicture().isNull());
+        QCOMPARE(mainWindow()->flipBook()->lastPage(), pages - 1);
+        QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull() || !mainWindow()->flipBook()->rightPicture().isNull());
         // Every picture held stays within the render bound, and from four pages on both are there.
         const auto checkPictures = [pages] {
-            for (const QImage *picture : {&mainWindow()->leftPicture(), &mainWindow()->rightPicture()}) {
+            for (const QImage *picture : {&mainWindow()->flipBook()->leftPicture(), &mainWindow()->flipBook()->rightPicture()}) {
                 QVERIFY(!picture->isNull() || pages < 4);
                 QVERIFY(tonquil::fitsRenderBound(picture->size()));
             }
         };
         checkPictures();
         for (int i = 0; i < 8; ++i) {
-            mainWindow()->nextClick();
+            press("next");
             waitForTurn();
             checkPictures();
         }
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
-        QVERIFY(mainWindow()->currentSpread() >= 0 && mainWindow()->currentSpread() % 2 == 0);
-        QVERIFY(mainWindow()->currentSpread() <= std::max(0, pages - 2));
-        mainWindow()->firstClick();
+        QVERIFY(mainWindow()->flipBook()->currentSpread() >= 0 && mainWindow()->flipBook()->currentSpread() % 2 == 0);
+        QVERIFY(mainWindow()->flipBook()->currentSpread() <= std::max(0, pages - 2));
+        press("first");
         waitForTurn();
-        QCOMPARE(mainWindow()->currentSpread(), 0);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 0);
     }
 };
 

@@ -9,6 +9,12 @@
 #include "mainwindow/mainform.h"
 #include "services/helpwindow.h"
 #include "settings/configform.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -50,7 +56,7 @@ private Q_SLOTS:
     {
         startReader();
         QVERIFY(mainWindow()->isMaximized());
-        QVERIFY(mainWindow()->smaximizar->stateOn());
+        QVERIFY(control<ImageSwitch>("smaximizar")->stateOn());
 
         mainWindow()->toggleMaximized(); // the header's double-click restores...
         QVERIFY(!mainWindow()->isMaximized());
@@ -58,51 +64,51 @@ private Q_SLOTS:
         // The restored size, as much of it as the screen holds, wholly on the screen.
         QCOMPARE(mainWindow()->size(), QSize(1089, 807).boundedTo(screen.size()));
         QVERIFY(screen.contains(mainWindow()->geometry()));
-        QVERIFY(mainWindow()->smaximizar->stateOn()); // ...and the switch follows at the next tick
+        QVERIFY(control<ImageSwitch>("smaximizar")->stateOn()); // ...and the switch follows at the next tick
         mainWindow()->onSecondTick();
-        QVERIFY(!mainWindow()->smaximizar->stateOn());
+        QVERIFY(!control<ImageSwitch>("smaximizar")->stateOn());
         QVERIFY(!mainWindow()->isMaximized()); // following changed nothing
 
         mainWindow()->toggleMaximized();
         QVERIFY(mainWindow()->isMaximized());
         mainWindow()->onSecondTick();
-        QVERIFY(mainWindow()->smaximizar->stateOn());
+        QVERIFY(control<ImageSwitch>("smaximizar")->stateOn());
 
-        click(mainWindow()->smaximizar); // off: normal size, centred
+        click(control<ImageSwitch>("smaximizar")); // off: normal size, centred
         QVERIFY(!mainWindow()->isMaximized());
         QCOMPARE(mainWindow()->geometry().center(), screen.center());
-        click(mainWindow()->smaximizar);
+        click(control<ImageSwitch>("smaximizar"));
         QVERIFY(mainWindow()->isMaximized());
     }
 
     void modeSwitchShowsTheMode()
     {
         startReader();
-        QVERIFY(!mainWindow()->flip->Down());
-        click(mainWindow()->flip);
-        QVERIFY(mainWindow()->documentView->isVisible());
-        QVERIFY(mainWindow()->flip->Down());
+        QVERIFY(!control<TjoyButton>("flip")->Down());
+        click(control<TjoyButton>("flip"));
+        QVERIFY(mainWindow()->documentView()->isVisible());
+        QVERIFY(control<TjoyButton>("flip")->Down());
         mainWindow()->onSecondTick();
-        QVERIFY(mainWindow()->flip->Down());
+        QVERIFY(control<TjoyButton>("flip")->Down());
         // The bars' buttons switch too, and the switch follows.
-        mainWindow()->iflip->click();
-        QVERIFY(!mainWindow()->documentView->isVisible());
-        QVERIFY(!mainWindow()->flip->Down());
-        click(mainWindow()->zhor);
-        QVERIFY(mainWindow()->flip->Down());
+        control<TransparentButton>("iflip")->click();
+        QVERIFY(!mainWindow()->documentView()->isVisible());
+        QVERIFY(!control<TjoyButton>("flip")->Down());
+        click(control<TransparentButton>("zhor"));
+        QVERIFY(control<TjoyButton>("flip")->Down());
     }
 
     void soundSwitchSilencesTheNextTurnAndIsSaved()
     {
         startReader();
-        QVERIFY(mainWindow()->swsonido->stateOn());
-        QSignalSpy sounds(mainWindow(), &TMainForm::pageTurnSoundStarted);
-        click(mainWindow()->swsonido);
-        QVERIFY(!mainWindow()->soundOn());
-        mainWindow()->nextClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
+        QVERIFY(control<ImageSwitch>("swsonido")->stateOn());
+        QSignalSpy sounds(mainWindow()->sound(), &tonquil::TurnSound::played);
+        click(control<ImageSwitch>("swsonido"));
+        QVERIFY(!mainWindow()->sound()->isOn());
+        press("next");
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
         QCOMPARE(sounds.count(), 0);
-        click(mainWindow()->bclose);
+        click(control<TjoyButton>("bclose"));
         QVERIFY(!mainWindow()->isVisible());
         QCOMPARE(readBytes(m_run.ruta + QStringLiteral("cfg.txt")), QByteArray("0\r\n0\r\n"));
     }
@@ -110,8 +116,8 @@ private Q_SLOTS:
     void settingsFileTurnsTheSoundSwitchOff()
     {
         QVERIFY(m_run.start({{3, makePdf(9)}}, {}, "0\r\n0\r\n"));
-        QVERIFY(!mainWindow()->swsonido->stateOn());
-        QVERIFY(!mainWindow()->soundOn());
+        QVERIFY(!control<ImageSwitch>("swsonido")->stateOn());
+        QVERIFY(!mainWindow()->sound()->isOn());
     }
 
     void settingsButtonOpensTheSettingsWindowModally()
@@ -122,7 +128,7 @@ private Q_SLOTS:
             wasModal = settingsWindow()->isVisible() && QApplication::activeModalWidget() == settingsWindow();
             settingsWindow()->close();
         });
-        click(mainWindow()->bconfig);
+        click(control<TjoyButton>("bconfig"));
         QVERIFY(wasModal);
         QVERIFY(!settingsWindow()->isVisible());
     }
@@ -132,14 +138,14 @@ private Q_SLOTS:
         startReader();
         int shownInside = -1;
         QTimer::singleShot(0, this, [&] {
-            mainWindow()->showHelp(); // returns at once while one is showing
+            press("joyButton8"); // returns at once while one is showing
             shownInside = visibleHelpWindows();
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (auto *help = qobject_cast<HelpWindow *>(w); help && help->isVisible())
                     HelpWindow::postCloseCancel(help);
             }
         });
-        click(mainWindow()->joyButton8);
+        click(control<TjoyButton>("joyButton8"));
         QCOMPARE(shownInside, 1);
         QCOMPARE(visibleHelpWindows(), 0);
     }
@@ -147,7 +153,7 @@ private Q_SLOTS:
     void minimiseButtonMinimises()
     {
         startReader();
-        click(mainWindow()->joyButton1);
+        click(control<TjoyButton>("joyButton1"));
         QVERIFY(mainWindow()->isMinimized());
     }
 };

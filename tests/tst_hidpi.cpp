@@ -2,6 +2,14 @@
 #include "app/startup.h"
 #include "flipbook/pageturn.h"
 #include "mainwindow/mainform.h"
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -26,24 +34,24 @@ private Q_SLOTS:
         QVERIFY(reader.start());
         QCOMPARE(mainWindow()->devicePixelRatioF(), 2.0);
         // Geometry stays logical: the page area is what a 1× screen of half the pixels shows.
-        const int logicalWidth = mainWindow()->rightPage->width();
-        QCOMPARE(mainWindow()->rightPicture().width(), 2 * logicalWidth);
-        QCOMPARE(mainWindow()->rightPicture().deviceIndependentSize().width(), qreal(logicalWidth));
+        const int logicalWidth = mainWindow()->flipBook()->rightSurface()->width();
+        QCOMPARE(mainWindow()->flipBook()->rightPicture().width(), 2 * logicalWidth);
+        QCOMPARE(mainWindow()->flipBook()->rightPicture().deviceIndependentSize().width(), qreal(logicalWidth));
 
-        mainWindow()->nextClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->leftPicture().width(), 2 * mainWindow()->leftPage->width());
-        QCOMPARE(mainWindow()->leftPicture().devicePixelRatio(), 2.0);
+        press("next");
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QCOMPARE(mainWindow()->flipBook()->leftPicture().width(), 2 * mainWindow()->flipBook()->leftSurface()->width());
+        QCOMPARE(mainWindow()->flipBook()->leftPicture().devicePixelRatio(), 2.0);
         // The artwork is drawn for the screen's pixels too.
-        QCOMPARE(mainWindow()->Image1->pixmap().devicePixelRatio(), 2.0);
-        QCOMPARE(mainWindow()->Image1->pixmap().width(), 2 * 192);
+        QCOMPARE(control<QLabel>("Image1")->pixmap().devicePixelRatio(), 2.0);
+        QCOMPARE(control<QLabel>("Image1")->pixmap().width(), 2 * 192);
         // The painted surface holds the page's full detail, not an upscaled copy.
-        const QImage shown = mainWindow()->leftPage->grab().toImage();
-        QCOMPARE(shown.width(), 2 * mainWindow()->leftPage->width());
+        const QImage shown = mainWindow()->flipBook()->leftSurface()->grab().toImage();
+        QCOMPARE(shown.width(), 2 * mainWindow()->flipBook()->leftSurface()->width());
 
         // Counters show whole at this scale too, in both bars, up to 99,999 pages.
         for (int lastpag : {242, 2414, 99998}) {
-            for (PageBox *box : {mainWindow()->flipPageBox, mainWindow()->documentPageBox}) {
+            for (PageBox *box : {mainWindow()->bottomBar()->flipBar()->pageBox(), mainWindow()->bottomBar()->documentBar()->pageBox()}) {
                 for (const QString &text : widestCounters(lastpag)) {
                     const QString overflow = counterOverflow(box, text);
                     QVERIFY2(overflow.isEmpty(), qPrintable(box->objectName() + QStringLiteral(": ") + overflow));

@@ -6,6 +6,14 @@
 #include "flipbook/pageturn.h"
 #include "links/linklayer.h"
 #include "mainwindow/mainform.h"
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -83,7 +91,7 @@ class TestLinkAreas : public QObject
     static void clickAt(QPoint inPanel)
     {
         QWindow *window = mainWindow()->windowHandle();
-        QTest::mouseClick(window, Qt::LeftButton, {}, mainWindow()->pageArea->mapTo(mainWindow(), inPanel));
+        QTest::mouseClick(window, Qt::LeftButton, {}, mainWindow()->flipBook()->pageArea()->mapTo(mainWindow(), inPanel));
     }
 
     // The surface's one link button covers its drawn box within a pixel or two, a
@@ -146,20 +154,20 @@ private Q_SLOTS:
         mainWindow()->resize(window);
         QTRY_COMPARE(mainWindow()->size(), window);
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
-        QCOMPARE(mainWindow()->currentSpread(), 0);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 0);
 
-        checkSurface(mainWindow()->rightPage, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right), 1);
+        checkSurface(mainWindow()->flipBook()->rightSurface(), mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right), 1);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(shownButtons(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty());
+        QVERIFY(shownButtons(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty());
 
-        mainWindow()->jumpToPage(2);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->currentSpread(), 2);
-        checkSurface(mainWindow()->leftPage, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Left), 2);
+        mainWindow()->flipBook()->goToPage(2);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
+        checkSurface(mainWindow()->flipBook()->leftSurface(), mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left), 2);
         if (QTest::currentTestFailed())
             return;
-        checkSurface(mainWindow()->rightPage, mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right), 3);
+        checkSurface(mainWindow()->flipBook()->rightSurface(), mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right), 3);
     }
 
     // A page taller than its surface is cut off at the surface's foot, and so are its links.
@@ -174,8 +182,8 @@ private Q_SLOTS:
         mainWindow()->showNormal();
         mainWindow()->resize(1089, 807);
         QTRY_COMPARE(mainWindow()->size(), QSize(1089, 807));
-        const QRect surface = mainWindow()->rightPage->geometry();
-        const QList<TransparentButton *> shown = shownButtons(mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right));
+        const QRect surface = mainWindow()->flipBook()->rightSurface()->geometry();
+        const QList<TransparentButton *> shown = shownButtons(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right));
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0]->hint(), QStringLiteral("https://links.example/seen"));
         QCOMPARE(shown[1]->hint(), QStringLiteral("https://links.example/cut"));

@@ -5,6 +5,14 @@
 #include "links/hotspotgeometry.h"
 #include "links/linklayer.h"
 #include "links/urlopener.h"
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "outsizedbooks.h"
 #include "testsupport.h"
 
@@ -33,7 +41,7 @@ class TestOutsizedPages : public QObject
     // Both pictures the flip book holds are there and within the bound, at the screen's ratio.
     static void checkPictures()
     {
-        for (const QImage *picture : {&mainWindow()->leftPicture(), &mainWindow()->rightPicture()}) {
+        for (const QImage *picture : {&mainWindow()->flipBook()->leftPicture(), &mainWindow()->flipBook()->rightPicture()}) {
             QVERIFY(!picture->isNull());
             QCOMPARE(picture->devicePixelRatio(), 2.0);
             QVERIFY2(tonquil::fitsRenderBound(picture->size()), outsized::describe(picture->size()).constData());
@@ -64,13 +72,13 @@ private Q_SLOTS:
         checkPictures();
         for (const char *turn : {"next", "next", "last", "first"}) {
             if (turn == QByteArrayView("next"))
-                mainWindow()->nextClick();
+                press("next");
             else if (turn == QByteArrayView("last"))
-                mainWindow()->lastClick();
+                press("last");
             else
-                mainWindow()->firstClick();
-            QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-            QVERIFY2(mainWindow()->currentSpread() > 0 || turn == QByteArrayView("first"), turn);
+                press("first");
+            QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+            QVERIFY2(mainWindow()->flipBook()->currentSpread() > 0 || turn == QByteArrayView("first"), turn);
             checkPictures();
         }
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
@@ -94,14 +102,14 @@ private Q_SLOTS:
         mainWindow()->resize(1089, 807);
         QTRY_COMPARE(mainWindow()->size(), QSize(1089, 807));
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
-        PageSurface *surface = mainWindow()->rightPage;
+        PageSurface *surface = mainWindow()->flipBook()->rightSurface();
         const QSize expected(strip.width() < 0 ? surface->width() : strip.width(),
                              strip.height() < 0 ? surface->height() : strip.height());
 
         const QRect paper = drawnPaper(surface);
         QCOMPARE(paper, QRect(surface->pos(), expected));
         QList<TransparentButton *> shown;
-        for (TransparentButton *button : mainWindow()->links()->pool(tonquil::LinkLayer::Side::Right)) {
+        for (TransparentButton *button : mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Right)) {
             if (!button->isHidden())
                 shown.append(button);
         }

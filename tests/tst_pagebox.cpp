@@ -3,6 +3,13 @@
 #include "flipbook/spreadmodel.h"
 #include "flipbook/pageturn.h"
 #include "mainwindow/mainform.h"
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -38,7 +45,7 @@ private Q_SLOTS:
     {
         QFETCH(int, lastpag);
         QFETCH(bool, fullSize);
-        for (PageBox *box : {mainWindow()->flipPageBox, mainWindow()->documentPageBox}) {
+        for (PageBox *box : {mainWindow()->bottomBar()->flipBar()->pageBox(), mainWindow()->bottomBar()->documentBar()->pageBox()}) {
             for (const QString &text : widestCounters(lastpag)) {
                 const QString overflow = counterOverflow(box, text);
                 QVERIFY2(overflow.isEmpty(), qPrintable(box->objectName() + QStringLiteral(": ") + overflow));
@@ -57,29 +64,29 @@ private Q_SLOTS:
     void typedNumberNeedsEnter()
     {
         QFETCH(bool, escape);
-        mainWindow()->jumpToPage(10);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        const QString counter = tonquil::flipCounterText(10, mainWindow()->lastPage());
-        QCOMPARE(mainWindow()->flipPageBox->text(), counter);
+        mainWindow()->flipBook()->goToPage(10);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        const QString counter = tonquil::flipCounterText(10, mainWindow()->flipBook()->lastPage());
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), counter);
 
         mainWindow()->activateWindow();
-        QTest::mouseClick(mainWindow()->flipPageBox, Qt::LeftButton);
-        QCOMPARE(mainWindow()->flipPageBox->text(), QString()); // emptied for typing
-        QTest::keyClicks(mainWindow()->flipPageBox, QStringLiteral("57"));
+        QTest::mouseClick(mainWindow()->bottomBar()->flipBar()->pageBox(), Qt::LeftButton);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QString()); // emptied for typing
+        QTest::keyClicks(mainWindow()->bottomBar()->flipBar()->pageBox(), QStringLiteral("57"));
         if (escape)
-            QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Escape);
+            QTest::keyClick(mainWindow()->bottomBar()->flipBar()->pageBox(), Qt::Key_Escape);
         else
-            mainWindow()->fondo->setFocus();
-        QCOMPARE(mainWindow()->flipPageBox->text(), counter);
-        QCOMPARE(mainWindow()->currentSpread(), 10); // nothing moved
+            mainWindow()->flipBook()->setFocus();
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), counter);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 10); // nothing moved
 
         // Enter still goes where the number says.
-        QTest::mouseClick(mainWindow()->flipPageBox, Qt::LeftButton);
-        QTest::keyClicks(mainWindow()->flipPageBox, QStringLiteral("57"));
-        QTest::keyClick(mainWindow()->flipPageBox, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->turn()->running(), 10000);
-        QCOMPARE(mainWindow()->currentSpread(), 56);
-        QCOMPARE(mainWindow()->flipPageBox->text(), tonquil::flipCounterText(56, mainWindow()->lastPage()));
+        QTest::mouseClick(mainWindow()->bottomBar()->flipBar()->pageBox(), Qt::LeftButton);
+        QTest::keyClicks(mainWindow()->bottomBar()->flipBar()->pageBox(), QStringLiteral("57"));
+        QTest::keyClick(mainWindow()->bottomBar()->flipBar()->pageBox(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 56);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), tonquil::flipCounterText(56, mainWindow()->flipBook()->lastPage()));
     }
 };
 

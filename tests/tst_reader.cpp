@@ -7,6 +7,14 @@
 #include "flipbook/pdfdocument.h"
 #include "mainwindow/mainform.h"
 #include "settings/configform.h"
+#include "controls/imageswitch.h"
+#include "controls/joybutton.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/pagebox.h"
+#include "flipbook/turnsound.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "httpserver.h"
 #include "testsupport.h"
 
@@ -66,16 +74,16 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->installFolder(), m_ruta);
         QCOMPARE(readBytes(cfgFile()), QByteArray("\r\n1\r\n"));
         QCOMPARE(mainWindow()->database()->currentBookId(), 3);
-        QCOMPARE(mainWindow()->lastPage(), 6);
-        QCOMPARE(mainWindow()->currentSpread(), 0);
-        QVERIFY(mainWindow()->soundOn());
-        QCOMPARE(mainWindow()->libro->currentText(), QStringLiteral("English"));
+        QCOMPARE(mainWindow()->flipBook()->lastPage(), 6);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 0);
+        QVERIFY(mainWindow()->sound()->isOn());
+        QCOMPARE(control<QComboBox>("libro")->currentText(), QStringLiteral("English"));
         QCOMPARE(settingsWindow()->clibro->currentIndex(), 0);
         QCOMPARE(splashWindow()->exever->text(), QStringLiteral("Release 1.0.0"));
         QVERIFY(!splashWindow()->isVisible());
         QVERIFY(mainWindow()->isVisible());
         QVERIFY(mainWindow()->windowState() & Qt::WindowMaximized);
-        QVERIFY(!mainWindow()->libro->hasFocus());
+        QVERIFY(!control<QComboBox>("libro")->hasFocus());
     }
 
     void settingsFileChoosesBookAndSound_data()
@@ -98,8 +106,8 @@ private Q_SLOTS:
         tonquil::Reader reader;
         QVERIFY(reader.start());
         QCOMPARE(mainWindow()->database()->currentBookId(), bookId);
-        QCOMPARE(mainWindow()->soundOn(), sound);
-        QCOMPARE(mainWindow()->libro->currentIndex(), settingsWindow()->clibro->currentIndex());
+        QCOMPARE(mainWindow()->sound()->isOn(), sound);
+        QCOMPARE(control<QComboBox>("libro")->currentIndex(), settingsWindow()->clibro->currentIndex());
         QCOMPARE(readBytes(cfgFile()), cfg); // reading never rewrites it
     }
 
@@ -108,33 +116,32 @@ private Q_SLOTS:
         makeBooks();
         tonquil::Reader reader;
         QVERIFY(reader.start());
-        QSignalSpy loads(mainWindow()->pdf1, &tonquil::PdfDocument::documentChanged);
+        QSignalSpy loads(mainWindow()->document(), &tonquil::PdfDocument::documentChanged);
         // The book is read from the database file in place, and the one it replaces is freed.
-        QPointer<const QIODevice> english = mainWindow()->pdf1->device();
+        QPointer<const QIODevice> english = mainWindow()->document()->device();
         QVERIFY(qobject_cast<const tonquil::BlobDevice *>(english.data()));
-        QPointer<QPdfDocument> englishEngine = mainWindow()->pdf1->engine();
+        QPointer<QPdfDocument> englishEngine = mainWindow()->document()->engine();
 
-        mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->changeBook();
+        chooseLanguage(1);
         QVERIFY(english.isNull());
         QVERIFY(englishEngine.isNull());
-        QVERIFY(qobject_cast<const tonquil::BlobDevice *>(mainWindow()->pdf1->device()));
+        QVERIFY(qobject_cast<const tonquil::BlobDevice *>(mainWindow()->document()->device()));
         QCOMPARE(mainWindow()->database()->currentBookId(), 1);
-        QCOMPARE(mainWindow()->lastPage(), 4);
+        QCOMPARE(mainWindow()->flipBook()->lastPage(), 4);
         QCOMPARE(mainWindow()->wantedBookId(), 1);
         QCOMPARE(settingsWindow()->clibro->currentIndex(), 1);
         QCOMPARE(loads.count(), 1);
 
         // The same language again reloads nothing.
-        mainWindow()->changeBook();
+        chooseLanguage(languageBox()->currentIndex());
         QCOMPARE(loads.count(), 1);
 
         // The settings window's list goes through the same handler.
         settingsWindow()->clibro->setCurrentIndex(0);
         settingsWindow()->clibroChange();
-        QCOMPARE(mainWindow()->libro->currentIndex(), 0);
+        QCOMPARE(control<QComboBox>("libro")->currentIndex(), 0);
         QCOMPARE(mainWindow()->database()->currentBookId(), 3);
-        QCOMPARE(mainWindow()->lastPage(), 6);
+        QCOMPARE(mainWindow()->flipBook()->lastPage(), 6);
         QCOMPARE(loads.count(), 2);
         QVERIFY(m_messages.isEmpty());
     }
@@ -144,17 +151,16 @@ private Q_SLOTS:
         makeBooks("this is not a PDF");
         tonquil::Reader reader;
         QVERIFY(reader.start());
-        QPointer<const QIODevice> english = mainWindow()->pdf1->device();
-        QPointer<QPdfDocument> englishEngine = mainWindow()->pdf1->engine();
-        mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->changeBook();
+        QPointer<const QIODevice> english = mainWindow()->document()->device();
+        QPointer<QPdfDocument> englishEngine = mainWindow()->document()->engine();
+        chooseLanguage(1);
         QVERIFY(english && englishEngine);
-        QCOMPARE(mainWindow()->pdf1->engine(), englishEngine.data());
+        QCOMPARE(mainWindow()->document()->engine(), englishEngine.data());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(QStringLiteral("Español")), qPrintable(m_messages[0]));
         QCOMPARE(mainWindow()->database()->currentBookId(), 3);
-        QCOMPARE(mainWindow()->lastPage(), 6);
-        QCOMPARE(mainWindow()->libro->currentIndex(), 0);
+        QCOMPARE(mainWindow()->flipBook()->lastPage(), 6);
+        QCOMPARE(control<QComboBox>("libro")->currentIndex(), 0);
         QCOMPARE(settingsWindow()->clibro->currentIndex(), 0);
         QCOMPARE(mainWindow()->wantedBookId(), 3);
     }
@@ -164,9 +170,8 @@ private Q_SLOTS:
         makeBooks();
         tonquil::Reader reader;
         QVERIFY(reader.start());
-        mainWindow()->libro->setCurrentIndex(1);
-        mainWindow()->changeBook();
-        mainWindow()->setSoundOn(false);
+        chooseLanguage(1);
+        switchSound(false);
         mainWindow()->close();
         QCOMPARE(readBytes(cfgFile()), QByteArray("1\r\n0\r\n"));
     }
@@ -243,7 +248,7 @@ private Q_SLOTS:
         tonquil::Reader reader;
         QVERIFY(reader.start());
         QCOMPARE(mainWindow()->database()->currentBookId(), 4);
-        QCOMPARE(mainWindow()->lastPage(), 5);
+        QCOMPARE(mainWindow()->flipBook()->lastPage(), 5);
     }
 };
 

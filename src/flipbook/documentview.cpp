@@ -3,6 +3,7 @@
 #include "flipbook/handtool.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadlayout.h"
+#include "flipbook/spreadmodel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -77,6 +78,10 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     // The count of hits grows page by page in the background.
     connect(m_search, &QAbstractItemModel::rowsInserted, this, &DocumentView::updateCount);
     connect(m_search, &QAbstractItemModel::modelReset, this, &DocumentView::updateCount);
+    connect(m_document, &PdfDocument::selectedPageChanged, this, [this](int page) {
+        if (m_document->isLoaded())
+            Q_EMIT counterChanged(docCounterText(page, m_document->pageCount() - 1));
+    });
 
     connect(m_document, &PdfDocument::documentChanged, this, &DocumentView::documentChanged);
     connect(m_document, &PdfDocument::selectedPageChanged, this, [this](int page) {
@@ -279,6 +284,52 @@ void DocumentView::resizeEvent(QResizeEvent *)
 {
     m_view->setGeometry(rect());
     layoutFindPanel();
+}
+
+void DocumentView::firstPage()
+{
+    m_document->setCurrentPageIndex(1);
+}
+
+void DocumentView::previousPage()
+{
+    if (const int page = m_document->currentPageIndex(); page > 1)
+        m_document->setCurrentPageIndex(page - 1);
+}
+
+void DocumentView::nextPage()
+{
+    if (const int page = m_document->currentPageIndex(); page < m_document->pageCount() - 3)
+        m_document->setCurrentPageIndex(page + 1);
+}
+
+void DocumentView::lastPage()
+{
+    m_document->setCurrentPageIndex(m_document->pageCount() - 3);
+}
+
+void DocumentView::goToPage(int n)
+{
+    const int lastPage = m_document->pageCount() - 1;
+    // Page 0 is the cover's blank half of the first spread; nothing lies past the last page.
+    n = std::max(0, std::min(std::max(n, 1), lastPage));
+    m_document->setCurrentPageIndex(n);
+    // The box shows the page asked for even when it was already the current one.
+    Q_EMIT counterChanged(docCounterText(n, lastPage));
+}
+
+void DocumentView::zoomIn()
+{
+    const int factor = zoomFactor();
+    setZoomMode(ZoomMode::None);
+    setZoomFactor(factor + 20);
+}
+
+void DocumentView::zoomOut()
+{
+    const int factor = zoomFactor();
+    setZoomMode(ZoomMode::None);
+    setZoomFactor(factor - 20);
 }
 
 } // namespace tonquil

@@ -43,7 +43,23 @@ public:
     void findPrevious();
     int hitCount() const;
 
+    // Steps through the book from the page being read; the three back pages are
+    // reached by scrolling only.
+    void firstPage();
+    void previousPage();
+    void nextPage();
+    void lastPage();
+    // Shows page n of the book, held within the first page and the last.
+    void goToPage(int n);
+    // Leaves the fitting modes for a free zoom 20 percent larger or smaller.
+    void zoomIn();
+    void zoomOut();
+
     PageColumnView *view() const { return m_view; }
+
+Q_SIGNALS:
+    // The counter of the page being read, e.g. "17  /  240".
+    void counterChanged(const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *) override;

@@ -3,46 +3,41 @@
 #include "app/installpath.h"
 #include "app/messagebox.h"
 #include "book/database.h"
-#include "controls/artwork.h"
-#include "flipbook/pageturn.h"
+#include "controls/transparentbutton.h"
+#include "flipbook/documentview.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/numbers.h"
+#include "flipbook/pagebox.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadlayout.h"
+#include "flipbook/turnsound.h"
+#include "links/urlopener.h"
+#include "mainwindow/bottombar.h"
+#include "mainwindow/buttonbar.h"
+#include "mainwindow/headerbar.h"
 #include "mainwindow/headerlayout.h"
 #include "mainwindow/navigationfilter.h"
 #include "services/beatrell.h"
+#include "services/companions.h"
+#include "services/helpwindow.h"
 #include "services/kestrow.h"
+#include "services/updatecheck.h"
 #include "settings/configform.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 
+using namespace tonquil;
+
 int TMainForm::splashPauseMs = 1000;
 
 namespace {
 
-template<typename Widget = QWidget>
-Widget *panel(QWidget *parent, const char *name, QColor colour)
-{
-    auto *w = new Widget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
-    w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(QString::fromLatin1(name), colour.name()));
-    // Subclasses of QWidget paint a style-sheet background only when asked to.
-    w->setAttribute(Qt::WA_StyledBackground);
-    return w;
-}
+constexpr int barHeight = 41;
 
 } // namespace
 
@@ -59,69 +54,60 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     setFont(font);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, tonquil::pageAreaColour);
+    pal.setColor(QPalette::Window, pageAreaColour);
     setPalette(pal);
-    setMinimumSize(tonquil::minimumWindowSize);
-    resize(tonquil::normalWindowSize);
+    setMinimumSize(minimumWindowSize);
+    resize(normalWindowSize);
 
-    Cabecera = new QWidget(this);
-    Cabecera->setObjectName(QStringLiteral("Cabecera"));
-    Panel1 = panel<HeaderStrip>(Cabecera, "Panel1", QColor(26, 24, 25));
-    Panel1->setCursor(Qt::SizeAllCursor);
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 3, 192, 32);
-    Image1->setPixmap(QPixmap::fromImage(tonquil::loadArtwork(QStringLiteral(":/artwork/title.svg"), devicePixelRatioF())));
+    m_document = new PdfDocument(this);
+    m_header = new HeaderBar(this);
+    m_flipBook = new FlipBookView(m_document, this);
+    m_flipBook->setLinkSource([this](int page) { return m_database->linksOf(m_database->currentBookId(), page); });
+    m_documentView = new DocumentView(m_document);
+    m_flipBook->coverPageArea(m_documentView);
+    m_bottomBar = new BottomBar(this);
+    m_updateCheck = new UpdateCheck(this, this);
+    m_secondTick = new QTimer(this);
+    m_secondTick->setInterval(1000);
+    connect(m_secondTick, &QTimer::timeout, this, &TMainForm::onSecondTick);
 
-    libro = new QComboBox(Panel1);
-    libro->setObjectName(QStringLiteral("libro"));
-    libro->addItems(tonquil::languageItems);
-    libro->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
-    libro->resize(145, libro->sizeHint().height());
-    libro->setCursor(Qt::ArrowCursor);
-    connect(libro, &QComboBox::activated, this, [this] { changeBook(); });
-
-    Panel2 = new QWidget(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->resize(121, 33);
-
-    fondo = panel(this, "fondo", tonquil::pageAreaColour);
-    Left = panel(fondo, "Left", QColor(128, 128, 128));
-    right = panel(fondo, "right", QColor(128, 128, 128));
-    pageArea = panel(fondo, "Layoutvirz", tonquil::pageAreaColour);
-    leftPage = new PageSurface(pageArea);
-    leftPage->setObjectName(QStringLiteral("memo1"));
-    leftPage->onPaint = [this](QPainter &p) { paintPage(p, leftPage, m_leftPicture); };
-    rightPage = new PageSurface(pageArea);
-    rightPage->setObjectName(QStringLiteral("memo2"));
-    rightPage->onPaint = [this](QPainter &p) { paintPage(p, rightPage, m_rightPicture); };
-    rightPage->raise();
-
-    Panel3 = panel(this, "Panel3", QColor(26, 24, 25));
-    Panel3->setCursor(Qt::PointingHandCursor);
-    fondo->setFocusPolicy(Qt::ClickFocus);
-    pdf1 = new tonquil::PdfDocument(this);
-    createFlipBookControls();
-    createDocumentModeControls();
-    createFrameControls();
-    m_turn = new tonquil::PageTurn(leftPage, rightPage, this);
-    connect(m_turn, &tonquil::PageTurn::started, this, [this] { play(); });
-    connect(m_turn, &tonquil::PageTurn::finished, this, [this] { turnFinished(); });
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { onSecondTick(); });
+    connect(m_header, &HeaderBar::languageActivated, this, &TMainForm::changeBook);
+    connect(m_header, &HeaderBar::modeSwitchClicked, this, [this] {
+        if (m_flipBook->pagesShown())
+            showDocumentMode(ZoomMode::Pages);
+        else
+            showFlipBook();
+    });
+    connect(m_header, &HeaderBar::saveVideoClicked, this, [this] { companionClick(kestrowCompanion(), m_saverDownload); });
+    connect(m_header, &HeaderBar::djProgramClicked, this, [this] { companionClick(beatrellCompanion(), m_mixerDownload); });
+    connect(m_header, &HeaderBar::settingsClicked, this, &TMainForm::showSettings);
+    connect(m_header, &HeaderBar::helpClicked, this, &TMainForm::showHelp);
+    connect(m_header, &HeaderBar::minimizeClicked, this, &QWidget::showMinimized);
+    connect(m_header, &HeaderBar::closeClicked, this, &QWidget::close);
+    connect(m_header, &HeaderBar::dragStarted, this, [this] {
+        if (windowHandle())
+            windowHandle()->startSystemMove();
+    });
+    connect(m_header, &HeaderBar::doubleClicked, this, &TMainForm::toggleMaximized);
+    connect(m_bottomBar, &BottomBar::maximizeWanted, this, [this] {
+        if (!(windowState() & Qt::WindowMaximized))
+            maximize();
+    });
+    connect(m_bottomBar, &BottomBar::restoreWanted, this, [this] {
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+            restoreNormalGeometry();
+    });
+    connect(m_flipBook, &FlipBookView::addressLinkClicked, this, &TMainForm::openLinkAddress);
+    wireNavigation();
 
     connect(m_settings, &TConfig::languageChosen, this, [this](int index) {
-        libro->setCurrentIndex(index);
+        m_header->setLanguageIndex(index);
         changeBook();
     });
     connect(m_settings, &TConfig::saveRequested, this, [this] {
-        m_settings->savecfg(m_soundOn);
-        libro->setCurrentIndex(m_settings->languageIndex());
+        m_settings->savecfg(!m_sound || m_sound->isOn());
+        m_header->setLanguageIndex(m_settings->languageIndex());
     });
-
-    alignControls();
 }
 
 TMainForm::~TMainForm()
@@ -130,30 +116,79 @@ TMainForm::~TMainForm()
     delete m_navigation;
 }
 
+void TMainForm::wireNavigation()
+{
+    const auto onClick = [this](ButtonBar *bar, const char *name, auto slot) {
+        connect(bar->button(name), &QAbstractButton::clicked, this, slot);
+    };
+    ButtonBar *flip = m_bottomBar->flipBar();
+    onClick(flip, "doc", [this] { showDocumentMode(ZoomMode::Pages); });
+    onClick(flip, "zhor", [this] { showDocumentMode(ZoomMode::PageWidth); });
+    onClick(flip, "first", [this] { m_flipBook->first(); });
+    onClick(flip, "prior", [this] { m_flipBook->previous(); });
+    onClick(flip, "next", [this] { m_flipBook->next(); });
+    onClick(flip, "last", [this] { m_flipBook->last(); });
+    connect(flip->pageBox(), &PageBox::pageEntered, this,
+            [this](const QString &text) { m_flipBook->goToPage(readZeroPrefixedNumber(text)); });
+    connect(m_flipBook, &FlipBookView::counterChanged, flip->pageBox(), &PageBox::setCounterText);
+
+    ButtonBar *document = m_bottomBar->documentBar();
+    onClick(document, "iflip", [this] { showFlipBook(); });
+    onClick(document, "findtext", [this] { m_documentView->ShowFindPanel(); });
+    onClick(document, "ifirst", [this] { m_documentView->firstPage(); });
+    onClick(document, "iprevious", [this] { m_documentView->previousPage(); });
+    onClick(document, "idnext", [this] { m_documentView->nextPage(); });
+    onClick(document, "idlast", [this] { m_documentView->lastPage(); });
+    onClick(document, "idzoomout", [this] { m_documentView->zoomOut(); });
+    onClick(document, "idzoomin", [this] { m_documentView->zoomIn(); });
+    connect(document->pageBox(), &PageBox::pageEntered, this, [this](const QString &text) {
+        m_documentView->goToPage(readZeroPrefixedNumber(text));
+        m_flipBook->setFocus(); // the arrow keys turn pages again
+    });
+    connect(m_documentView, &DocumentView::counterChanged, document->pageBox(), &PageBox::setCounterText);
+}
+
+void TMainForm::previous()
+{
+    if (m_flipBook->pagesShown())
+        m_flipBook->previous();
+    else
+        m_documentView->previousPage();
+}
+
+void TMainForm::next()
+{
+    if (m_flipBook->pagesShown())
+        m_flipBook->next();
+    else
+        m_documentView->nextPage();
+}
+
 bool TMainForm::startReading(QString *failure)
 {
-    m_soundOn = true;
     if (!m_navigation) {
         m_navigation = new NavigationFilter(this);
-        connect(m_navigation, &NavigationFilter::previousWanted, this, [this] { priorClick(); });
-        connect(m_navigation, &NavigationFilter::nextWanted, this, [this] { nextClick(); });
+        connect(m_navigation, &NavigationFilter::previousWanted, this, &TMainForm::previous);
+        connect(m_navigation, &NavigationFilter::nextWanted, this, &TMainForm::next);
     }
-    m_installFolder = tonquil::GetInstallPath();
-    m_rightSpineShade.load(m_installFolder + QStringLiteral("derecha4.bmp"));
-    m_leftSpineShade.load(m_installFolder + QStringLiteral("izquierda4.bmp"));
-    prepareSound();
+    m_installFolder = GetInstallPath();
+    m_flipBook->setSpineShades(QImage(m_installFolder + QStringLiteral("izquierda4.bmp")),
+                               QImage(m_installFolder + QStringLiteral("derecha4.bmp")));
+    if (!m_sound) {
+        m_sound = new TurnSound(m_installFolder + QStringLiteral("flipsound.mp3"), this);
+        connect(m_flipBook, &FlipBookView::turnStarted, m_sound, &TurnSound::play);
+    }
 
     // Opens maximised; the normal size is centred on the screen, and on it.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(tonquil::normalWindowGeometry(size(), screen->availableGeometry()));
+        setGeometry(normalWindowGeometry(size(), screen->availableGeometry()));
 
-    createLinkLayer();
-    prepareDocumentView();
     const ReaderSettings settings = m_settings->loadcfg(m_installFolder);
-    m_soundOn = settings.sound;
-    libro->setCurrentIndex(settings.languageIndex);
-    m_wantedBookId = tonquil::bookIdForLanguage(libro->currentText());
-    syncSoundSwitch();
+    m_sound->setOn(settings.sound);
+    m_bottomBar->setSoundOn(settings.sound);
+    connect(m_bottomBar, &BottomBar::soundSwitched, m_sound, &TurnSound::setOn, Qt::UniqueConnection);
+    m_header->setLanguageIndex(settings.languageIndex);
+    m_wantedBookId = bookIdForLanguage(m_header->languageText());
 
     QString error;
     if (!loadBook(m_wantedBookId, &error)) {
@@ -163,21 +198,130 @@ bool TMainForm::startReading(QString *failure)
         return false;
     }
     m_settings->createMissingFile();
-    Timer1->start();
-    m_currentSpread = 0;
-
-    leftPage->move(leftPage->x(), 0);
-    rightPage->move(rightPage->x(), 0);
-    layoutPages();
-    m_currentSpread = 0;
-    loadSpread(-1);
+    m_secondTick->start();
+    m_flipBook->openBook(0);
 
     m_mixerDownload = new TFdjbeatrell(this);
     m_saverDownload = new TFKestrow(this);
     if (!m_shownOnce)
         showWithSplashHandOver();
-    libro->clearFocus();
+    m_header->releaseLanguageFocus();
     return true;
+}
+
+void TMainForm::finishReading()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_navigation)
+        m_navigation->setEnabled(false);
+    m_flipBook->clear();
+    m_settings->savecfg(!m_sound || m_sound->isOn());
+}
+
+bool TMainForm::loadBook(int id, QString *error)
+{
+    std::optional<Tdb::Book> book = m_database->findBook(id, error);
+    if (!book)
+        return false;
+    // The document keeps the book's device and frees the book it showed before.
+    if (!m_document->load(std::move(book->libro))) {
+        *error = QStringLiteral("The book (row %1) cannot be shown: %2.").arg(book->id).arg(m_document->errorString());
+        return false;
+    }
+    m_database->setCurrentBookId(book->id);
+    // The keys and the wheel turn pages once there are pages to turn.
+    if (m_navigation && !m_closed)
+        m_navigation->setEnabled(true);
+    return true;
+}
+
+void TMainForm::changeBook()
+{
+    const int previousIndex = m_settings->languageIndex();
+    m_settings->showLanguage(m_header->languageIndex());
+    m_wantedBookId = bookIdForLanguage(m_header->languageText());
+    if (m_database->currentBookId() != m_wantedBookId) {
+        QString error;
+        const QString wanted = m_header->languageText();
+        if (!loadBook(m_wantedBookId, &error)) {
+            // Keep reading the book that is loaded, and show its language again.
+            m_header->setLanguageIndex(previousIndex);
+            m_settings->showLanguage(previousIndex);
+            m_wantedBookId = bookIdForLanguage(m_header->languageText());
+            showMessage(isVisible() ? this : nullptr,
+                        QStringLiteral("The book in %1 cannot be opened, so the book stays as it was.\n\n%2")
+                                .arg(wanted, error),
+                        QMessageBox::Warning);
+        } else {
+            // A book opened anew starts at its first spread, and document mode at page 1.
+            m_document->setCurrentPageIndex(1);
+            m_flipBook->openBook(1);
+        }
+    }
+    m_header->releaseLanguageFocus();
+}
+
+void TMainForm::showDocumentMode(ZoomMode zoom)
+{
+    const int spread = m_flipBook->currentSpread();
+    m_flipBook->hidePages();
+    m_bottomBar->showDocumentBar(true);
+    m_documentView->show();
+    m_documentView->setZoomMode(zoom);
+    if (zoom == ZoomMode::PageWidth) {
+        // Two settings, so the view scrolls to the left page even when it was already current.
+        m_document->setCurrentPageIndex(spread + 1);
+        m_document->setCurrentPageIndex(spread);
+    } else {
+        m_document->setCurrentPageIndex(std::min(spread + 1, m_flipBook->lastPage() - 2));
+    }
+    m_header->setModePressed(true);
+}
+
+void TMainForm::showFlipBook()
+{
+    // Hidden, the view restarts the engine on the book: ask for the page being read first.
+    const int page = m_document->currentPageIndex();
+    m_bottomBar->showDocumentBar(false);
+    m_documentView->HideFindPanel();
+    m_documentView->hide();
+    m_flipBook->showPages(page);
+    m_header->setModePressed(false);
+}
+
+void TMainForm::openLinkAddress(const QString &address)
+{
+    const LinkTarget target = resolveLink(address, m_installFolder);
+    if (target.refused)
+        showMessage(this, QStringLiteral("This link does not lead to a web page or a file of the course, "
+                                         "so it was not opened:\n%1").arg(address.trimmed()),
+                    QMessageBox::Warning);
+    else
+        openExternal(target.url);
+}
+
+void TMainForm::showSettings()
+{
+    m_settings->move(geometry().center() - m_settings->rect().center());
+    m_settings->exec();
+}
+
+void TMainForm::showHelp()
+{
+    if (m_help && m_help->isVisible())
+        return;
+    HelpWindow help([this] { return m_wantedBookId; }, this);
+    m_help = &help;
+    help.exec();
+}
+
+void TMainForm::onSecondTick()
+{
+    m_header->setModePressed(m_documentView->isVisible());
+    m_bottomBar->setMaximized(windowState() & Qt::WindowMaximized);
+    m_updateCheck->onSecondTick();
 }
 
 void TMainForm::showWithSplashHandOver()
@@ -194,6 +338,14 @@ void TMainForm::showWithSplashHandOver()
     update();
 }
 
+void TMainForm::toggleMaximized()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        restoreNormalGeometry();
+    else
+        maximize();
+}
+
 void TMainForm::maximize()
 {
     // Fill the screen even where no window manager honours the maximised state.
@@ -205,27 +357,13 @@ void TMainForm::maximize()
 void TMainForm::restoreNormalGeometry()
 {
     showNormal();
-    const QSize wanted = m_normalGeometry.isValid() ? m_normalGeometry.size() : tonquil::normalWindowSize;
+    const QSize wanted = m_normalGeometry.isValid() ? m_normalGeometry.size() : normalWindowSize;
     const QScreen *screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
                                                                       : QGuiApplication::primaryScreen();
     if (screen)
-        setGeometry(tonquil::normalWindowGeometry(wanted, screen->availableGeometry()));
+        setGeometry(normalWindowGeometry(wanted, screen->availableGeometry()));
     else
         resize(wanted);
-}
-
-void TMainForm::finishReading()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (m_navigation)
-        m_navigation->setEnabled(false);
-    m_turn->abort();
-    m_rightSpineShade = QImage();
-    m_leftSpineShade = QImage();
-    m_leftPicture = m_rightPicture = m_incomingLeft = m_incomingRight = QImage();
-    m_settings->savecfg(m_soundOn);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -236,17 +374,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::resizeEvent(QResizeEvent *)
 {
-    alignControls();
-    layoutPages();
-}
-
-void TMainForm::alignControls()
-{
     const int w = width();
     const int h = height();
-    Cabecera->setGeometry(0, 0, w, 41);
-    Panel1->setGeometry(0, 0, w, 44);
-    alignFrameControls(w);
-    fondo->setGeometry(0, 41, w, std::max(0, h - 82));
-    Panel3->setGeometry(0, h - 41, w, 41);
+    m_header->setGeometry(0, 0, w, barHeight);
+    m_flipBook->setGeometry(0, barHeight, w, std::max(0, h - 2 * barHeight));
+    m_bottomBar->setGeometry(0, h - barHeight, w, barHeight);
 }

@@ -1,0 +1,120 @@
+// The flip book: two page surfaces between two margins with arrows, the spread they show,
+// the turn between spreads, the link areas over the pages and the counter text.
+#pragma once
+
+#include "book/database.h"
+#include "flipbook/pagesurface.h"
+#include "flipbook/spreadmodel.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+class TransparentButton;
+
+namespace tonquil {
+
+class LinkLayer;
+class PageTurn;
+class PdfDocument;
+
+class FlipBookView : public QWidget
+{
+    Q_OBJECT
+public:
+    // Shows pages of the document, which outlives the view.
+    explicit FlipBookView(PdfDocument *document, QWidget *parent = nullptr);
+
+    // The shading drawn along the spine of inner pages, one picture per side.
+    void setSpineShades(const QImage &leftPage, const QImage &rightPage);
+    // Where a page's link rows come from.
+    using LinkSource = std::function<QList<LinkRow>(int page)>;
+    void setLinkSource(LinkSource source);
+
+    // The document holds a new book: lays the view out afresh on the spread that holds `page`.
+    void openBook(int page);
+    // Renders and shows the spread that holds this page at once, without a turn.
+    void showSpread(int page);
+
+    // Moves through the book; each move turns the pages, or is refused at the ends.
+    void first();
+    void previous();
+    void next();
+    void last();
+    // Turns to the spread that holds page n (held within the book) and takes the focus.
+    void goToPage(int n);
+
+    // A widget laid over the page area at its size whenever it is shown (document mode).
+    void coverPageArea(QWidget *cover);
+    // Hides the pages, the margin arrows and the link areas under the cover.
+    void hidePages();
+    // Shows the spread that holds `page` again, links and all.
+    void showPages(int page);
+    bool pagesShown() const;
+
+    // Ends a turn and lets go of every picture (the end of the run).
+    void clear();
+
+    // --- what is shown ---
+    int currentSpread() const { return m_currentSpread; } // left page of the shown spread
+    int lastPage() const { return m_lastPage; }           // last page index of the book
+    QString counterText() const;
+    const QImage &leftPicture() const { return m_leftPicture; }
+    const QImage &rightPicture() const { return m_rightPicture; }
+    int spineShadeWidth() const { return m_spineShadeWidth; }
+    int previousStripEnd() const { return m_previousStripEnd; } // the left page's edge strip
+    int nextStripStart() const { return m_nextStripStart; }     // where the right page's edge strip begins
+    PageSurface *leftSurface() const { return m_leftPage; }
+    PageSurface *rightSurface() const { return m_rightPage; }
+    QWidget *pageArea() const { return m_pageArea; }
+    PageTurn *turn() const { return m_turn; }
+    LinkLayer *links() const { return m_links; }
+
+Q_SIGNALS:
+    // The counter of the spread now shown, e.g. "2-3  /  240".
+    void counterChanged(const QString &text);
+    // A turn starts: time for its sound.
+    void turnStarted();
+    // A link area that leads out of the book was clicked.
+    void addressLinkClicked(const QString &address);
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    void layoutPages();
+    void loadSpread(LoadMode mode);
+    void placeSurfaces();
+    void placeLinks();
+    void turnFinished();
+    void showCounter();
+    bool tinyBook() const;
+    QImage renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const;
+    void paintPage(QPainter &p, const PageSurface *surface, const QImage &shown) const;
+    void showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint);
+
+    PdfDocument *m_document;
+    QWidget *m_leftMargin;
+    QWidget *m_rightMargin;
+    TransparentButton *m_previousArrow;
+    TransparentButton *m_nextArrow;
+    QWidget *m_pageArea;
+    PageSurface *m_leftPage;
+    PageSurface *m_rightPage;
+    PageTurn *m_turn;
+    LinkLayer *m_links;
+    LinkSource m_linkSource;
+
+    int m_lastPage = 0;
+    int m_currentSpread = 0;
+    int m_renderedSpread = -1;
+    QSize m_renderedSize; // the surfaces' size the shown pictures were drawn for
+    qreal m_renderedRatio = 0;
+    int m_spineShadeWidth = 0;
+    int m_previousStripEnd = 50;
+    int m_nextStripStart = 0;
+    QImage m_rightSpineShade, m_leftSpineShade;
+    QImage m_leftPicture, m_rightPicture, m_incomingLeft, m_incomingRight;
+};
+
+} // namespace tonquil

@@ -1,0 +1,32 @@
+#include "flipbook/turnsound.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace tonquil {
+
+TurnSound::TurnSound(const QString &file, QObject *parent)
+    : QObject(parent)
+{
+    if (!QFileInfo(file).isFile())
+        return;
+    m_player = new QMediaPlayer(this);
+    m_player->setAudioOutput(new QAudioOutput(m_player));
+    m_player->setSource(QUrl::fromLocalFile(file));
+}
+
+void TurnSound::play()
+{
+    if (!m_on)
+        return;
+    Q_EMIT played();
+    if (!m_player)
+        return;
+    if (m_player->playbackState() == QMediaPlayer::PlayingState)
+        m_player->setPosition(0);
+    m_player->play();
+}
+
+} // namespace tonquil

@@ -1,0 +1,141 @@
+#include "mainwindow/headerbar.h"
+
+#include "controls/artwork.h"
+#include "controls/joybutton.h"
+#include "controls/panel.h"
+#include "mainwindow/headerlayout.h"
+#include "settings/configform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+TjoyButton *frameButton(QWidget *parent, const char *name, const QString &strip)
+{
+    auto *button = new TjoyButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->loadGraphic(1, strip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+HeaderBar::HeaderBar(QWidget *parent)
+    : QWidget(parent)
+{
+    makePanel(this, "Panel1", QColor(26, 24, 25));
+    setCursor(Qt::SizeAllCursor);
+
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setGeometry(0, 3, 192, 32);
+    m_logo->setPixmap(QPixmap::fromImage(tonquil::loadArtwork(QStringLiteral(":/artwork/title.svg"), devicePixelRatioF())));
+
+    m_language = new QComboBox(this);
+    m_language->setObjectName(QStringLiteral("libro"));
+    m_language->addItems(tonquil::languageItems);
+    m_language->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    m_language->resize(145, m_language->sizeHint().height());
+    m_language->setCursor(Qt::ArrowCursor);
+    connect(m_language, &QComboBox::activated, this, &HeaderBar::languageActivated);
+
+    m_modeSwitch = frameButton(this, "flip", QStringLiteral(":/artwork/frame/flip.svg"));
+    m_modeSwitch->SetStyle(bsSwitch);
+    connect(m_modeSwitch, &TjoyButton::clicked, this, &HeaderBar::modeSwitchClicked);
+    m_saveVideo = frameButton(this, "savevid", QStringLiteral(":/artwork/frame/savevid.svg"));
+    m_djProgram = frameButton(this, "norvanedj", QStringLiteral(":/artwork/frame/norvanedj.svg"));
+    connect(m_saveVideo, &TjoyButton::clicked, this, &HeaderBar::saveVideoClicked);
+    connect(m_djProgram, &TjoyButton::clicked, this, &HeaderBar::djProgramClicked);
+
+    m_frameButtons = new QWidget(this);
+    m_frameButtons->setObjectName(QStringLiteral("Panel2"));
+    m_frameButtons->resize(121, 33);
+    const struct
+    {
+        const char *name;
+        QString hint;
+        void (HeaderBar::*clicked)();
+    } frame[] = {{"bconfig", QStringLiteral("Settings"), &HeaderBar::settingsClicked},
+                 {"joyButton8", QStringLiteral("Help"), &HeaderBar::helpClicked},
+                 {"joyButton1", QStringLiteral("Minimize"), &HeaderBar::minimizeClicked},
+                 {"bclose", QStringLiteral("Close"), &HeaderBar::closeClicked}};
+    int x = 5;
+    for (const auto &b : frame) {
+        TjoyButton *button = frameButton(m_frameButtons, b.name,
+                                         QStringLiteral(":/artwork/frame/%1.svg").arg(QLatin1String(b.name)));
+        button->move(x, 3);
+        button->setPlainHint(b.hint);
+        connect(button, &TjoyButton::clicked, this, b.clicked);
+        x += 31;
+    }
+}
+
+int HeaderBar::languageIndex() const
+{
+    return m_language->currentIndex();
+}
+
+QString HeaderBar::languageText() const
+{
+    return m_language->currentText();
+}
+
+void HeaderBar::setLanguageIndex(int index)
+{
+    m_language->setCurrentIndex(index);
+}
+
+void HeaderBar::releaseLanguageFocus()
+{
+    m_language->clearFocus();
+}
+
+void HeaderBar::setModePressed(bool pressed)
+{
+    m_modeSwitch->SetDown(pressed);
+}
+
+void HeaderBar::resizeEvent(QResizeEvent *)
+{
+    const tonquil::HeaderLayout header = tonquil::computeHeaderLayout(width(), m_language->height());
+    m_logo->setVisible(header.logoShown);
+    m_modeSwitch->move(header.modeSwitch.topLeft());
+    m_language->move(header.language.topLeft());
+    m_saveVideo->move(header.saveVideo.topLeft());
+    m_djProgram->move(header.djProgram.topLeft());
+    m_saveVideo->setVisible(header.companionsShown);
+    m_djProgram->setVisible(header.companionsShown);
+    m_frameButtons->move(header.frameButtons.topLeft());
+}
+
+void HeaderBar::mousePressEvent(QMouseEvent *event)
+{
+    // The move starts once the pointer moves, so a double-click still reaches us.
+    m_pressAt = event->globalPosition().toPoint();
+    m_pressed = true;
+}
+
+void HeaderBar::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed || event->buttons() == Qt::NoButton)
+        return;
+    if ((event->globalPosition().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    Q_EMIT dragStarted();
+}
+
+void HeaderBar::mouseReleaseEvent(QMouseEvent *)
+{
+    m_pressed = false;
+}
+
+void HeaderBar::mouseDoubleClickEvent(QMouseEvent *)
+{
+    m_pressed = false;
+    Q_EMIT doubleClicked();
+}

@@ -1,0 +1,56 @@
+// The header: title, mode switch, language list, the companions' buttons and the
+// frame buttons; a drag on it moves the window and a double-click maximises or restores.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class TjoyButton;
+
+class HeaderBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HeaderBar(QWidget *parent = nullptr);
+
+    // The language list: its index follows the settings file's language line.
+    int languageIndex() const;
+    QString languageText() const;
+    void setLanguageIndex(int index);
+    // Gives the focus back to the page area's keys after a choice.
+    void releaseLanguageFocus();
+
+    // Down while document mode shows.
+    void setModePressed(bool pressed);
+
+Q_SIGNALS:
+    void languageActivated();
+    void modeSwitchClicked();
+    void saveVideoClicked();
+    void djProgramClicked();
+    void settingsClicked();
+    void helpClicked();
+    void minimizeClicked();
+    void closeClicked();
+    void dragStarted();
+    void doubleClicked();
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QLabel *m_logo;
+    QComboBox *m_language;
+    QWidget *m_frameButtons;
+    TjoyButton *m_modeSwitch;
+    TjoyButton *m_saveVideo;
+    TjoyButton *m_djProgram;
+    QPoint m_pressAt;
+    bool m_pressed = false;
+};
