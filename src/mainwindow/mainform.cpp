@@ -2,6 +2,7 @@
 
 #include "app/installpath.h"
 #include "app/messagebox.h"
+#include "book/booksession.h"
 #include "book/database.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/documentview.h"
@@ -60,9 +61,15 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     resize(normalWindowSize);
 
     m_document = new PdfDocument(this);
+    m_book = new BookSession(m_database, m_document, this);
+    // The keys and the wheel turn pages once there are pages to turn.
+    connect(m_book, &BookSession::opened, this, [this] {
+        if (m_navigation && !m_closed)
+            m_navigation->setEnabled(true);
+    });
     m_header = new HeaderBar(this);
     m_flipBook = new FlipBookView(m_document, this);
-    m_flipBook->setLinkSource([this](int page) { return m_database->linksOf(m_database->currentBookId(), page); });
+    m_flipBook->setLinkSource([this](int page) { return m_book->linksOf(page); });
     m_documentView = new DocumentView(m_document);
     m_flipBook->coverPageArea(m_documentView);
     m_bottomBar = new BottomBar(this);
@@ -188,10 +195,9 @@ bool TMainForm::startReading(QString *failure)
     m_bottomBar->setSoundOn(settings.sound);
     connect(m_bottomBar, &BottomBar::soundSwitched, m_sound, &TurnSound::setOn, Qt::UniqueConnection);
     m_header->setLanguageIndex(settings.languageIndex);
-    m_wantedBookId = bookIdForLanguage(m_header->languageText());
 
     QString error;
-    if (!loadBook(m_wantedBookId, &error)) {
+    if (m_book->chooseLanguage(m_header->languageText(), &error) != BookSession::Choice::Opened) {
         // A start that fails leaves nothing behind: no settings file, no update check.
         if (failure)
             *failure = Tdb::missingDatabaseMessage + QStringLiteral("\n\n") + error;
@@ -220,45 +226,30 @@ void TMainForm::finishReading()
     m_settings->savecfg(!m_sound || m_sound->isOn());
 }
 
-bool TMainForm::loadBook(int id, QString *error)
-{
-    std::optional<Tdb::Book> book = m_database->findBook(id, error);
-    if (!book)
-        return false;
-    // The document keeps the book's device and frees the book it showed before.
-    if (!m_document->load(std::move(book->libro))) {
-        *error = QStringLiteral("The book (row %1) cannot be shown: %2.").arg(book->id).arg(m_document->errorString());
-        return false;
-    }
-    m_database->setCurrentBookId(book->id);
-    // The keys and the wheel turn pages once there are pages to turn.
-    if (m_navigation && !m_closed)
-        m_navigation->setEnabled(true);
-    return true;
-}
-
 void TMainForm::changeBook()
 {
     const int previousIndex = m_settings->languageIndex();
     m_settings->showLanguage(m_header->languageIndex());
-    m_wantedBookId = bookIdForLanguage(m_header->languageText());
-    if (m_database->currentBookId() != m_wantedBookId) {
-        QString error;
+    QString error;
+    switch (m_book->chooseLanguage(m_header->languageText(), &error)) {
+    case BookSession::Choice::Unchanged:
+        break;
+    case BookSession::Choice::Opened:
+        // A book opened anew starts at its first spread, and document mode at page 1.
+        m_document->setCurrentPageIndex(1);
+        m_flipBook->openBook(1);
+        break;
+    case BookSession::Choice::Failed: {
+        // Keep reading the book that is loaded, and show its language again.
         const QString wanted = m_header->languageText();
-        if (!loadBook(m_wantedBookId, &error)) {
-            // Keep reading the book that is loaded, and show its language again.
-            m_header->setLanguageIndex(previousIndex);
-            m_settings->showLanguage(previousIndex);
-            m_wantedBookId = bookIdForLanguage(m_header->languageText());
-            showMessage(isVisible() ? this : nullptr,
-                        QStringLiteral("The book in %1 cannot be opened, so the book stays as it was.\n\n%2")
-                                .arg(wanted, error),
-                        QMessageBox::Warning);
-        } else {
-            // A book opened anew starts at its first spread, and document mode at page 1.
-            m_document->setCurrentPageIndex(1);
-            m_flipBook->openBook(1);
-        }
+        m_header->setLanguageIndex(previousIndex);
+        m_settings->showLanguage(previousIndex);
+        showMessage(isVisible() ? this : nullptr,
+                    QStringLiteral("The book in %1 cannot be opened, so the book stays as it was.\n\n%2")
+                            .arg(wanted, error),
+                    QMessageBox::Warning);
+        break;
+    }
     }
     m_header->releaseLanguageFocus();
 }
@@ -312,7 +303,7 @@ void TMainForm::showHelp()
 {
     if (m_help && m_help->isVisible())
         return;
-    HelpWindow help([this] { return m_wantedBookId; }, this);
+    HelpWindow help([this] { return m_book->wantedBookId(); }, this);
     m_help = &help;
     help.exec();
 }
@@ -379,4 +370,9 @@ void TMainForm::resizeEvent(QResizeEvent *)
     m_header->setGeometry(0, 0, w, barHeight);
     m_flipBook->setGeometry(0, barHeight, w, std::max(0, h - 2 * barHeight));
     m_bottomBar->setGeometry(0, h - barHeight, w, barHeight);
+}
+
+int TMainForm::wantedBookId() const
+{
+    return m_book->wantedBookId();
 }

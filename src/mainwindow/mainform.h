@@ -9,6 +9,7 @@
 #include <QWidget>
 
 namespace tonquil {
+class BookSession;
 class DocumentView;
 class FlipBookView;
 class PdfDocument;
@@ -56,7 +57,7 @@ public:
     tonquil::TurnSound *sound() const { return m_sound; }
 
     QString installFolder() const { return m_installFolder; } // ends in '/'
-    int wantedBookId() const { return m_wantedBookId; }       // the row the language choice asks for
+    int wantedBookId() const;                                 // the row the language choice asks for
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -64,7 +65,6 @@ protected:
 
 private:
     void wireNavigation();
-    bool loadBook(int id, QString *error);
     void changeBook();
     void showDocumentMode(tonquil::ZoomMode zoom);
     void showFlipBook();
@@ -80,6 +80,7 @@ private:
     Tdb *m_database;
     TConfig *m_settings;
     tonquil::PdfDocument *m_document;
+    tonquil::BookSession *m_book;
     HeaderBar *m_header;
     tonquil::FlipBookView *m_flipBook;
     tonquil::DocumentView *m_documentView;
@@ -93,7 +94,6 @@ private:
     QPointer<HelpWindow> m_help;
     QRect m_normalGeometry;
     QString m_installFolder;
-    int m_wantedBookId = 3;
     bool m_closed = false;
     bool m_shownOnce = false;
 };

@@ -1,0 +1,48 @@
+#include "book/booksession.h"
+
+#include "flipbook/pdfdocument.h"
+#include "settings/configform.h"
+
+namespace tonquil {
+
+BookSession::BookSession(Tdb *database, PdfDocument *document, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_document(document)
+{
+}
+
+BookSession::Choice BookSession::chooseLanguage(const QString &language, QString *error)
+{
+    const int id = bookIdForLanguage(language);
+    if (m_document->isLoaded() && m_database->currentBookId() == id) {
+        m_wantedBookId = id;
+        return Choice::Unchanged;
+    }
+    if (!open(id, error))
+        return Choice::Failed;
+    m_wantedBookId = id;
+    Q_EMIT opened();
+    return Choice::Opened;
+}
+
+bool BookSession::open(int id, QString *error)
+{
+    std::optional<Tdb::Book> book = m_database->findBook(id, error);
+    if (!book)
+        return false;
+    // The document keeps the book's device and frees the book it showed before.
+    if (!m_document->load(std::move(book->libro))) {
+        *error = QStringLiteral("The book (row %1) cannot be shown: %2.").arg(book->id).arg(m_document->errorString());
+        return false;
+    }
+    m_database->setCurrentBookId(book->id);
+    return true;
+}
+
+QList<LinkRow> BookSession::linksOf(int page) const
+{
+    return m_database->linksOf(m_database->currentBookId(), page);
+}
+
+} // namespace tonquil

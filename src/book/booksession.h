@@ -1,0 +1,41 @@
+// The book being read: which row the language choice asks for, and loading that
+// row from the book database into the document the views show.
+#pragma once
+
+#include "book/database.h"
+
+#include <QObject>
+
+namespace tonquil {
+
+class PdfDocument;
+
+class BookSession : public QObject
+{
+    Q_OBJECT
+public:
+    // Neither the database nor the document is owned; both outlive the session.
+    BookSession(Tdb *database, PdfDocument *document, QObject *parent = nullptr);
+
+    enum class Choice { Unchanged, Opened, Failed };
+    // Opens the book of a language as the language list names it, unless it is the one
+    // open; on failure the open book stays, and so does the row wanted.
+    Choice chooseLanguage(const QString &language, QString *error);
+
+    int wantedBookId() const { return m_wantedBookId; }
+    // The link rows over a page of the open book.
+    QList<LinkRow> linksOf(int page) const;
+
+Q_SIGNALS:
+    // The document holds a newly opened book.
+    void opened();
+
+private:
+    bool open(int id, QString *error);
+
+    Tdb *m_database;
+    PdfDocument *m_document;
+    int m_wantedBookId = 3;
+};
+
+} // namespace tonquil
