@@ -5,9 +5,9 @@
 #include "book/database.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 #include "controls/imageswitch.h"
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/turnsound.h"
@@ -64,7 +64,7 @@ bool writeDatabase(const QString &file, const QByteArray &pdf)
         db.setDatabaseName(file);
         ok = db.open();
         QSqlQuery q(db);
-        for (const QString &statement : Tdb::schema())
+        for (const QString &statement : BookDatabase::schema())
             ok = ok && q.exec(statement);
         q.prepare(QStringLiteral("INSERT INTO datab (id, libro, language, tipo) VALUES (3, ?, 'English', 'E')"));
         q.addBindValue(pdf);
@@ -107,7 +107,7 @@ void measure(const QString &pdfPath, QTextStream &out)
         return;
     }
     const long loaded = residentKb();
-    TMainForm *m = reader.mainForm.get();
+    MainWindow *m = reader.mainForm.get();
     // The design size: page surfaces 510 and 511 pixels wide.
     m->showNormal();
     m->setGeometry(0, 0, 1089, 807);
@@ -181,7 +181,7 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    TMainForm::splashPauseMs = 0;
+    MainWindow::splashPauseMs = 0;
     tonquil::setMessageHandler([](const tonquil::MessageRequest &request) {
         std::fprintf(stderr, "%s\n", qPrintable(request.text));
         return QMessageBox::Ok;

@@ -11,9 +11,9 @@
 #include "book/database.h"
 #include "flipbook/documentview.h"
 #include "flipbook/pdfdocument.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 #include "controls/imageswitch.h"
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/turnsound.h"
@@ -92,7 +92,7 @@ bool writeDatabase(const QString &file, const QString &pdfPath)
         db.setDatabaseName(file);
         ok = db.open();
         QSqlQuery q(db);
-        for (const QString &statement : Tdb::schema())
+        for (const QString &statement : BookDatabase::schema())
             ok = ok && q.exec(statement);
         for (const char *row : {"(1, ?, 'Español', 'S')", "(3, ?, 'English', 'E')"}) {
             q.prepare(QStringLiteral("INSERT INTO datab (id, libro, language, tipo) VALUES ") + QLatin1StringView(row));
@@ -134,7 +134,7 @@ int measure(const QString &installFolder, const QString &pdfPath)
         out << "  the reader could not open it\n";
         return 1;
     }
-    TMainForm *m = reader.mainForm.get();
+    MainWindow *m = reader.mainForm.get();
     m->showNormal();
     m->setGeometry(0, 0, 1089, 807);
     settle();
@@ -205,7 +205,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    TMainForm::splashPauseMs = 0;
+    MainWindow::splashPauseMs = 0;
     tonquil::setMessageHandler([](const tonquil::MessageRequest &request) {
         std::fprintf(stderr, "%s\n", qPrintable(request.text));
         return QMessageBox::Ok;

@@ -4,7 +4,7 @@
 // answered. The exit status is non-zero when an invariant broke.
 #include "app/messagebox.h"
 #include "app/startup.h"
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/documentview.h"
 #include "flipbook/pagebox.h"
@@ -13,9 +13,9 @@
 #include "links/urlopener.h"
 #include "flipbook/pageturn.h"
 #include "links/linklayer.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 #include "services/helpwindow.h"
-#include "settings/configform.h"
+#include "settings/settingswindow.h"
 #include "controls/imageswitch.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/turnsound.h"
@@ -356,7 +356,7 @@ void Soak::clickAimed(const QString &what, QWidget *aimed)
 
 void Soak::barButton()
 {
-    TMainForm *m = mainWindow();
+    MainWindow *m = mainWindow();
     const QList<QWidget *> buttons = docMode()
             ? QList<QWidget *>{control<TransparentButton>("ifirst"), control<TransparentButton>("iprevious"), control<TransparentButton>("idnext"), control<TransparentButton>("idlast")}
             : QList<QWidget *>{control<TransparentButton>("first"), control<TransparentButton>("prior"), control<TransparentButton>("next"), control<TransparentButton>("last")};
@@ -478,8 +478,8 @@ void Soak::headerDoubleClick()
 
 void Soak::modeSwitch()
 {
-    TMainForm *m = mainWindow();
-    QList<QWidget *> switches{control<TjoyButton>("flip")};
+    MainWindow *m = mainWindow();
+    QList<QWidget *> switches{control<BitmapButton>("flip")};
     if (docMode())
         switches << control<TransparentButton>("iflip");
     else
@@ -544,7 +544,7 @@ void Soak::settings()
             settingsWindow()->close();
     });
     poll.start();
-    click(hitAt(control<TjoyButton>("bconfig")));
+    click(hitAt(control<BitmapButton>("bconfig")));
     poll.stop();
     if (!seen)
         std::printf("note at step %d: the settings window did not open\n", m_step);
@@ -584,7 +584,7 @@ void Soak::help()
         }
     });
     poll.start();
-    click(hitAt(control<TjoyButton>("joyButton8")));
+    click(hitAt(control<BitmapButton>("joyButton8")));
     poll.stop();
     if (!seen)
         std::printf("note at step %d: the help window did not open\n", m_step);
@@ -606,7 +606,7 @@ bool Soak::waitForTurnEnd()
 QList<Soak::Violation> Soak::brokenInvariants() const
 {
     QList<Violation> broken;
-    TMainForm *m = mainWindow();
+    MainWindow *m = mainWindow();
     if (!m)
         return {{QStringLiteral("window gone"), QStringLiteral("the main window is gone")}};
     const int last = m->flipBook()->lastPage();
@@ -703,7 +703,7 @@ int main(int argc, char **argv)
         QFile::copy(source + QString::fromLatin1(name), ruta + QString::fromLatin1(name));
 
     QApplication::setQuitOnLastWindowClosed(false);
-    TMainForm::splashPauseMs = 0;
+    MainWindow::splashPauseMs = 0;
     Soak soak(seed, parser.isSet(keepGoingOption));
     soak.trace = parser.isSet(traceOption);
     tonquil::setMessageHandler([&soak](const tonquil::MessageRequest &request) {

@@ -46,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size));
     file.close();
 
-    Tdb database;
+    BookDatabase database;
     if (database.DataModuleCreate(folder))
         return 0;
     // The English book, then the Spanish one, as the language list selects them.
     for (const int wanted : {3, 1}) {
         QString error;
-        const std::optional<Tdb::Book> book = database.findBook(wanted, &error);
+        const std::optional<BookDatabase::Book> book = database.findBook(wanted, &error);
         FUZZ_CHECK(book.has_value() || !error.isEmpty());
         const int bookId = book ? book->id : wanted;
         for (int page = 0; page < 4; ++page)

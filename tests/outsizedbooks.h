@@ -4,7 +4,7 @@
 #include "flipbook/documentview.h"
 #include "flipbook/pagecolumnview.h"
 #include "flipbook/renderbound.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 #include "testsupport.h"
 
 #include <QList>

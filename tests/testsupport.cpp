@@ -7,9 +7,9 @@
 #include "flipbook/flipbookview.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/spreadmodel.h"
-#include "app/splashform.h"
-#include "mainwindow/mainform.h"
-#include "settings/configform.h"
+#include "app/splashwindow.h"
+#include "mainwindow/mainwindow.h"
+#include "settings/settingswindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,24 +43,24 @@ static Window *topLevel()
     return nullptr;
 }
 
-TMainForm *mainWindow()
+MainWindow *mainWindow()
 {
-    return topLevel<TMainForm>();
+    return topLevel<MainWindow>();
 }
 
-TConfig *settingsWindow()
+SettingsWindow *settingsWindow()
 {
-    return topLevel<TConfig>();
+    return topLevel<SettingsWindow>();
 }
 
-Tsplashform *splashWindow()
+SplashWindow *splashWindow()
 {
-    return topLevel<Tsplashform>();
+    return topLevel<SplashWindow>();
 }
 
 tonquil::FlipBookView *flipBook()
 {
-    TMainForm *window = mainWindow();
+    MainWindow *window = mainWindow();
     return window ? window->flipBook() : nullptr;
 }
 
@@ -136,7 +136,7 @@ QByteArray makePdf(int pages, double widthPt, double heightPt)
 
 QStringList defaultSchema()
 {
-    return Tdb::schema();
+    return BookDatabase::schema();
 }
 
 bool makeBookDatabase(const QString &path, const QList<BookFixture> &books, const QList<LinkFixture> &links,
@@ -191,7 +191,7 @@ QString makeInstallFolder(const QString &folder)
 void prepareReaderTests(QStringList *messages)
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    TMainForm::splashPauseMs = 0;
+    MainWindow::splashPauseMs = 0;
     tonquil::setMessageHandler([messages](const tonquil::MessageRequest &request) {
         if (messages)
             messages->append(request.text);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/startup.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -17,9 +17,9 @@
 class PageBox;
 class QComboBox;
 class QWidget;
-class TMainForm;
-class TConfig;
-class Tsplashform;
+class MainWindow;
+class SettingsWindow;
+class SplashWindow;
 namespace tonquil {
 class FlipBookView;
 }
@@ -28,9 +28,9 @@ namespace testsupport {
 
 // The reader's windows in this process, found among the top-level windows as a
 // user would find them; null when there is none.
-TMainForm *mainWindow();
-TConfig *settingsWindow();
-Tsplashform *splashWindow();
+MainWindow *mainWindow();
+SettingsWindow *settingsWindow();
+SplashWindow *splashWindow();
 
 // The main window's flip book, as the window wires it.
 tonquil::FlipBookView *flipBook();
@@ -115,7 +115,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes);
 template<typename Control>
 Control *control(const char *name)
 {
-    TMainForm *window = mainWindow();
+    MainWindow *window = mainWindow();
     return window ? window->findChild<Control *>(QString::fromLatin1(name)) : nullptr;
 }
 

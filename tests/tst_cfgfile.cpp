@@ -1,10 +1,10 @@
 #include "settings/cfgfile.h"
 #include "app/startup.h"
 #include "failingdisk.h"
-#include "mainwindow/mainform.h"
-#include "settings/configform.h"
+#include "mainwindow/mainwindow.h"
+#include "settings/settingswindow.h"
 #include "controls/imageswitch.h"
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/turnsound.h"
@@ -63,7 +63,7 @@ class TestCfgFile : public QObject
             || !reader.start())
             return false;
         settingsWindow()->clibro->setCurrentIndex(1);
-        settingsWindow()->clibroChange();
+        settingsWindow()->languageListChanged();
         switchSound(false);
         return true;
     }

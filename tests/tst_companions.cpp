@@ -41,15 +41,15 @@ class TestCompanions : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    TFdjbeatrell *m_mixer = nullptr;
-    TFKestrow *m_saver = nullptr;
+    BeatrellWindow *m_mixer = nullptr;
+    KestrowWindow *m_saver = nullptr;
 
 private Q_SLOTS:
     void initTestCase()
     {
         Q_INIT_RESOURCE(resources);
-        m_mixer = new TFdjbeatrell;
-        m_saver = new TFKestrow;
+        m_mixer = new BeatrellWindow;
+        m_saver = new KestrowWindow;
     }
     void cleanupTestCase()
     {

@@ -23,7 +23,7 @@ private Q_SLOTS:
 
     void missingFileGivesTheReinstallMessageAndWritesNothing()
     {
-        Tdb database;
+        BookDatabase database;
         const auto failure = database.DataModuleCreate(folder());
         QVERIFY(failure);
         QCOMPARE(*failure, QStringLiteral("Error in program. Re-install it...\n\nThe book database %1 was not found.")
@@ -63,7 +63,7 @@ private Q_SLOTS:
             QVERIFY(makeBookDatabase(dbFile(), {}, {}, schema));
         }
         const QByteArray before = readBytes(dbFile());
-        Tdb database;
+        BookDatabase database;
         const auto failure = database.DataModuleCreate(folder());
         QVERIFY(failure);
         QVERIFY2(failure->startsWith(QStringLiteral("Error in program. Re-install it...")), qPrintable(*failure));
@@ -91,7 +91,7 @@ private Q_SLOTS:
         for (int id : ids)
             books.append({id, "book " + QByteArray::number(id)});
         QVERIFY(makeBookDatabase(dbFile(), books));
-        Tdb database;
+        BookDatabase database;
         QVERIFY(!database.DataModuleCreate(folder()));
         QString error;
         const auto book = database.findBook(wanted, &error);
@@ -103,7 +103,7 @@ private Q_SLOTS:
     void emptyBookTableHasNoBook()
     {
         QVERIFY(makeBookDatabase(dbFile(), {}));
-        Tdb database;
+        BookDatabase database;
         QVERIFY(!database.DataModuleCreate(folder()));
         QString error;
         QVERIFY(!database.findBook(3, &error));
@@ -135,7 +135,7 @@ private Q_SLOTS:
         schema << QStringLiteral("INSERT INTO datab (id, libro) VALUES (5, NULL)")
                << QStringLiteral("INSERT INTO datab (id, libro) VALUES (6, 42)");
         QVERIFY(makeBookDatabase(dbFile(), {{3, QByteArray(200000, 'e')}, {1, "es"}}, {}, schema));
-        Tdb database;
+        BookDatabase database;
         QVERIFY(!database.DataModuleCreate(folder()));
         QString error;
         const auto book = database.findBook(wanted, &error);
@@ -153,7 +153,7 @@ private Q_SLOTS:
                                   {3, 11, 5, 6, 7, 8, QVariant(), QStringLiteral("https://video.example/a")},
                                   {1, 10, 9, 9, 9, 9, 30, QVariant()},
                                   {3, 10, 10, 20, 30, 40, 1, QStringLiteral("https://x.example/'; drop table links; --")}}));
-        Tdb database;
+        BookDatabase database;
         QVERIFY(!database.DataModuleCreate(folder()));
         const QList<LinkRow> rows = database.linksOf(3, 10);
         QCOMPARE(rows.size(), 2);
@@ -177,7 +177,7 @@ private Q_SLOTS:
                << QStringLiteral("INSERT INTO links (libroID, page, x, y, xx, yy, irpagina, url) VALUES "
                                  "(3, 5, 9223372036854775807, -9223372036854775807, 100, 200, -4294967298, NULL)");
         QVERIFY(makeBookDatabase(dbFile(), {{3, "en"}}, {}, schema));
-        Tdb database;
+        BookDatabase database;
         QVERIFY(!database.DataModuleCreate(folder()));
         const QList<LinkRow> rows = database.linksOf(3, 5);
         QCOMPARE(rows.size(), 2);

@@ -2,13 +2,13 @@
 #include "app/messagebox.h"
 #include "app/startup.h"
 #include "controls/imageswitch.h"
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/documentview.h"
 #include "flipbook/pageturn.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 #include "services/helpwindow.h"
-#include "settings/configform.h"
+#include "settings/settingswindow.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/turnsound.h"
@@ -84,18 +84,18 @@ private Q_SLOTS:
     void modeSwitchShowsTheMode()
     {
         startReader();
-        QVERIFY(!control<TjoyButton>("flip")->Down());
-        click(control<TjoyButton>("flip"));
+        QVERIFY(!control<BitmapButton>("flip")->Down());
+        click(control<BitmapButton>("flip"));
         QVERIFY(mainWindow()->documentView()->isVisible());
-        QVERIFY(control<TjoyButton>("flip")->Down());
+        QVERIFY(control<BitmapButton>("flip")->Down());
         mainWindow()->onSecondTick();
-        QVERIFY(control<TjoyButton>("flip")->Down());
+        QVERIFY(control<BitmapButton>("flip")->Down());
         // The bars' buttons switch too, and the switch follows.
         control<TransparentButton>("iflip")->click();
         QVERIFY(!mainWindow()->documentView()->isVisible());
-        QVERIFY(!control<TjoyButton>("flip")->Down());
+        QVERIFY(!control<BitmapButton>("flip")->Down());
         click(control<TransparentButton>("zhor"));
-        QVERIFY(control<TjoyButton>("flip")->Down());
+        QVERIFY(control<BitmapButton>("flip")->Down());
     }
 
     void soundSwitchSilencesTheNextTurnAndIsSaved()
@@ -108,7 +108,7 @@ private Q_SLOTS:
         press("next");
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
         QCOMPARE(sounds.count(), 0);
-        click(control<TjoyButton>("bclose"));
+        click(control<BitmapButton>("bclose"));
         QVERIFY(!mainWindow()->isVisible());
         QCOMPARE(readBytes(m_run.ruta + QStringLiteral("cfg.txt")), QByteArray("0\r\n0\r\n"));
     }
@@ -128,7 +128,7 @@ private Q_SLOTS:
             wasModal = settingsWindow()->isVisible() && QApplication::activeModalWidget() == settingsWindow();
             settingsWindow()->close();
         });
-        click(control<TjoyButton>("bconfig"));
+        click(control<BitmapButton>("bconfig"));
         QVERIFY(wasModal);
         QVERIFY(!settingsWindow()->isVisible());
     }
@@ -145,7 +145,7 @@ private Q_SLOTS:
                     HelpWindow::postCloseCancel(help);
             }
         });
-        click(control<TjoyButton>("joyButton8"));
+        click(control<BitmapButton>("joyButton8"));
         QCOMPARE(shownInside, 1);
         QCOMPARE(visibleHelpWindows(), 0);
     }
@@ -153,7 +153,7 @@ private Q_SLOTS:
     void minimiseButtonMinimises()
     {
         startReader();
-        click(control<TjoyButton>("joyButton1"));
+        click(control<BitmapButton>("joyButton1"));
         QVERIFY(mainWindow()->isMinimized());
     }
 };

@@ -1,9 +1,9 @@
 // Pages on a dense screen: rendered for the device's pixels, laid out in logical pixels.
 #include "app/startup.h"
 #include "flipbook/pageturn.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 #include "controls/imageswitch.h"
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/turnsound.h"
@@ -26,7 +26,7 @@ private Q_SLOTS:
     void pagesAreRenderedAtTheDevicePixelRatio()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        TMainForm::splashPauseMs = 0;
+        MainWindow::splashPauseMs = 0;
         QTemporaryDir dir;
         const QString ruta = makeInstallFolder(dir.path());
         QVERIFY(makeBookDatabase(ruta + QStringLiteral("datadb.db"), {{3, makePdf(12)}}));

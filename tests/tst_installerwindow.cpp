@@ -1,6 +1,6 @@
 #include "app/messagebox.h"
 #include "app/writablefile.h"
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "controls/transparentbutton.h"
 #include "failingdisk.h"
 #include "httpserver.h"
@@ -100,7 +100,7 @@ private Q_SLOTS:
 
     void progressDisplay()
     {
-        TFdjbeatrell window;
+        BeatrellWindow window;
         window.URL_OnDownloadProgress(0, 0);
         QCOMPARE(window.lInfoDescarga->text(), QStringLiteral("Download  kb from  kb"));
         QCOMPARE(window.bp->range().maximum, 100);
@@ -136,9 +136,9 @@ private Q_SLOTS:
 
         std::unique_ptr<InstallerWindow> window;
         if (mixer)
-            window = std::make_unique<TFdjbeatrell>();
+            window = std::make_unique<BeatrellWindow>();
         else
-            window = std::make_unique<TFKestrow>();
+            window = std::make_unique<KestrowWindow>();
         const QString local = window->localInstallerPath();
         QVERIFY(QDir().mkpath(QFileInfo(local).path()));
         QVERIFY(testsupport::writeBytes(local, "stale installer from an earlier run"));
@@ -196,7 +196,7 @@ private Q_SLOTS:
         if (!digest.isEmpty())
             setServiceKey(servicekey::KestrowInstallerSha256, digest);
 
-        TFKestrow window;
+        KestrowWindow window;
         window.show();
         const QString local = window.localInstallerPath();
         QCOMPARE(download(window), mismatch ? InstallerDownload::DigestMismatch : InstallerDownload::Failed);
@@ -239,9 +239,9 @@ private Q_SLOTS:
 
         std::unique_ptr<InstallerWindow> window;
         if (mixer)
-            window = std::make_unique<TFdjbeatrell>();
+            window = std::make_unique<BeatrellWindow>();
         else
-            window = std::make_unique<TFKestrow>();
+            window = std::make_unique<KestrowWindow>();
         const QString local = window->localInstallerPath();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(window->downloading());
         QCOMPARE(window->bp->range().fraction(), withLength ? 0.5 : 0.0);
         if (mixer)
-            QVERIFY(static_cast<TFdjbeatrell *>(window.get())->lInfoDescarga2->text().endsWith(u"kbytes/s"));
+            QVERIFY(static_cast<BeatrellWindow *>(window.get())->lInfoDescarga2->text().endsWith(u"kbytes/s"));
 
         if (escape)
             QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -301,7 +301,7 @@ private Q_SLOTS:
         setServiceKey(servicekey::KestrowInstallerSha256,
                       QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()));
 
-        TFKestrow window;
+        KestrowWindow window;
         const QString local = window.localInstallerPath();
         QVERIFY(local.startsWith(kind == FailingDisk::FullTmpfs ? disk.folder() : QString::fromLocal8Bit(cacheHome)));
         QVERIFY(QDir().mkpath(QFileInfo(local).path()));
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(testsupport::writeBytes(sharedTarget, "the user's shell settings"));
         QVERIFY(testsupport::writeBytes(privateTarget, "the user's notes"));
 
-        TFKestrow window;
+        KestrowWindow window;
         const QString sharedName = QDir::temp().filePath(QStringLiteral("NorvaneKestrow-Setup.exe"));
         const bool sharedFree = !QFileInfo::exists(sharedName) && !QFileInfo(sharedName).isSymLink();
         const auto removeShared = qScopeGuard([&] {
@@ -371,7 +371,7 @@ private Q_SLOTS:
         HttpServer server;
         server.route(kestrowPath, {200, installerBytes(20000)});
         setServiceKey(servicekey::DownloadBaseUrl, server.base());
-        TFKestrow window;
+        KestrowWindow window;
         const QString folder = QFileInfo(window.localInstallerPath()).path();
         QTemporaryDir elsewhere;
         QDir(folder).removeRecursively();
@@ -393,7 +393,7 @@ private Q_SLOTS:
         setServiceKey(servicekey::DownloadBaseUrl, server.base());
         m_startFails = true;
 
-        TFKestrow window;
+        KestrowWindow window;
         window.show();
         const QString local = window.localInstallerPath();
         QCOMPARE(download(window), InstallerDownload::Complete);
@@ -438,7 +438,7 @@ private Q_SLOTS:
                       redirect ? server.base() : QStringLiteral("http://download.norvane.example"));
         server.route(beatrellPath, {302, "", HttpServer::Mode::Normal,
                                     "http://download.norvane.example" + beatrellPath});
-        TFdjbeatrell window;
+        BeatrellWindow window;
         QCOMPARE(download(window), InstallerDownload::Failed);
         QVERIFY(m_started.isEmpty());
         const QString address = redirect ? server.base() : QStringLiteral("http://download.norvane.example");
@@ -449,11 +449,11 @@ private Q_SLOTS:
 
     void closeButtonResults()
     {
-        TFdjbeatrell mixer;
+        BeatrellWindow mixer;
         QTimer::singleShot(0, &mixer, [&] { mixer.closeWindow(); });
         QCOMPARE(mixer.exec(), int(InstallerWindow::mrCancel));
 
-        TFKestrow saver;
+        KestrowWindow saver;
         saver.show();
         QVERIFY(QTest::qWaitForWindowExposed(&saver));
         QTest::mouseClick(saver.bclose, Qt::LeftButton);
@@ -462,7 +462,7 @@ private Q_SLOTS:
 
     void layout()
     {
-        TFKestrow window;
+        KestrowWindow window;
         QCOMPARE(window.size(), QSize(680, 320));
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -470,7 +470,7 @@ private Q_SLOTS:
         QCOMPARE(window.bp->geometry(), QRect(492, 267, 104, 9));
         QCOMPARE(window.bclose->geometry(), QRect(653, 6, 19, 19));
         QVERIFY(window.Image1->hasPicture());
-        QVERIFY(TFdjbeatrell().Image1->hasPicture());
+        QVERIFY(BeatrellWindow().Image1->hasPicture());
     }
 };
 

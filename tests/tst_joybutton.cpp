@@ -1,5 +1,5 @@
 // The bitmap button: sizing, frames, presses and clicks, touch, repaint on set, caption.
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ QImage colourStrip(QSize frame, qreal dpr = 1.0)
 }
 
 // The frame the button shows, read back from its painted centre; -1 for none.
-int shownFrame(TjoyButton *button)
+int shownFrame(BitmapButton *button)
 {
     const QImage shot = button->grab().toImage();
     const QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
@@ -88,7 +88,7 @@ class TestJoyButton : public QObject
     Q_OBJECT
 
     QWidget *host = nullptr;
-    TjoyButton *button = nullptr;
+    BitmapButton *button = nullptr;
     const QPoint buttonAt{30, 30};
 
     QWindow *window() const { return host->windowHandle(); }
@@ -102,10 +102,10 @@ private Q_SLOTS:
 
     void init()
     {
-        TjoyButton::ltouch = false;
+        BitmapButton::ltouch = false;
         host = new QWidget;
         host->resize(200, 100);
-        button = new TjoyButton(host);
+        button = new BitmapButton(host);
         button->SetGraphic(colourStrip({20, 10}));
         button->move(buttonAt);
         host->show();
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void newButton()
     {
-        TjoyButton fresh(host);
+        BitmapButton fresh(host);
         QCOMPARE(fresh.geometry(), QRect(0, 0, 50, 50));
         QCOMPARE(fresh.Down(), false);
         QCOMPARE(fresh.Style(), bsButton);
@@ -266,10 +266,10 @@ private Q_SLOTS:
         QFETCH(bool, downAfter);
         QFETCH(int, frameAfter);
 
-        button->SetStyle(TjoyButtonStyle(style));
-        QSignalSpy clicked(button, &TjoyButton::clicked);
-        QSignalSpy downs(button, &TjoyButton::mouseDown);
-        QSignalSpy ups(button, &TjoyButton::mouseUp);
+        button->SetStyle(BitmapButtonStyle(style));
+        QSignalSpy clicked(button, &BitmapButton::clicked);
+        QSignalSpy downs(button, &BitmapButton::mouseDown);
+        QSignalSpy ups(button, &BitmapButton::mouseUp);
         QTest::mouseMove(window(), centre());
 
         Qt::MouseButton which = Qt::LeftButton;
@@ -313,18 +313,18 @@ private Q_SLOTS:
 
     void touchNeverShowsHoverButStillClicks()
     {
-        auto *second = new TjoyButton(host);
+        auto *second = new BitmapButton(host);
         second->SetGraphic(colourStrip({20, 10}));
         second->move(100, 30);
         second->show();
-        QSignalSpy firstClicks(button, &TjoyButton::clicked);
-        QSignalSpy secondClicks(second, &TjoyButton::clicked);
+        QSignalSpy firstClicks(button, &BitmapButton::clicked);
+        QSignalSpy secondClicks(second, &BitmapButton::clicked);
         QPointingDevice *screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
 
         QTest::touchEvent(window(), screen).press(0, centre());
         QTest::touchEvent(window(), screen).release(0, centre());
         QCOMPARE(firstClicks.count(), 1);
-        QVERIFY(TjoyButton::ltouch);
+        QVERIFY(BitmapButton::ltouch);
 
         // After a touch, entering a button shows no hover...
         QTest::mouseMove(window(), QPoint(110, 35));
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(shownFrame(button), 0);
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre());
         QCOMPARE(firstClicks.count(), 2);
-        QVERIFY(!TjoyButton::ltouch);
+        QVERIFY(!BitmapButton::ltouch);
         QTest::mouseMove(window(), QPoint(110, 35));
         QCOMPARE(shownFrame(second), 4);
     }
@@ -349,7 +349,7 @@ private Q_SLOTS:
     void touchDraggedOffDoesNotClick()
     {
         button->SetStyle(bsSwitch);
-        QSignalSpy clicked(button, &TjoyButton::clicked);
+        QSignalSpy clicked(button, &BitmapButton::clicked);
         QPointingDevice *screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
         QTest::touchEvent(window(), screen).press(0, centre());
         QTest::touchEvent(window(), screen).move(0, outside());
@@ -413,7 +413,7 @@ private Q_SLOTS:
 
     void captionColourFollowsTheFrame()
     {
-        button->SetGraphic(TjoyButton::defaultStrip()); // white frames
+        button->SetGraphic(BitmapButton::defaultStrip()); // white frames
         QFont big = button->font();
         big.setPixelSize(30);
         big.setBold(true);
@@ -445,7 +445,7 @@ private Q_SLOTS:
 
     void captionAtTheBottomWithTextDown()
     {
-        button->SetGraphic(TjoyButton::defaultStrip());
+        button->SetGraphic(BitmapButton::defaultStrip());
         QFont big = button->font();
         big.setPixelSize(20);
         button->setFont(big);

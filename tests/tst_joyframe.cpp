@@ -59,7 +59,7 @@ private Q_SLOTS:
         QFETCH(bool, hasMouse);
         QFETCH(int, style);
         QFETCH(int, expected);
-        const ButtonState state{enabled, down, pressing, hasMouse, TjoyButtonStyle(style)};
+        const ButtonState state{enabled, down, pressing, hasMouse, BitmapButtonStyle(style)};
         QCOMPARE(tonquil::joyframe::glyphIndex(state), expected);
     }
 

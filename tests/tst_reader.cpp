@@ -1,14 +1,14 @@
 // The reader's start, book loading, language change and close, driven in-process.
 #include "app/messagebox.h"
-#include "app/splashform.h"
+#include "app/splashwindow.h"
 #include "app/startup.h"
 #include "book/blobdevice.h"
 #include "book/database.h"
 #include "flipbook/pdfdocument.h"
-#include "mainwindow/mainform.h"
-#include "settings/configform.h"
+#include "mainwindow/mainwindow.h"
+#include "settings/settingswindow.h"
 #include "controls/imageswitch.h"
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/turnsound.h"
@@ -51,7 +51,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        TMainForm::splashPauseMs = 0;
+        MainWindow::splashPauseMs = 0;
         tonquil::setMessageHandler([this](const tonquil::MessageRequest &request) {
             m_messages.append(request.text);
             return QMessageBox::Ok;
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
         // The settings window's list goes through the same handler.
         settingsWindow()->clibro->setCurrentIndex(0);
-        settingsWindow()->clibroChange();
+        settingsWindow()->languageListChanged();
         QCOMPARE(control<QComboBox>("libro")->currentIndex(), 0);
         QCOMPARE(mainWindow()->database()->currentBookId(), 3);
         QCOMPARE(mainWindow()->flipBook()->lastPage(), 6);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(reader.start());
         settingsWindow()->show();
         settingsWindow()->clibro->setCurrentIndex(1);
-        settingsWindow()->clibroChange();
+        settingsWindow()->languageListChanged();
         QCOMPARE(mainWindow()->database()->currentBookId(), 1); // reloaded before Save
         QTest::mouseClick(settingsWindow()->Button3, Qt::LeftButton);
         QCOMPARE(readBytes(cfgFile()), QByteArray("1\r\n1\r\n"));

@@ -3,12 +3,12 @@
 #include "app/installpath.h"
 #include "app/messagebox.h"
 #include "app/singleinstance.h"
-#include "app/splashform.h"
+#include "app/splashwindow.h"
 #include "app/terminationsignals.h"
 #include "app/windowstyle.h"
 #include "book/database.h"
-#include "mainwindow/mainform.h"
-#include "settings/configform.h"
+#include "mainwindow/mainwindow.h"
+#include "settings/settingswindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -51,7 +51,7 @@ void Reader::showStartMessage(const QString &text, QMessageBox::Icon icon)
 
 bool Reader::start()
 {
-    splash = std::make_unique<Tsplashform>();
+    splash = std::make_unique<SplashWindow>();
     splash->show();
     splash->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -59,9 +59,9 @@ bool Reader::start()
     if (const std::optional<QString> failure = applyWindowStyle(QString::fromUtf16(programStyleName)))
         showStartMessage(*failure, QMessageBox::Critical);
 
-    config = std::make_unique<TConfig>();
+    config = std::make_unique<SettingsWindow>();
 
-    database = std::make_unique<Tdb>();
+    database = std::make_unique<BookDatabase>();
     if (const std::optional<QString> failure = database->DataModuleCreate(GetInstallPath())) {
         stopped = true;
         showStartMessage(*failure, QMessageBox::NoIcon);
@@ -70,7 +70,7 @@ bool Reader::start()
 
     splash->exever->setText(QStringLiteral("Release 1.0.0"));
     splash->repaint();
-    mainForm = std::make_unique<TMainForm>(database.get(), config.get());
+    mainForm = std::make_unique<MainWindow>(database.get(), config.get());
     QString failure;
     if (!mainForm->startReading(&failure)) {
         stopped = true;

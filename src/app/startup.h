@@ -4,10 +4,10 @@
 #include <QMessageBox>
 #include <memory>
 
-class Tsplashform;
-class TConfig;
-class Tdb;
-class TMainForm;
+class SplashWindow;
+class SettingsWindow;
+class BookDatabase;
+class MainWindow;
 
 namespace tonquil {
 
@@ -27,10 +27,10 @@ public:
     void showStartMessage(const QString &text, QMessageBox::Icon icon);
     bool stopped = false; // the start failed
 
-    std::unique_ptr<Tsplashform> splash;
-    std::unique_ptr<TConfig> config;
-    std::unique_ptr<Tdb> database;
-    std::unique_ptr<TMainForm> mainForm;
+    std::unique_ptr<SplashWindow> splash;
+    std::unique_ptr<SettingsWindow> config;
+    std::unique_ptr<BookDatabase> database;
+    std::unique_ptr<MainWindow> mainForm;
 };
 
 int runReader(int argc, char **argv);

@@ -1,11 +1,11 @@
 #include "book/booksession.h"
 
 #include "flipbook/pdfdocument.h"
-#include "settings/configform.h"
+#include "settings/settingswindow.h"
 
 namespace tonquil {
 
-BookSession::BookSession(Tdb *database, PdfDocument *document, QObject *parent)
+BookSession::BookSession(BookDatabase *database, PdfDocument *document, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_document(document)
@@ -28,7 +28,7 @@ BookSession::Choice BookSession::chooseLanguage(const QString &language, QString
 
 bool BookSession::open(int id, QString *error)
 {
-    std::optional<Tdb::Book> book = m_database->findBook(id, error);
+    std::optional<BookDatabase::Book> book = m_database->findBook(id, error);
     if (!book)
         return false;
     // The document keeps the book's device and frees the book it showed before.

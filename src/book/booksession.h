@@ -15,7 +15,7 @@ class BookSession : public QObject
     Q_OBJECT
 public:
     // Neither the database nor the document is owned; both outlive the session.
-    BookSession(Tdb *database, PdfDocument *document, QObject *parent = nullptr);
+    BookSession(BookDatabase *database, PdfDocument *document, QObject *parent = nullptr);
 
     enum class Choice { Unchanged, Opened, Failed };
     // Opens the book of a language as the language list names it, unless it is the one
@@ -33,7 +33,7 @@ Q_SIGNALS:
 private:
     bool open(int id, QString *error);
 
-    Tdb *m_database;
+    BookDatabase *m_database;
     PdfDocument *m_document;
     int m_wantedBookId = 3;
 };

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <limits>
 
-const QString Tdb::connectionName = QStringLiteral("dbMain");
-QStringList Tdb::schema()
+const QString BookDatabase::connectionName = QStringLiteral("dbMain");
+QStringList BookDatabase::schema()
 {
     return {
         QStringLiteral("CREATE TABLE datab (id INTEGER PRIMARY KEY AUTOINCREMENT, libro BLOB, language VARCHAR(50), "
@@ -28,7 +28,7 @@ QStringList Tdb::schema()
     };
 }
 
-const QString Tdb::missingDatabaseMessage = QStringLiteral("Error in program. Re-install it...");
+const QString BookDatabase::missingDatabaseMessage = QStringLiteral("Error in program. Re-install it...");
 
 namespace {
 
@@ -55,17 +55,17 @@ const TableCheck startCursors[] = {
 
 QString damaged(const QString &file, const QString &why)
 {
-    return Tdb::missingDatabaseMessage + QStringLiteral("\n\nThe book database %1 cannot be read: %2.").arg(file, why);
+    return BookDatabase::missingDatabaseMessage + QStringLiteral("\n\nThe book database %1 cannot be read: %2.").arg(file, why);
 }
 
 } // namespace
 
-Tdb::Tdb(QObject *parent)
+BookDatabase::BookDatabase(QObject *parent)
     : QObject(parent)
 {
 }
 
-Tdb::~Tdb()
+BookDatabase::~BookDatabase()
 {
     {
         QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
@@ -75,7 +75,7 @@ Tdb::~Tdb()
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-std::optional<QString> Tdb::DataModuleCreate(const QString &installFolder)
+std::optional<QString> BookDatabase::DataModuleCreate(const QString &installFolder)
 {
     WaitCursor wait;
     m_fileName = installFolder + QStringLiteral("datadb.db");
@@ -116,7 +116,7 @@ std::optional<QString> Tdb::DataModuleCreate(const QString &installFolder)
     return std::nullopt;
 }
 
-std::optional<Tdb::Book> Tdb::findBook(int idlibro, QString *error)
+std::optional<BookDatabase::Book> BookDatabase::findBook(int idlibro, QString *error)
 {
     WaitCursor wait;
     QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
@@ -162,7 +162,7 @@ std::optional<Tdb::Book> Tdb::findBook(int idlibro, QString *error)
     return book;
 }
 
-QList<LinkRow> Tdb::linksOf(int bookId, int page, QString *error) const
+QList<LinkRow> BookDatabase::linksOf(int bookId, int page, QString *error) const
 {
     QList<LinkRow> rows;
     QSqlQuery Query1(QSqlDatabase::database(connectionName, false));

@@ -23,12 +23,12 @@ struct LinkRow
     QString url;      // NULL reads as empty
 };
 
-class Tdb : public QObject
+class BookDatabase : public QObject
 {
     Q_OBJECT
 public:
-    explicit Tdb(QObject *parent = nullptr);
-    ~Tdb() override;
+    explicit BookDatabase(QObject *parent = nullptr);
+    ~BookDatabase() override;
 
     // Opens ruta + "datadb.db" and checks its tables. On failure returns the
     // message for the user and leaves nothing open.

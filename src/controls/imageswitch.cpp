@@ -1,6 +1,6 @@
 #include "controls/imageswitch.h"
 
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "controls/transparentbutton.h"
 
 #include <QMouseEvent>

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 // How the bitmap button behaves: a push button, or a switch that keeps its position.
-enum TjoyButtonStyle : quint8 { bsButton = 0, bsSwitch = 1 };
+enum BitmapButtonStyle : quint8 { bsButton = 0, bsSwitch = 1 };
 
 namespace tonquil::joyframe {
 
@@ -23,7 +23,7 @@ struct ButtonState
     bool down = false;      // switch position (FDown)
     bool pressing = false;  // an accepted press is in progress (FBtnDown)
     bool hasMouse = false;  // hover may be shown (FHasMouse)
-    TjoyButtonStyle style = bsButton;
+    BitmapButtonStyle style = bsButton;
 };
 
 // The frame to show for a state.

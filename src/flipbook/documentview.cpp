@@ -70,7 +70,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     connect(m_findText, &QLineEdit::returnPressed, this, &DocumentView::findNext);
     connect(previous, &QToolButton::clicked, this, &DocumentView::findPrevious);
     connect(next, &QToolButton::clicked, this, &DocumentView::findNext);
-    connect(close, &QToolButton::clicked, this, &DocumentView::HideFindPanel);
+    connect(close, &QToolButton::clicked, this, &DocumentView::hideFindPanel);
     // The hunt for the next hit reads a few pages per turn of the event loop, so a
     // long book without the word never freezes the window.
     m_scanTimer.setInterval(0);
@@ -159,7 +159,7 @@ void DocumentView::setZoomFactor(int percent)
     m_view->setZoom(m_zoomMode, std::clamp(percent, 10, 500) / 100.0);
 }
 
-void DocumentView::ShowFindPanel()
+void DocumentView::showFindPanel()
 {
     layoutFindPanel();
     m_findPanel->show();
@@ -168,7 +168,7 @@ void DocumentView::ShowFindPanel()
     m_findText->selectAll();
 }
 
-void DocumentView::HideFindPanel()
+void DocumentView::hideFindPanel()
 {
     const bool hadFocus = m_findPanel->isAncestorOf(QApplication::focusWidget());
     m_findPanel->hide();
@@ -179,7 +179,7 @@ void DocumentView::HideFindPanel()
 void DocumentView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && findPanelVisible()) {
-        HideFindPanel();
+        hideFindPanel();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -31,8 +31,8 @@ public:
     // the page being read, and the spot on it, under the view's reading line.
     void setZoomFactor(int percent);
 
-    void ShowFindPanel();
-    void HideFindPanel();
+    void showFindPanel();
+    void hideFindPanel();
     bool findPanelVisible() const;
 
     // The find panel's parts, for the keyboard and for tests. Next and previous

@@ -1,10 +1,10 @@
 #include "mainwindow/headerbar.h"
 
 #include "controls/artwork.h"
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "controls/panel.h"
 #include "mainwindow/headerlayout.h"
-#include "settings/configform.h"
+#include "settings/settingswindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,9 +13,9 @@
 
 namespace {
 
-TjoyButton *frameButton(QWidget *parent, const char *name, const QString &strip)
+BitmapButton *frameButton(QWidget *parent, const char *name, const QString &strip)
 {
-    auto *button = new TjoyButton(parent);
+    auto *button = new BitmapButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->loadGraphic(1, strip);
     button->setCursor(Qt::PointingHandCursor);
@@ -45,11 +45,11 @@ HeaderBar::HeaderBar(QWidget *parent)
 
     m_modeSwitch = frameButton(this, "flip", QStringLiteral(":/artwork/frame/flip.svg"));
     m_modeSwitch->SetStyle(bsSwitch);
-    connect(m_modeSwitch, &TjoyButton::clicked, this, &HeaderBar::modeSwitchClicked);
+    connect(m_modeSwitch, &BitmapButton::clicked, this, &HeaderBar::modeSwitchClicked);
     m_saveVideo = frameButton(this, "savevid", QStringLiteral(":/artwork/frame/savevid.svg"));
     m_djProgram = frameButton(this, "norvanedj", QStringLiteral(":/artwork/frame/norvanedj.svg"));
-    connect(m_saveVideo, &TjoyButton::clicked, this, &HeaderBar::saveVideoClicked);
-    connect(m_djProgram, &TjoyButton::clicked, this, &HeaderBar::djProgramClicked);
+    connect(m_saveVideo, &BitmapButton::clicked, this, &HeaderBar::saveVideoClicked);
+    connect(m_djProgram, &BitmapButton::clicked, this, &HeaderBar::djProgramClicked);
 
     m_frameButtons = new QWidget(this);
     m_frameButtons->setObjectName(QStringLiteral("Panel2"));
@@ -65,11 +65,11 @@ HeaderBar::HeaderBar(QWidget *parent)
                  {"bclose", QStringLiteral("Close"), &HeaderBar::closeClicked}};
     int x = 5;
     for (const auto &b : frame) {
-        TjoyButton *button = frameButton(m_frameButtons, b.name,
+        BitmapButton *button = frameButton(m_frameButtons, b.name,
                                          QStringLiteral(":/artwork/frame/%1.svg").arg(QLatin1String(b.name)));
         button->move(x, 3);
         button->setPlainHint(b.hint);
-        connect(button, &TjoyButton::clicked, this, b.clicked);
+        connect(button, &BitmapButton::clicked, this, b.clicked);
         x += 31;
     }
 }

@@ -7,7 +7,7 @@
 
 class QComboBox;
 class QLabel;
-class TjoyButton;
+class BitmapButton;
 
 class HeaderBar : public QWidget
 {
@@ -48,9 +48,9 @@ private:
     QLabel *m_logo;
     QComboBox *m_language;
     QWidget *m_frameButtons;
-    TjoyButton *m_modeSwitch;
-    TjoyButton *m_saveVideo;
-    TjoyButton *m_djProgram;
+    BitmapButton *m_modeSwitch;
+    BitmapButton *m_saveVideo;
+    BitmapButton *m_djProgram;
     QPoint m_pressAt;
     bool m_pressed = false;
 };

@@ -12,7 +12,7 @@ static InstallerOffer beatrellOffer()
             QStringLiteral("Descargando DJ Beatrell"), tonquil::servicekey::BeatrellInstallerSha256};
 }
 
-TFdjbeatrell::TFdjbeatrell(QWidget *parent)
+BeatrellWindow::BeatrellWindow(QWidget *parent)
     : InstallerWindow(beatrellOffer(), parent)
 {
     setObjectName(QStringLiteral("Fdjbeatrell"));
@@ -20,7 +20,7 @@ TFdjbeatrell::TFdjbeatrell(QWidget *parent)
     lInfoDescarga2->setObjectName(QStringLiteral("lInfoDescarga2"));
 }
 
-void TFdjbeatrell::onProgress(qint64 received)
+void BeatrellWindow::onProgress(qint64 received)
 {
     // The speed shows beside the progress while the download runs.
     lInfoDescarga2->setText(tonquil::speedText(received, tiempoinicial.nsecsElapsed() / 1e9));

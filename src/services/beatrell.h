@@ -3,11 +3,11 @@
 
 #include "services/installerwindow.h"
 
-class TFdjbeatrell : public InstallerWindow
+class BeatrellWindow : public InstallerWindow
 {
     Q_OBJECT
 public:
-    explicit TFdjbeatrell(QWidget *parent = nullptr);
+    explicit BeatrellWindow(QWidget *parent = nullptr);
 
     QLabel *lInfoDescarga2 = nullptr; // download speed
 

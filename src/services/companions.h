@@ -16,9 +16,9 @@ struct CompanionProgram
     bool modalOffer;    // the download window blocks the main window
 };
 
-// The video saver, started from `savevid`; its download window is TFKestrow.
+// The video saver, started from `savevid`; its download window is KestrowWindow.
 const CompanionProgram &kestrowCompanion();
-// The mixer, started from `norvanedj`; its download window is TFdjbeatrell.
+// The mixer, started from `norvanedj`; its download window is BeatrellWindow.
 const CompanionProgram &beatrellCompanion();
 
 // The executable's full path, or empty when no install folder is recorded.

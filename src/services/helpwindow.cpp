@@ -39,10 +39,10 @@ HelpWindow::HelpWindow(std::function<int()> bookId, QWidget *parent)
         connect(b, &QAbstractButton::clicked, this, click);
         return b;
     };
-    JvTransparentButton5 = button("JvTransparentButton5", 283, 160, 82, 22, &HelpWindow::JvTransparentButton5Click);
-    JvTransparentButton8 = button("JvTransparentButton8", 531, 225, 83, 23, &HelpWindow::JvTransparentButton8Click);
-    JvTransparentButton1 = button("JvTransparentButton1", 282, 99, 82, 22, &HelpWindow::JvTransparentButton1Click);
-    JvTransparentButton3 = button("JvTransparentButton3", 282, 130, 82, 23, &HelpWindow::JvTransparentButton3Click);
+    JvTransparentButton5 = button("JvTransparentButton5", 283, 160, 82, 22, &HelpWindow::openVideoChannel);
+    JvTransparentButton8 = button("JvTransparentButton8", 531, 225, 83, 23, &HelpWindow::closeWindow);
+    JvTransparentButton1 = button("JvTransparentButton1", 282, 99, 82, 22, &HelpWindow::openQuickStart);
+    JvTransparentButton3 = button("JvTransparentButton3", 282, 130, 82, 23, &HelpWindow::openManual);
 
     tonquil::applyDialogDpiRule(this);
     tonquil::centreOnScreen(this, parent ? parent->screen() : nullptr);
@@ -63,7 +63,7 @@ bool HelpWindow::showsEnglish() const
     return m_english;
 }
 
-void HelpWindow::FormShow()
+void HelpWindow::showBookLanguage()
 {
     m_english = m_bookId && m_bookId() > 2;
     if (m_english)
@@ -74,7 +74,7 @@ void HelpWindow::FormShow()
 
 void HelpWindow::showEvent(QShowEvent *event)
 {
-    FormShow();
+    showBookLanguage();
     QDialog::showEvent(event);
 }
 
@@ -83,32 +83,32 @@ void HelpWindow::openDocument(const QString &english, const QString &spanish) co
     tonquil::openExternal(QUrl::fromLocalFile(tonquil::executableFolder() + (m_english ? english : spanish)));
 }
 
-void HelpWindow::JvTransparentButton1Click()
+void HelpWindow::openQuickStart()
 {
     openDocument(QStringLiteral("Tonquil_QuickStart.pdf"), QStringLiteral("Tonquil_InicioRapido.pdf"));
 }
 
-void HelpWindow::JvTransparentButton3Click()
+void HelpWindow::openManual()
 {
     openDocument(QStringLiteral("Tonquil_Manual(en).pdf"), QStringLiteral("Tonquil_Manual(es).pdf"));
 }
 
-void HelpWindow::JvTransparentButton5Click()
+void HelpWindow::openVideoChannel()
 {
     tonquil::openExternal(tonquil::serviceUrl(tonquil::servicekey::VideoChannelUrl));
 }
 
-void HelpWindow::JvTransparentButton8Click()
+void HelpWindow::closeWindow()
 {
     done(mrCancel);
 }
 
-void HelpWindow::CMClose()
+void HelpWindow::closeWithOk()
 {
     done(mrOk);
 }
 
-void HelpWindow::CMClose2()
+void HelpWindow::closeWithCancel()
 {
     done(mrCancel);
 }
@@ -116,11 +116,11 @@ void HelpWindow::CMClose2()
 bool HelpWindow::event(QEvent *event)
 {
     if (event->type() == CM_CLOSE) {
-        CMClose();
+        closeWithOk();
         return true;
     }
     if (event->type() == CM_CLOSE2) {
-        CMClose2();
+        closeWithCancel();
         return true;
     }
     return QDialog::event(event);

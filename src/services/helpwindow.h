@@ -17,7 +17,7 @@ public:
     static constexpr QEvent::Type CM_CLOSE = QEvent::Type(QEvent::User + 1);
     static constexpr QEvent::Type CM_CLOSE2 = QEvent::Type(QEvent::User + 2);
 
-    // bookId tells the loaded book at each showing (above 2: English), the main window's `idlibro`.
+    // bookId tells the loaded book at each showing (above 2: English).
     explicit HelpWindow(std::function<int()> bookId, QWidget *parent = nullptr);
 
     // How other code of the program sends those messages: posted, handled in the window's loop.
@@ -25,11 +25,11 @@ public:
     static void postCloseCancel(HelpWindow *window);
 
     bool showsEnglish() const;
-    void FormShow();
-    void JvTransparentButton1Click();
-    void JvTransparentButton3Click();
-    void JvTransparentButton5Click();
-    void JvTransparentButton8Click();
+    void showBookLanguage();
+    void openQuickStart();
+    void openManual();
+    void openVideoChannel();
+    void closeWindow();
 
     PictureBox *Image2 = nullptr; // Spanish face
     PictureBox *Image1 = nullptr; // English face
@@ -43,8 +43,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void CMClose();
-    void CMClose2();
+    void closeWithOk();
+    void closeWithCancel();
     void openDocument(const QString &english, const QString &spanish) const;
     std::function<int()> m_bookId;
     bool m_english = true;

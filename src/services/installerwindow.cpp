@@ -6,7 +6,7 @@
 #include "app/messagebox.h"
 #include "app/savefile.h"
 #include "app/writablefile.h"
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 #include "controls/transparentbutton.h"
 #include "services/downloadprogress.h"
 #include "services/picturebox.h"
@@ -48,7 +48,7 @@ InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
     JvTransparentButton8 = new TransparentButton(this);
     JvTransparentButton8->setObjectName(QStringLiteral("JvTransparentButton8"));
     JvTransparentButton8->setGeometry(421, 221, 176, 23);
-    connect(JvTransparentButton8, &QAbstractButton::clicked, this, &InstallerWindow::JvTransparentButton8Click);
+    connect(JvTransparentButton8, &QAbstractButton::clicked, this, &InstallerWindow::downloadClicked);
 
     lInfoDescarga = makeInfoLabel(212, 263);
     lInfoDescarga->setObjectName(QStringLiteral("lInfoDescarga"));
@@ -58,12 +58,12 @@ InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
     bp->setGeometry(492, 267, 104, 9);
     bp->hide();
 
-    bclose = new TjoyButton(this);
+    bclose = new BitmapButton(this);
     bclose->setObjectName(QStringLiteral("bclose"));
     bclose->loadGraphic(1, QStringLiteral(":/artwork/services/close-strip.svg"));
     bclose->setGeometry(653, 6, 19, 19);
     bclose->setCursor(Qt::PointingHandCursor);
-    connect(bclose, &TjoyButton::clicked, this, [this] { closeWindow(); });
+    connect(bclose, &BitmapButton::clicked, this, [this] { closeWindow(); });
 
     connect(&m_download, &InstallerDownload::progress, this, &InstallerWindow::URL_OnDownloadProgress);
     connect(&m_download, &InstallerDownload::finished, this, &InstallerWindow::downloadFinished);
@@ -97,7 +97,7 @@ QString InstallerWindow::localInstallerPath() const
     return tonquil::withTrailingSeparator(tonquil::downloadFolderPath()) + m_offer.installerName;
 }
 
-void InstallerWindow::JvTransparentButton8Click()
+void InstallerWindow::downloadClicked()
 {
     // One download at a time: further clicks wait for the running one.
     if (downloading())

@@ -10,7 +10,7 @@
 class QLabel;
 class PictureBox;
 class ProgressStrip;
-class TjoyButton;
+class BitmapButton;
 class TransparentButton;
 
 // What sets the two twin windows apart.
@@ -32,7 +32,7 @@ public:
     InstallerWindow(const InstallerOffer &offer, QWidget *parent);
 
     // The download button: fetch, verify, start the installer, close.
-    void JvTransparentButton8Click();
+    void downloadClicked();
     // Fetches direccionURL into ficheroLocal, then starts it and closes; an empty address does nothing.
     // The file's folder must be one only this user can reach, else the download fails.
     void descargarURL(const QUrl &direccionURL, const QString &ficheroLocal);
@@ -51,7 +51,7 @@ public:
     TransparentButton *JvTransparentButton8 = nullptr;
     QLabel *lInfoDescarga = nullptr;
     ProgressStrip *bp = nullptr;
-    TjoyButton *bclose = nullptr;
+    BitmapButton *bclose = nullptr;
 
 Q_SIGNALS:
     // The download ended; the installer was started only for Complete (a box says when that start failed).

@@ -13,13 +13,13 @@ static InstallerOffer kestrowOffer()
             QStringLiteral("Descargando Norvane Kestrow"), tonquil::servicekey::KestrowInstallerSha256};
 }
 
-TFKestrow::TFKestrow(QWidget *parent)
+KestrowWindow::KestrowWindow(QWidget *parent)
     : InstallerWindow(kestrowOffer(), parent)
 {
     setObjectName(QStringLiteral("FKestrow"));
 }
 
-void TFKestrow::FormActivate()
+void KestrowWindow::hideIdleProgress()
 {
     // A download still running keeps its progress in sight when the window comes back.
     if (downloading())
@@ -28,15 +28,15 @@ void TFKestrow::FormActivate()
     bp->hide();
 }
 
-void TFKestrow::afterDownload()
+void KestrowWindow::afterDownload()
 {
     lInfoDescarga->hide();
     bp->hide();
 }
 
-void TFKestrow::changeEvent(QEvent *event)
+void KestrowWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        hideIdleProgress();
     InstallerWindow::changeEvent(event);
 }

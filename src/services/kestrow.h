@@ -3,13 +3,13 @@
 
 #include "services/installerwindow.h"
 
-class TFKestrow : public InstallerWindow
+class KestrowWindow : public InstallerWindow
 {
     Q_OBJECT
 public:
-    explicit TFKestrow(QWidget *parent = nullptr);
+    explicit KestrowWindow(QWidget *parent = nullptr);
 
-    void FormActivate();
+    void hideIdleProgress();
 
 protected:
     void afterDownload() override;

@@ -254,7 +254,7 @@ QString writeDatabase(const QString &outPath, const QList<BookSpec> &books,
             };
             if (!db.transaction())
                 error = sqlError(QStringLiteral("begin"), db.lastError());
-            const QStringList schema = Tdb::schema();
+            const QStringList schema = BookDatabase::schema();
             if (error.isEmpty() && std::all_of(schema.begin(), schema.end(), exec)) {
                 query.prepare(QStringLiteral("INSERT INTO datab (id, libro, language, tipo) VALUES (?, ?, ?, ?)"));
                 for (const BookSpec &book : books) {

@@ -1,4 +1,4 @@
-#include "settings/configform.h"
+#include "settings/settingswindow.h"
 
 #include "app/messagebox.h"
 
@@ -11,7 +11,7 @@
 
 using namespace tonquil;
 
-TConfig::TConfig(QWidget *parent)
+SettingsWindow::SettingsWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint
                               | Qt::CustomizeWindowHint)
 {
@@ -39,15 +39,15 @@ TConfig::TConfig(QWidget *parent)
     clibro->addItems(languageItems);
     clibro->setGeometry(115, 19, 145, clibro->sizeHint().height());
     clibro->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
-    connect(clibro, &QComboBox::activated, this, [this] { clibroChange(); });
+    connect(clibro, &QComboBox::activated, this, [this] { languageListChanged(); });
 
     Button3 = new QPushButton(QStringLiteral("Save"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry((width() - 166) / 2, height() - 25 - 12, 166, 25);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { saveClicked(); });
 }
 
-ReaderSettings TConfig::loadcfg(const QString &installFolder)
+ReaderSettings SettingsWindow::loadSettings(const QString &installFolder)
 {
     m_installFolder = installFolder;
     m_cfgPath = cfgFilePath(installFolder);
@@ -71,17 +71,17 @@ ReaderSettings TConfig::loadcfg(const QString &installFolder)
     return settings;
 }
 
-int TConfig::languageIndex() const
+int SettingsWindow::languageIndex() const
 {
     return clibro->currentIndex();
 }
 
-void TConfig::showLanguage(int index)
+void SettingsWindow::showLanguage(int index)
 {
     clibro->setCurrentIndex(index);
 }
 
-void TConfig::createMissingFile()
+void SettingsWindow::createMissingFile()
 {
     if (!m_missing)
         return;
@@ -91,7 +91,7 @@ void TConfig::createMissingFile()
         qWarning("Cannot create the settings file %s: %s", qPrintable(m_cfgPath), qPrintable(error));
 }
 
-bool TConfig::writeWithFallback(const CfgText &cfg, QString *error)
+bool SettingsWindow::writeWithFallback(const CfgText &cfg, QString *error)
 {
     if (writeCfgFile(m_cfgPath, cfg, error))
         return true;
@@ -107,7 +107,7 @@ bool TConfig::writeWithFallback(const CfgText &cfg, QString *error)
     return true;
 }
 
-bool TConfig::savecfg(bool sound)
+bool SettingsWindow::saveSettings(bool sound)
 {
     txtlibro = QString::number(clibro->currentIndex());
     txtsonido = sound ? QStringLiteral("1") : QStringLiteral("0");
@@ -123,12 +123,12 @@ bool TConfig::savecfg(bool sound)
     return false;
 }
 
-void TConfig::clibroChange()
+void SettingsWindow::languageListChanged()
 {
     Q_EMIT languageChosen(clibro->currentIndex());
 }
 
-void TConfig::Button3Click()
+void SettingsWindow::saveClicked()
 {
     Q_EMIT saveRequested();
     close();

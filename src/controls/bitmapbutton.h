@@ -20,7 +20,7 @@ class QPainter;
 //
 // clicked() is the button's click: it is emitted once for each plain left press
 // that is released over the button without having left it in between.
-class TjoyButton : public QWidget
+class BitmapButton : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(bool Down READ Down WRITE SetDown)
@@ -29,7 +29,7 @@ class TjoyButton : public QWidget
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
 
 public:
-    explicit TjoyButton(QWidget *parent = nullptr);
+    explicit BitmapButton(QWidget *parent = nullptr);
 
     // The three strips; `number` (1 to 3) picks the current one.
     QImage Grafico() const { return FGraphico; }
@@ -48,8 +48,8 @@ public:
     int number() const { return Findex; }
     void setfindex(int index);
 
-    TjoyButtonStyle Style() const { return FStyle; }
-    void SetStyle(TjoyButtonStyle style) { FStyle = style; }
+    BitmapButtonStyle Style() const { return FStyle; }
+    void SetStyle(BitmapButtonStyle style) { FStyle = style; }
 
     bool Down() const { return FDown; }
     void SetDown(bool down);
@@ -84,7 +84,7 @@ public:
     void setPlainHint(const QString &text);
 
     int GlyphIndex() const;
-    bool CheckClick(int x, int y) const;
+    bool acceptsClickAt(int x, int y) const;
 
     // The built-in strip "jvbutton": five white 50 x 50 frames, each outlined in black.
     static QImage defaultStrip();
@@ -129,7 +129,7 @@ private:
     QString m_source[3]; // SVG files of the strips, to render again for another screen
     int Findex = 1;
     QString FGraphicName;
-    TjoyButtonStyle FStyle = bsButton;
+    BitmapButtonStyle FStyle = bsButton;
     bool FDown = false;
     bool FTextDown = false;
     QColor FMaskColor;

@@ -22,16 +22,16 @@ class HelpWindow;
 class NavigationFilter;
 class QDialog;
 class QTimer;
-class Tdb;
-class TConfig;
+class BookDatabase;
+class SettingsWindow;
 
-class TMainForm : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
     // The database and the settings window outlive the main window.
-    TMainForm(Tdb *database, TConfig *settings, QWidget *parent = nullptr);
-    ~TMainForm() override;
+    MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The rest of the start once the window exists; false, with the message
     // for the user in failure, when no book can be shown.
@@ -47,8 +47,8 @@ public:
     static int splashPauseMs;
 
     // --- the components ---
-    Tdb *database() const { return m_database; }
-    TConfig *settingsWindow() const { return m_settings; }
+    BookDatabase *database() const { return m_database; }
+    SettingsWindow *settingsWindow() const { return m_settings; }
     tonquil::PdfDocument *document() const { return m_document; }
     tonquil::FlipBookView *flipBook() const { return m_flipBook; }
     tonquil::DocumentView *documentView() const { return m_documentView; }
@@ -77,8 +77,8 @@ private:
     void maximize();
     void restoreNormalGeometry();
 
-    Tdb *m_database;
-    TConfig *m_settings;
+    BookDatabase *m_database;
+    SettingsWindow *m_settings;
     tonquil::PdfDocument *m_document;
     tonquil::BookSession *m_book;
     HeaderBar *m_header;

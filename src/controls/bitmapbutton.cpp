@@ -1,4 +1,4 @@
-#include "controls/joybutton.h"
+#include "controls/bitmapbutton.h"
 
 #include "controls/transparentbutton.h"
 
@@ -10,7 +10,7 @@
 
 using namespace tonquil;
 
-bool TjoyButton::ltouch = false;
+bool BitmapButton::ltouch = false;
 
 namespace {
 
@@ -24,7 +24,7 @@ QSize logicalSize(const QImage &image)
 } // namespace
 
 
-TjoyButton::TjoyButton(QWidget *parent)
+BitmapButton::BitmapButton(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -36,7 +36,7 @@ TjoyButton::TjoyButton(QWidget *parent)
     move(0, 0);
 }
 
-QImage TjoyButton::defaultStrip()
+QImage BitmapButton::defaultStrip()
 {
     static const QImage strip = [] {
         QImage image(250, 50, QImage::Format_RGB888);
@@ -50,7 +50,7 @@ QImage TjoyButton::defaultStrip()
     return strip;
 }
 
-QImage *TjoyButton::strip(int slot)
+QImage *BitmapButton::strip(int slot)
 {
     switch (slot) {
     case 1: return &FGraphico;
@@ -60,12 +60,12 @@ QImage *TjoyButton::strip(int slot)
     }
 }
 
-void TjoyButton::fitToStrip()
+void BitmapButton::fitToStrip()
 {
     setFixedSize(joyframe::frameSize(logicalSize(*FGraphic)));
 }
 
-void TjoyButton::SetGraphic(const QImage &image)
+void BitmapButton::SetGraphic(const QImage &image)
 {
     FGraphico = image;
     m_source[0].clear();
@@ -73,7 +73,7 @@ void TjoyButton::SetGraphic(const QImage &image)
     repaint();
 }
 
-void TjoyButton::SetGraphic2(const QImage &image)
+void BitmapButton::SetGraphic2(const QImage &image)
 {
     FGraphico2 = image;
     m_source[1].clear();
@@ -82,7 +82,7 @@ void TjoyButton::SetGraphic2(const QImage &image)
         fitToStrip();
 }
 
-void TjoyButton::SetGraphic3(const QImage &image)
+void BitmapButton::SetGraphic3(const QImage &image)
 {
     FGraphico3 = image;
     m_source[2].clear();
@@ -90,7 +90,7 @@ void TjoyButton::SetGraphic3(const QImage &image)
         fitToStrip();
 }
 
-bool TjoyButton::loadGraphic(int slot, const QString &path)
+bool BitmapButton::loadGraphic(int slot, const QString &path)
 {
     if (!strip(slot))
         return false;
@@ -107,7 +107,7 @@ bool TjoyButton::loadGraphic(int slot, const QString &path)
     return true;
 }
 
-void TjoyButton::rerenderForScreen()
+void BitmapButton::rerenderForScreen()
 {
     const qreal dpr = devicePixelRatioF();
     for (int slot = 1; slot <= 3; ++slot) {
@@ -121,7 +121,7 @@ void TjoyButton::rerenderForScreen()
     }
 }
 
-void TjoyButton::setfindex(int index)
+void BitmapButton::setfindex(int index)
 {
     Findex = index;
     if (QImage *chosen = strip(index))
@@ -130,7 +130,7 @@ void TjoyButton::setfindex(int index)
     repaint();
 }
 
-void TjoyButton::SetDown(bool down)
+void BitmapButton::SetDown(bool down)
 {
     if (FDown == down)
         return;
@@ -138,7 +138,7 @@ void TjoyButton::SetDown(bool down)
     repaint();
 }
 
-void TjoyButton::SetTextDown(bool textDown)
+void BitmapButton::SetTextDown(bool textDown)
 {
     if (FTextDown == textDown)
         return;
@@ -146,7 +146,7 @@ void TjoyButton::SetTextDown(bool textDown)
     repaint();
 }
 
-void TjoyButton::SetMaskColor(const QColor &color)
+void BitmapButton::SetMaskColor(const QColor &color)
 {
     if (FMaskColor == color)
         return;
@@ -154,46 +154,46 @@ void TjoyButton::SetMaskColor(const QColor &color)
     repaint();
 }
 
-void TjoyButton::setcolnormal(const QColor &color)
+void BitmapButton::setcolnormal(const QColor &color)
 {
     fcolnormal = color;
     repaint();
 }
 
-void TjoyButton::setcoldown(const QColor &color)
+void BitmapButton::setcoldown(const QColor &color)
 {
     fcoldown = color;
     repaint();
 }
 
-void TjoyButton::setcolover(const QColor &color)
+void BitmapButton::setcolover(const QColor &color)
 {
     fcolover = color;
     repaint();
 }
 
-void TjoyButton::SetGraphicName(const QString &name)
+void BitmapButton::SetGraphicName(const QString &name)
 {
     if (FGraphicName != name)
         FGraphicName = name;
 }
 
-void TjoyButton::setPlainHint(const QString &text)
+void BitmapButton::setPlainHint(const QString &text)
 {
     setToolTip(plainToolTip(text));
 }
 
-int TjoyButton::GlyphIndex() const
+int BitmapButton::GlyphIndex() const
 {
     return joyframe::glyphIndex({isEnabled(), FDown, FBtnDown, FHasMouse, FStyle});
 }
 
-bool TjoyButton::CheckClick(int x, int y) const
+bool BitmapButton::acceptsClickAt(int x, int y) const
 {
     return joyframe::checkClick({x, y}, logicalSize(*FGraphic).width() / joyframe::frameCount, height());
 }
 
-void TjoyButton::paintEvent(QPaintEvent *)
+void BitmapButton::paintEvent(QPaintEvent *)
 {
     if (FGraphic->isNull())
         return;
@@ -207,7 +207,7 @@ void TjoyButton::paintEvent(QPaintEvent *)
         pongotexto(p);
 }
 
-void TjoyButton::pongotexto(QPainter &canvas) const
+void BitmapButton::pongotexto(QPainter &canvas) const
 {
     if (fcaption.isEmpty())
         return;
@@ -227,7 +227,7 @@ void TjoyButton::pongotexto(QPainter &canvas) const
     canvas.drawText(QPoint(origin.x(), origin.y() + metrics.ascent()), fcaption);
 }
 
-bool TjoyButton::acceptsPress(const QMouseEvent *event) const
+bool BitmapButton::acceptsPress(const QMouseEvent *event) const
 {
     if (event->button() != Qt::LeftButton || (event->buttons() & (Qt::RightButton | Qt::MiddleButton)))
         return false;
@@ -240,10 +240,10 @@ bool TjoyButton::acceptsPress(const QMouseEvent *event) const
     if (!isEnabled())
         return false;
     const QPointF pos = event->position();
-    return CheckClick(qFloor(pos.x()), qFloor(pos.y()));
+    return acceptsClickAt(qFloor(pos.x()), qFloor(pos.y()));
 }
 
-void TjoyButton::mousePressEvent(QMouseEvent *event)
+void BitmapButton::mousePressEvent(QMouseEvent *event)
 {
     Q_EMIT mouseDown(event->button(), event->modifiers(), event->position().toPoint());
     if (!acceptsPress(event))
@@ -257,13 +257,13 @@ void TjoyButton::mousePressEvent(QMouseEvent *event)
     repaint();
 }
 
-void TjoyButton::mouseDoubleClickEvent(QMouseEvent *event)
+void BitmapButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The second press of a double click is never a press of the button.
     Q_EMIT mouseDown(event->button(), event->modifiers(), event->position().toPoint());
 }
 
-void TjoyButton::mouseMoveEvent(QMouseEvent *event)
+void BitmapButton::mouseMoveEvent(QMouseEvent *event)
 {
     // While a button is held the platform holds back enter and leave, so a
     // press dragged off the button is noticed here.
@@ -276,7 +276,7 @@ void TjoyButton::mouseMoveEvent(QMouseEvent *event)
     Q_EMIT mouseMove(event->modifiers(), event->position().toPoint());
 }
 
-void TjoyButton::mouseReleaseEvent(QMouseEvent *event)
+void BitmapButton::mouseReleaseEvent(QMouseEvent *event)
 {
     Q_EMIT mouseUp(event->button(), event->modifiers(), event->position().toPoint());
     const bool completes = FBtnDown && m_pressOver;
@@ -291,17 +291,17 @@ void TjoyButton::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT clicked();
 }
 
-void TjoyButton::enterEvent(QEnterEvent *)
+void BitmapButton::enterEvent(QEnterEvent *)
 {
     pointerEntered();
 }
 
-void TjoyButton::leaveEvent(QEvent *)
+void BitmapButton::leaveEvent(QEvent *)
 {
     pointerLeft();
 }
 
-void TjoyButton::pointerEntered()
+void BitmapButton::pointerEntered()
 {
     if (m_inside)
         return;
@@ -312,7 +312,7 @@ void TjoyButton::pointerEntered()
     Q_EMIT mouseEnter();
 }
 
-void TjoyButton::pointerLeft()
+void BitmapButton::pointerLeft()
 {
     if (!m_inside)
         return;

@@ -5,11 +5,11 @@
 
 class QLabel;
 
-class Tsplashform : public QWidget
+class SplashWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Tsplashform(QWidget *parent = nullptr);
+    explicit SplashWindow(QWidget *parent = nullptr);
 
     QLabel *exever = nullptr; // version label
 

@@ -1,4 +1,4 @@
-#include "app/splashform.h"
+#include "app/splashwindow.h"
 
 #include "app/centring.h"
 #include "app/dpi.h"
@@ -21,7 +21,7 @@ static QPixmap splashPicture(qreal dpr)
     return plain;
 }
 
-Tsplashform::Tsplashform(QWidget *parent)
+SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_picture(splashPicture(devicePixelRatioF()))
 {
@@ -46,13 +46,13 @@ Tsplashform::Tsplashform(QWidget *parent)
     tonquil::centreOnScreen(this);
 }
 
-void Tsplashform::paintEvent(QPaintEvent *)
+void SplashWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawPixmap(rect(), m_picture);
 }
 
-void Tsplashform::mousePressEvent(QMouseEvent *)
+void SplashWindow::mousePressEvent(QMouseEvent *)
 {
     hide();
 }

@@ -16,21 +16,21 @@ struct ReaderSettings
     int languageIndex = 0; // into languageItems
 };
 
-class TConfig : public QDialog
+class SettingsWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TConfig(QWidget *parent = nullptr);
+    explicit SettingsWindow(QWidget *parent = nullptr);
 
     // Reads the install folder's cfg.txt (or the per-user one) and shows its language.
-    ReaderSettings loadcfg(const QString &installFolder);
-    // Writes the default file when loadcfg found none; called once the start has
+    ReaderSettings loadSettings(const QString &installFolder);
+    // Writes the default file when loadSettings found none; called once the start has
     // succeeded, so a start that fails writes nothing.
     void createMissingFile();
     // Writes the shown language and this sound setting; says so when nothing could be written.
-    bool savecfg(bool sound);
-    void clibroChange();
-    void Button3Click();
+    bool saveSettings(bool sound);
+    void languageListChanged();
+    void saveClicked();
 
     // The language the list shows, kept in step with the main window's.
     int languageIndex() const;
@@ -54,7 +54,7 @@ private:
 Q_SIGNALS:
     // The user chose a language in the list.
     void languageChosen(int index);
-    // Save was pressed: the owner of the sound setting calls savecfg.
+    // Save was pressed: the owner of the sound setting calls saveSettings.
     void saveRequested();
 };
 

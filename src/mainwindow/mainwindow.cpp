@@ -1,4 +1,4 @@
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 
 #include "app/installpath.h"
 #include "app/messagebox.h"
@@ -23,7 +23,7 @@
 #include "services/helpwindow.h"
 #include "services/kestrow.h"
 #include "services/updatecheck.h"
-#include "settings/configform.h"
+#include "settings/settingswindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -34,7 +34,7 @@
 
 using namespace tonquil;
 
-int TMainForm::splashPauseMs = 1000;
+int MainWindow::splashPauseMs = 1000;
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr int barHeight = 41;
 
 } // namespace
 
-TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
+MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_database(database)
     , m_settings(settings)
@@ -76,9 +76,9 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     m_updateCheck = new UpdateCheck(this, this);
     m_secondTick = new QTimer(this);
     m_secondTick->setInterval(1000);
-    connect(m_secondTick, &QTimer::timeout, this, &TMainForm::onSecondTick);
+    connect(m_secondTick, &QTimer::timeout, this, &MainWindow::onSecondTick);
 
-    connect(m_header, &HeaderBar::languageActivated, this, &TMainForm::changeBook);
+    connect(m_header, &HeaderBar::languageActivated, this, &MainWindow::changeBook);
     connect(m_header, &HeaderBar::modeSwitchClicked, this, [this] {
         if (m_flipBook->pagesShown())
             showDocumentMode(ZoomMode::Pages);
@@ -87,15 +87,15 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
     });
     connect(m_header, &HeaderBar::saveVideoClicked, this, [this] { companionClick(kestrowCompanion(), m_saverDownload); });
     connect(m_header, &HeaderBar::djProgramClicked, this, [this] { companionClick(beatrellCompanion(), m_mixerDownload); });
-    connect(m_header, &HeaderBar::settingsClicked, this, &TMainForm::showSettings);
-    connect(m_header, &HeaderBar::helpClicked, this, &TMainForm::showHelp);
+    connect(m_header, &HeaderBar::settingsClicked, this, &MainWindow::showSettings);
+    connect(m_header, &HeaderBar::helpClicked, this, &MainWindow::showHelp);
     connect(m_header, &HeaderBar::minimizeClicked, this, &QWidget::showMinimized);
     connect(m_header, &HeaderBar::closeClicked, this, &QWidget::close);
     connect(m_header, &HeaderBar::dragStarted, this, [this] {
         if (windowHandle())
             windowHandle()->startSystemMove();
     });
-    connect(m_header, &HeaderBar::doubleClicked, this, &TMainForm::toggleMaximized);
+    connect(m_header, &HeaderBar::doubleClicked, this, &MainWindow::toggleMaximized);
     connect(m_bottomBar, &BottomBar::maximizeWanted, this, [this] {
         if (!(windowState() & Qt::WindowMaximized))
             maximize();
@@ -104,26 +104,26 @@ TMainForm::TMainForm(Tdb *database, TConfig *settings, QWidget *parent)
         if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
             restoreNormalGeometry();
     });
-    connect(m_flipBook, &FlipBookView::addressLinkClicked, this, &TMainForm::openLinkAddress);
+    connect(m_flipBook, &FlipBookView::addressLinkClicked, this, &MainWindow::openLinkAddress);
     wireNavigation();
 
-    connect(m_settings, &TConfig::languageChosen, this, [this](int index) {
+    connect(m_settings, &SettingsWindow::languageChosen, this, [this](int index) {
         m_header->setLanguageIndex(index);
         changeBook();
     });
-    connect(m_settings, &TConfig::saveRequested, this, [this] {
-        m_settings->savecfg(!m_sound || m_sound->isOn());
+    connect(m_settings, &SettingsWindow::saveRequested, this, [this] {
+        m_settings->saveSettings(!m_sound || m_sound->isOn());
         m_header->setLanguageIndex(m_settings->languageIndex());
     });
 }
 
-TMainForm::~TMainForm()
+MainWindow::~MainWindow()
 {
     // Nothing of the application may reach a window half torn down.
     delete m_navigation;
 }
 
-void TMainForm::wireNavigation()
+void MainWindow::wireNavigation()
 {
     const auto onClick = [this](ButtonBar *bar, const char *name, auto slot) {
         connect(bar->button(name), &QAbstractButton::clicked, this, slot);
@@ -141,7 +141,7 @@ void TMainForm::wireNavigation()
 
     ButtonBar *document = m_bottomBar->documentBar();
     onClick(document, "iflip", [this] { showFlipBook(); });
-    onClick(document, "findtext", [this] { m_documentView->ShowFindPanel(); });
+    onClick(document, "findtext", [this] { m_documentView->showFindPanel(); });
     onClick(document, "ifirst", [this] { m_documentView->firstPage(); });
     onClick(document, "iprevious", [this] { m_documentView->previousPage(); });
     onClick(document, "idnext", [this] { m_documentView->nextPage(); });
@@ -155,7 +155,7 @@ void TMainForm::wireNavigation()
     connect(m_documentView, &DocumentView::counterChanged, document->pageBox(), &PageBox::setCounterText);
 }
 
-void TMainForm::previous()
+void MainWindow::previous()
 {
     if (m_flipBook->pagesShown())
         m_flipBook->previous();
@@ -163,7 +163,7 @@ void TMainForm::previous()
         m_documentView->previousPage();
 }
 
-void TMainForm::next()
+void MainWindow::next()
 {
     if (m_flipBook->pagesShown())
         m_flipBook->next();
@@ -171,12 +171,12 @@ void TMainForm::next()
         m_documentView->nextPage();
 }
 
-bool TMainForm::startReading(QString *failure)
+bool MainWindow::startReading(QString *failure)
 {
     if (!m_navigation) {
         m_navigation = new NavigationFilter(this);
-        connect(m_navigation, &NavigationFilter::previousWanted, this, &TMainForm::previous);
-        connect(m_navigation, &NavigationFilter::nextWanted, this, &TMainForm::next);
+        connect(m_navigation, &NavigationFilter::previousWanted, this, &MainWindow::previous);
+        connect(m_navigation, &NavigationFilter::nextWanted, this, &MainWindow::next);
     }
     m_installFolder = GetInstallPath();
     m_flipBook->setSpineShades(QImage(m_installFolder + QStringLiteral("izquierda4.bmp")),
@@ -190,7 +190,7 @@ bool TMainForm::startReading(QString *failure)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(normalWindowGeometry(size(), screen->availableGeometry()));
 
-    const ReaderSettings settings = m_settings->loadcfg(m_installFolder);
+    const ReaderSettings settings = m_settings->loadSettings(m_installFolder);
     m_sound->setOn(settings.sound);
     m_bottomBar->setSoundOn(settings.sound);
     connect(m_bottomBar, &BottomBar::soundSwitched, m_sound, &TurnSound::setOn, Qt::UniqueConnection);
@@ -200,22 +200,22 @@ bool TMainForm::startReading(QString *failure)
     if (m_book->chooseLanguage(m_header->languageText(), &error) != BookSession::Choice::Opened) {
         // A start that fails leaves nothing behind: no settings file, no update check.
         if (failure)
-            *failure = Tdb::missingDatabaseMessage + QStringLiteral("\n\n") + error;
+            *failure = BookDatabase::missingDatabaseMessage + QStringLiteral("\n\n") + error;
         return false;
     }
     m_settings->createMissingFile();
     m_secondTick->start();
     m_flipBook->openBook(0);
 
-    m_mixerDownload = new TFdjbeatrell(this);
-    m_saverDownload = new TFKestrow(this);
+    m_mixerDownload = new BeatrellWindow(this);
+    m_saverDownload = new KestrowWindow(this);
     if (!m_shownOnce)
         showWithSplashHandOver();
     m_header->releaseLanguageFocus();
     return true;
 }
 
-void TMainForm::finishReading()
+void MainWindow::finishReading()
 {
     if (m_closed)
         return;
@@ -223,10 +223,10 @@ void TMainForm::finishReading()
     if (m_navigation)
         m_navigation->setEnabled(false);
     m_flipBook->clear();
-    m_settings->savecfg(!m_sound || m_sound->isOn());
+    m_settings->saveSettings(!m_sound || m_sound->isOn());
 }
 
-void TMainForm::changeBook()
+void MainWindow::changeBook()
 {
     const int previousIndex = m_settings->languageIndex();
     m_settings->showLanguage(m_header->languageIndex());
@@ -254,7 +254,7 @@ void TMainForm::changeBook()
     m_header->releaseLanguageFocus();
 }
 
-void TMainForm::showDocumentMode(ZoomMode zoom)
+void MainWindow::showDocumentMode(ZoomMode zoom)
 {
     const int spread = m_flipBook->currentSpread();
     m_flipBook->hidePages();
@@ -271,18 +271,18 @@ void TMainForm::showDocumentMode(ZoomMode zoom)
     m_header->setModePressed(true);
 }
 
-void TMainForm::showFlipBook()
+void MainWindow::showFlipBook()
 {
     // Hidden, the view restarts the engine on the book: ask for the page being read first.
     const int page = m_document->currentPageIndex();
     m_bottomBar->showDocumentBar(false);
-    m_documentView->HideFindPanel();
+    m_documentView->hideFindPanel();
     m_documentView->hide();
     m_flipBook->showPages(page);
     m_header->setModePressed(false);
 }
 
-void TMainForm::openLinkAddress(const QString &address)
+void MainWindow::openLinkAddress(const QString &address)
 {
     const LinkTarget target = resolveLink(address, m_installFolder);
     if (target.refused)
@@ -293,13 +293,13 @@ void TMainForm::openLinkAddress(const QString &address)
         openExternal(target.url);
 }
 
-void TMainForm::showSettings()
+void MainWindow::showSettings()
 {
     m_settings->move(geometry().center() - m_settings->rect().center());
     m_settings->exec();
 }
 
-void TMainForm::showHelp()
+void MainWindow::showHelp()
 {
     if (m_help && m_help->isVisible())
         return;
@@ -308,14 +308,14 @@ void TMainForm::showHelp()
     help.exec();
 }
 
-void TMainForm::onSecondTick()
+void MainWindow::onSecondTick()
 {
     m_header->setModePressed(m_documentView->isVisible());
     m_bottomBar->setMaximized(windowState() & Qt::WindowMaximized);
     m_updateCheck->onSecondTick();
 }
 
-void TMainForm::showWithSplashHandOver()
+void MainWindow::showWithSplashHandOver()
 {
     QThread::msleep(splashPauseMs);
     // The window opens maximised: the first tick already finds it so.
@@ -329,7 +329,7 @@ void TMainForm::showWithSplashHandOver()
     update();
 }
 
-void TMainForm::toggleMaximized()
+void MainWindow::toggleMaximized()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         restoreNormalGeometry();
@@ -337,7 +337,7 @@ void TMainForm::toggleMaximized()
         maximize();
 }
 
-void TMainForm::maximize()
+void MainWindow::maximize()
 {
     // Fill the screen even where no window manager honours the maximised state.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -345,7 +345,7 @@ void TMainForm::maximize()
     showMaximized();
 }
 
-void TMainForm::restoreNormalGeometry()
+void MainWindow::restoreNormalGeometry()
 {
     showNormal();
     const QSize wanted = m_normalGeometry.isValid() ? m_normalGeometry.size() : normalWindowSize;
@@ -357,13 +357,13 @@ void TMainForm::restoreNormalGeometry()
         resize(wanted);
 }
 
-void TMainForm::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     finishReading();
     event->accept();
 }
 
-void TMainForm::resizeEvent(QResizeEvent *)
+void MainWindow::resizeEvent(QResizeEvent *)
 {
     const int w = width();
     const int h = height();
@@ -372,7 +372,7 @@ void TMainForm::resizeEvent(QResizeEvent *)
     m_bottomBar->setGeometry(0, h - barHeight, w, barHeight);
 }
 
-int TMainForm::wantedBookId() const
+int MainWindow::wantedBookId() const
 {
     return m_book->wantedBookId();
 }
