@@ -534,12 +534,12 @@ void Soak::settings()
         poll.stop();
         seen = true;
         if (changeLanguage) {
-            const int other = 1 - settingsWindow()->clibro->currentIndex();
-            settingsWindow()->clibro->setCurrentIndex(other);
-            Q_EMIT settingsWindow()->clibro->activated(other);
+            const int other = 1 - settingsWindow()->languageList->currentIndex();
+            settingsWindow()->languageList->setCurrentIndex(other);
+            Q_EMIT settingsWindow()->languageList->activated(other);
         }
         if (save)
-            QTest::mouseClick(settingsWindow()->Button3, Qt::LeftButton);
+            QTest::mouseClick(settingsWindow()->saveButton, Qt::LeftButton);
         else
             settingsWindow()->close();
     });
@@ -572,12 +572,12 @@ void Soak::help()
             return;
         poll.stop();
         seen = true;
-        const QList<TransparentButton *> choices{form->JvTransparentButton1, form->JvTransparentButton3,
-                                                 form->JvTransparentButton5};
+        const QList<TransparentButton *> choices{form->quickStartButton, form->manualButton,
+                                                 form->videoChannelButton};
         if (button < 3)
             QTest::mouseClick(choices.at(button), Qt::LeftButton);
         switch (close) {
-        case 0: QTest::mouseClick(form->JvTransparentButton8, Qt::LeftButton); break;
+        case 0: QTest::mouseClick(form->closeButton, Qt::LeftButton); break;
         case 1: HelpWindow::postCloseOk(form); break;
         case 2: HelpWindow::postCloseCancel(form); break;
         default: QTest::keyClick(form, Qt::Key_Escape); break;

@@ -8,10 +8,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const CfgText cfg = parseCfg(bytes);
-    for (const QString &line : {cfg.txtlibro, cfg.txtsonido})
+    for (const QString &line : {cfg.languageLine, cfg.soundLine})
         FUZZ_CHECK(!line.contains(u'\r') && !line.contains(u'\n'));
 
-    FUZZ_CHECK(soundFromCfg(cfg) == (cfg.txtsonido == u"1"));
+    FUZZ_CHECK(soundFromCfg(cfg) == (cfg.soundLine == u"1"));
 
     // The settings window's list holds the languages; whatever line 1 says, one of them is chosen.
     for (int languageCount = 1; languageCount <= 3; ++languageCount) {

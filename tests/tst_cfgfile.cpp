@@ -62,7 +62,7 @@ class TestCfgFile : public QObject
                                            {{1, testsupport::makePdf(2)}, {3, testsupport::makePdf(3)}})
             || !reader.start())
             return false;
-        settingsWindow()->clibro->setCurrentIndex(1);
+        settingsWindow()->languageList->setCurrentIndex(1);
         settingsWindow()->languageListChanged();
         switchSound(false);
         return true;
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY(writeCfgFile(path, {language, sound}, &error));
         QCOMPARE(testsupport::readBytes(path), bytes);
-        QCOMPARE(parseCfg(bytes).txtlibro, language);
+        QCOMPARE(parseCfg(bytes).languageLine, language);
     }
 
     void unwritableInstallFolderUsesPerUserFolder()

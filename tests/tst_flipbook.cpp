@@ -254,15 +254,15 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
 
         settingsWindow()->show();
-        const int language = settingsWindow()->clibro->currentIndex();
-        QTest::keyClick(settingsWindow()->clibro, Qt::Key_Right);
+        const int language = settingsWindow()->languageList->currentIndex();
+        QTest::keyClick(settingsWindow()->languageList, Qt::Key_Right);
         waitForTurn();
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 4);
-        QTest::keyClick(settingsWindow()->clibro, Qt::Key_Down); // swallowed: the list does not move
-        QTest::keyClick(settingsWindow()->clibro, Qt::Key_Left);
+        QTest::keyClick(settingsWindow()->languageList, Qt::Key_Down); // swallowed: the list does not move
+        QTest::keyClick(settingsWindow()->languageList, Qt::Key_Left);
         waitForTurn();
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
-        QCOMPARE(settingsWindow()->clibro->currentIndex(), language);
+        QCOMPARE(settingsWindow()->languageList->currentIndex(), language);
         settingsWindow()->hide();
 
         // Two notches at once still turn one page.

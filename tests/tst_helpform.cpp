@@ -21,7 +21,7 @@ class TestHelpForm : public QObject
     static PictureBox *visibleFace(HelpWindow &form)
     {
         const QWidget *top = form.childAt(QPoint(150, 150));
-        return top == form.Image1 ? form.Image1 : top == form.Image2 ? form.Image2 : nullptr;
+        return top == form.englishFace ? form.englishFace : top == form.spanishFace ? form.spanishFace : nullptr;
     }
 
 private Q_SLOTS:
@@ -52,14 +52,14 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.showsEnglish(), english);
-        QCOMPARE(visibleFace(form), english ? form.Image1 : form.Image2);
+        QCOMPARE(visibleFace(form), english ? form.englishFace : form.spanishFace);
         QVERIFY(visibleFace(form)->hasPicture());
         // The click areas stay above the face.
-        QCOMPARE(form.childAt(QPoint(300, 110)), form.JvTransparentButton1);
+        QCOMPARE(form.childAt(QPoint(300, 110)), form.quickStartButton);
 
-        QTest::mouseClick(form.JvTransparentButton1, Qt::LeftButton);
-        QTest::mouseClick(form.JvTransparentButton3, Qt::LeftButton);
-        QTest::mouseClick(form.JvTransparentButton5, Qt::LeftButton);
+        QTest::mouseClick(form.quickStartButton, Qt::LeftButton);
+        QTest::mouseClick(form.manualButton, Qt::LeftButton);
+        QTest::mouseClick(form.videoChannelButton, Qt::LeftButton);
         const QString folder = tonquil::executableFolder();
         QCOMPARE(m_opened, (QList<QUrl>{QUrl::fromLocalFile(folder + quickStart), QUrl::fromLocalFile(folder + manual),
                                         QUrl(QStringLiteral("https://video.example/vadivurirurirozoz"))}));
@@ -78,7 +78,7 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!form.showsEnglish());
-        QCOMPARE(visibleFace(form), form.Image2);
+        QCOMPARE(visibleFace(form), form.spanishFace);
     }
 
     void closing_data()
@@ -96,7 +96,7 @@ private Q_SLOTS:
         HelpWindow form([] { return 3; });
         QTimer::singleShot(0, &form, [&] {
             if (how == 0)
-                QTest::mouseClick(form.JvTransparentButton8, Qt::LeftButton);
+                QTest::mouseClick(form.closeButton, Qt::LeftButton);
             else if (how == 1)
                 HelpWindow::postCloseOk(&form);
             else
@@ -112,10 +112,10 @@ private Q_SLOTS:
         QCOMPARE(form.size(), QSize(680, 320));
         QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(form.Image2->geometry(), QRect(1, -1, 679, 321));
-        QCOMPARE(form.JvTransparentButton5->geometry(), QRect(283, 160, 82, 22));
-        QCOMPARE(form.JvTransparentButton8->geometry(), QRect(531, 225, 83, 23));
-        QCOMPARE(form.JvTransparentButton3->geometry(), QRect(282, 130, 82, 23));
+        QCOMPARE(form.spanishFace->geometry(), QRect(1, -1, 679, 321));
+        QCOMPARE(form.videoChannelButton->geometry(), QRect(283, 160, 82, 22));
+        QCOMPARE(form.closeButton->geometry(), QRect(531, 225, 83, 23));
+        QCOMPARE(form.manualButton->geometry(), QRect(282, 130, 82, 23));
     }
 };
 

@@ -68,7 +68,7 @@ class TestInstallerWindow : public QObject
     InstallerDownload::Outcome download(InstallerWindow &window)
     {
         QSignalSpy ended(&window, &InstallerWindow::downloadEnded);
-        window.JvTransparentButton8->click();
+        window.downloadButton->click();
         if (ended.isEmpty() && !ended.wait(20000))
             return InstallerDownload::Outcome(-1);
         return ended.first().first().value<InstallerDownload::Outcome>();
@@ -102,16 +102,16 @@ private Q_SLOTS:
     {
         BeatrellWindow window;
         window.URL_OnDownloadProgress(0, 0);
-        QCOMPARE(window.lInfoDescarga->text(), QStringLiteral("Download  kb from  kb"));
-        QCOMPARE(window.bp->range().maximum, 100);
-        QCOMPARE(window.bp->range().position, 0);
+        QCOMPARE(window.downloadInfo->text(), QStringLiteral("Download  kb from  kb"));
+        QCOMPARE(window.progressStrip->range().maximum, 100);
+        QCOMPARE(window.progressStrip->range().position, 0);
         window.URL_OnDownloadProgress(5000000, 5000000);
-        QCOMPARE(window.lInfoDescarga->text(), QStringLiteral("Download 4,883 kb from 4,883 kb"));
-        QCOMPARE(window.bp->range().maximum, 5000000);
-        QCOMPARE(window.bp->range().fraction(), 1.0);
+        QCOMPARE(window.downloadInfo->text(), QStringLiteral("Download 4,883 kb from 4,883 kb"));
+        QCOMPARE(window.progressStrip->range().maximum, 5000000);
+        QCOMPARE(window.progressStrip->range().fraction(), 1.0);
         window.URL_OnDownloadProgress(qint64(3) << 30, qint64(6) << 30);
-        QCOMPARE(window.lInfoDescarga->text(), QStringLiteral("Download 3,145,728 kb from 6,291,456 kb"));
-        QCOMPARE(window.bp->range().fraction(), 0.5);
+        QCOMPARE(window.downloadInfo->text(), QStringLiteral("Download 3,145,728 kb from 6,291,456 kb"));
+        QCOMPARE(window.progressStrip->range().fraction(), 0.5);
     }
 
     // A whole download with the digest set: progress shows, the file is verified, the installer starts, the window closes.
@@ -145,11 +145,11 @@ private Q_SLOTS:
         window->show();
 
         QSignalSpy ended(window.get(), &InstallerWindow::downloadEnded);
-        window->JvTransparentButton8->click();
+        window->downloadButton->click();
         QVERIFY(window->downloading());
-        QVERIFY(window->lInfoDescarga->isVisible());
+        QVERIFY(window->downloadInfo->isVisible());
         QVERIFY(!QFile::exists(local));
-        window->JvTransparentButton8->click(); // one download at a time
+        window->downloadButton->click(); // one download at a time
         QVERIFY(ended.wait(20000));
         QCOMPARE(ended.first().first().value<InstallerDownload::Outcome>(), InstallerDownload::Complete);
         QCOMPARE(server.count("GET"), 1);
@@ -162,11 +162,11 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         if (mixer) {
             // Reopened, the mixer window still shows the last progress.
-            QCOMPARE(window->lInfoDescarga->text(), QStringLiteral("Download 4,883 kb from 4,883 kb"));
-            QCOMPARE(window->bp->range().fraction(), 1.0);
+            QCOMPARE(window->downloadInfo->text(), QStringLiteral("Download 4,883 kb from 4,883 kb"));
+            QCOMPARE(window->progressStrip->range().fraction(), 1.0);
         } else {
-            QVERIFY(window->lInfoDescarga->isHidden());
-            QVERIFY(window->bp->isHidden());
+            QVERIFY(window->downloadInfo->isHidden());
+            QVERIFY(window->progressStrip->isHidden());
         }
         QFile::remove(local);
     }
@@ -246,20 +246,20 @@ private Q_SLOTS:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QSignalSpy ended(window.get(), &InstallerWindow::downloadEnded);
-        window->JvTransparentButton8->click();
+        window->downloadButton->click();
 
         const QString shown = withLength ? QStringLiteral("Download 1,465 kb from 2,930 kb")
                                          : QStringLiteral("Download 1,465 kb from  kb");
-        QTRY_COMPARE_WITH_TIMEOUT(window->lInfoDescarga->text(), shown, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->downloadInfo->text(), shown, 20000);
         QVERIFY(window->downloading());
-        QCOMPARE(window->bp->range().fraction(), withLength ? 0.5 : 0.0);
+        QCOMPARE(window->progressStrip->range().fraction(), withLength ? 0.5 : 0.0);
         if (mixer)
             QVERIFY(static_cast<BeatrellWindow *>(window.get())->lInfoDescarga2->text().endsWith(u"kbytes/s"));
 
         if (escape)
             QTest::keyClick(window.get(), Qt::Key_Escape);
         else
-            QTest::mouseClick(window->bclose, Qt::LeftButton);
+            QTest::mouseClick(window->closeButton, Qt::LeftButton);
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.first().first().value<InstallerDownload::Outcome>(), InstallerDownload::Cancelled);
         QVERIFY(!window->downloading());
@@ -456,7 +456,7 @@ private Q_SLOTS:
         KestrowWindow saver;
         saver.show();
         QVERIFY(QTest::qWaitForWindowExposed(&saver));
-        QTest::mouseClick(saver.bclose, Qt::LeftButton);
+        QTest::mouseClick(saver.closeButton, Qt::LeftButton);
         QVERIFY(!saver.isVisible());
     }
 
@@ -466,11 +466,11 @@ private Q_SLOTS:
         QCOMPARE(window.size(), QSize(680, 320));
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(window.JvTransparentButton8->geometry(), QRect(421, 221, 176, 23));
-        QCOMPARE(window.bp->geometry(), QRect(492, 267, 104, 9));
-        QCOMPARE(window.bclose->geometry(), QRect(653, 6, 19, 19));
-        QVERIFY(window.Image1->hasPicture());
-        QVERIFY(BeatrellWindow().Image1->hasPicture());
+        QCOMPARE(window.downloadButton->geometry(), QRect(421, 221, 176, 23));
+        QCOMPARE(window.progressStrip->geometry(), QRect(492, 267, 104, 9));
+        QCOMPARE(window.closeButton->geometry(), QRect(653, 6, 19, 19));
+        QVERIFY(window.background->hasPicture());
+        QVERIFY(BeatrellWindow().background->hasPicture());
     }
 };
 

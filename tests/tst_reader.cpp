@@ -78,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 0);
         QVERIFY(mainWindow()->sound()->isOn());
         QCOMPARE(control<QComboBox>("libro")->currentText(), QStringLiteral("English"));
-        QCOMPARE(settingsWindow()->clibro->currentIndex(), 0);
+        QCOMPARE(settingsWindow()->languageList->currentIndex(), 0);
         QCOMPARE(splashWindow()->exever->text(), QStringLiteral("Release 1.0.0"));
         QVERIFY(!splashWindow()->isVisible());
         QVERIFY(mainWindow()->isVisible());
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QVERIFY(reader.start());
         QCOMPARE(mainWindow()->database()->currentBookId(), bookId);
         QCOMPARE(mainWindow()->sound()->isOn(), sound);
-        QCOMPARE(control<QComboBox>("libro")->currentIndex(), settingsWindow()->clibro->currentIndex());
+        QCOMPARE(control<QComboBox>("libro")->currentIndex(), settingsWindow()->languageList->currentIndex());
         QCOMPARE(readBytes(cfgFile()), cfg); // reading never rewrites it
     }
 
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->database()->currentBookId(), 1);
         QCOMPARE(mainWindow()->flipBook()->lastPage(), 4);
         QCOMPARE(mainWindow()->wantedBookId(), 1);
-        QCOMPARE(settingsWindow()->clibro->currentIndex(), 1);
+        QCOMPARE(settingsWindow()->languageList->currentIndex(), 1);
         QCOMPARE(loads.count(), 1);
 
         // The same language again reloads nothing.
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(loads.count(), 1);
 
         // The settings window's list goes through the same handler.
-        settingsWindow()->clibro->setCurrentIndex(0);
+        settingsWindow()->languageList->setCurrentIndex(0);
         settingsWindow()->languageListChanged();
         QCOMPARE(control<QComboBox>("libro")->currentIndex(), 0);
         QCOMPARE(mainWindow()->database()->currentBookId(), 3);
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->database()->currentBookId(), 3);
         QCOMPARE(mainWindow()->flipBook()->lastPage(), 6);
         QCOMPARE(control<QComboBox>("libro")->currentIndex(), 0);
-        QCOMPARE(settingsWindow()->clibro->currentIndex(), 0);
+        QCOMPARE(settingsWindow()->languageList->currentIndex(), 0);
         QCOMPARE(mainWindow()->wantedBookId(), 3);
     }
 
@@ -182,10 +182,10 @@ private Q_SLOTS:
         tonquil::Reader reader;
         QVERIFY(reader.start());
         settingsWindow()->show();
-        settingsWindow()->clibro->setCurrentIndex(1);
+        settingsWindow()->languageList->setCurrentIndex(1);
         settingsWindow()->languageListChanged();
         QCOMPARE(mainWindow()->database()->currentBookId(), 1); // reloaded before Save
-        QTest::mouseClick(settingsWindow()->Button3, Qt::LeftButton);
+        QTest::mouseClick(settingsWindow()->saveButton, Qt::LeftButton);
         QCOMPARE(readBytes(cfgFile()), QByteArray("1\r\n1\r\n"));
         QVERIFY(!settingsWindow()->isVisible());
     }

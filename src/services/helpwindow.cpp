@@ -23,13 +23,13 @@ HelpWindow::HelpWindow(std::function<int()> bookId, QWidget *parent)
     setFont(font);
     resize(680, 320);
 
-    Image2 = new PictureBox(QStringLiteral(":/artwork/services/help_es.svg"), this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(1, -1, 679, 321);
-    Image1 = new PictureBox(QStringLiteral(":/artwork/services/help_en.svg"), this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, -1, 679, 321);
-    for (PictureBox *face : {Image1, Image2})
+    spanishFace = new PictureBox(QStringLiteral(":/artwork/services/help_es.svg"), this);
+    spanishFace->setObjectName(QStringLiteral("Image2"));
+    spanishFace->setGeometry(1, -1, 679, 321);
+    englishFace = new PictureBox(QStringLiteral(":/artwork/services/help_en.svg"), this);
+    englishFace->setObjectName(QStringLiteral("Image1"));
+    englishFace->setGeometry(0, -1, 679, 321);
+    for (PictureBox *face : {englishFace, spanishFace})
         connect(face, &PictureBox::pressed, this, [this] { tonquil::startWindowDrag(this); });
 
     auto button = [this](const char *name, int x, int y, int w, int h, void (HelpWindow::*click)()) {
@@ -39,10 +39,10 @@ HelpWindow::HelpWindow(std::function<int()> bookId, QWidget *parent)
         connect(b, &QAbstractButton::clicked, this, click);
         return b;
     };
-    JvTransparentButton5 = button("JvTransparentButton5", 283, 160, 82, 22, &HelpWindow::openVideoChannel);
-    JvTransparentButton8 = button("JvTransparentButton8", 531, 225, 83, 23, &HelpWindow::closeWindow);
-    JvTransparentButton1 = button("JvTransparentButton1", 282, 99, 82, 22, &HelpWindow::openQuickStart);
-    JvTransparentButton3 = button("JvTransparentButton3", 282, 130, 82, 23, &HelpWindow::openManual);
+    videoChannelButton = button("JvTransparentButton5", 283, 160, 82, 22, &HelpWindow::openVideoChannel);
+    closeButton = button("JvTransparentButton8", 531, 225, 83, 23, &HelpWindow::closeWindow);
+    quickStartButton = button("JvTransparentButton1", 282, 99, 82, 22, &HelpWindow::openQuickStart);
+    manualButton = button("JvTransparentButton3", 282, 130, 82, 23, &HelpWindow::openManual);
 
     tonquil::applyDialogDpiRule(this);
     tonquil::centreOnScreen(this, parent ? parent->screen() : nullptr);
@@ -67,9 +67,9 @@ void HelpWindow::showBookLanguage()
 {
     m_english = m_bookId && m_bookId() > 2;
     if (m_english)
-        Image2->lower();
+        spanishFace->lower();
     else
-        Image1->lower();
+        englishFace->lower();
 }
 
 void HelpWindow::showEvent(QShowEvent *event)

@@ -31,12 +31,12 @@ public:
     void openVideoChannel();
     void closeWindow();
 
-    PictureBox *Image2 = nullptr; // Spanish face
-    PictureBox *Image1 = nullptr; // English face
-    TransparentButton *JvTransparentButton5 = nullptr;
-    TransparentButton *JvTransparentButton8 = nullptr;
-    TransparentButton *JvTransparentButton1 = nullptr;
-    TransparentButton *JvTransparentButton3 = nullptr;
+    PictureBox *spanishFace = nullptr; // Spanish face
+    PictureBox *englishFace = nullptr; // English face
+    TransparentButton *videoChannelButton = nullptr;
+    TransparentButton *closeButton = nullptr;
+    TransparentButton *quickStartButton = nullptr;
+    TransparentButton *manualButton = nullptr;
 
 protected:
     bool event(QEvent *event) override;

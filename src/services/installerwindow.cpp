@@ -40,30 +40,30 @@ InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
     setFont(windowFont(false));
     resize(680, 320);
 
-    Image1 = new PictureBox(offer.artwork, this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 679, 321);
-    connect(Image1, &PictureBox::pressed, this, [this] { tonquil::startWindowDrag(this); });
+    background = new PictureBox(offer.artwork, this);
+    background->setObjectName(QStringLiteral("Image1"));
+    background->setGeometry(0, 0, 679, 321);
+    connect(background, &PictureBox::pressed, this, [this] { tonquil::startWindowDrag(this); });
 
-    JvTransparentButton8 = new TransparentButton(this);
-    JvTransparentButton8->setObjectName(QStringLiteral("JvTransparentButton8"));
-    JvTransparentButton8->setGeometry(421, 221, 176, 23);
-    connect(JvTransparentButton8, &QAbstractButton::clicked, this, &InstallerWindow::downloadClicked);
+    downloadButton = new TransparentButton(this);
+    downloadButton->setObjectName(QStringLiteral("JvTransparentButton8"));
+    downloadButton->setGeometry(421, 221, 176, 23);
+    connect(downloadButton, &QAbstractButton::clicked, this, &InstallerWindow::downloadClicked);
 
-    lInfoDescarga = makeInfoLabel(212, 263);
-    lInfoDescarga->setObjectName(QStringLiteral("lInfoDescarga"));
+    downloadInfo = makeInfoLabel(212, 263);
+    downloadInfo->setObjectName(QStringLiteral("lInfoDescarga"));
 
-    bp = new ProgressStrip(this);
-    bp->setObjectName(QStringLiteral("bp"));
-    bp->setGeometry(492, 267, 104, 9);
-    bp->hide();
+    progressStrip = new ProgressStrip(this);
+    progressStrip->setObjectName(QStringLiteral("bp"));
+    progressStrip->setGeometry(492, 267, 104, 9);
+    progressStrip->hide();
 
-    bclose = new BitmapButton(this);
-    bclose->setObjectName(QStringLiteral("bclose"));
-    bclose->loadGraphic(1, QStringLiteral(":/artwork/services/close-strip.svg"));
-    bclose->setGeometry(653, 6, 19, 19);
-    bclose->setCursor(Qt::PointingHandCursor);
-    connect(bclose, &BitmapButton::clicked, this, [this] { closeWindow(); });
+    closeButton = new BitmapButton(this);
+    closeButton->setObjectName(QStringLiteral("bclose"));
+    closeButton->loadGraphic(1, QStringLiteral(":/artwork/services/close-strip.svg"));
+    closeButton->setGeometry(653, 6, 19, 19);
+    closeButton->setCursor(Qt::PointingHandCursor);
+    connect(closeButton, &BitmapButton::clicked, this, [this] { closeWindow(); });
 
     connect(&m_download, &InstallerDownload::progress, this, &InstallerWindow::URL_OnDownloadProgress);
     connect(&m_download, &InstallerDownload::finished, this, &InstallerWindow::downloadFinished);
@@ -104,11 +104,11 @@ void InstallerWindow::downloadClicked()
         return;
     const QString local = localInstallerPath();
     tiempoinicial.start();
-    lInfoDescarga->show();
-    bp->show();
-    lInfoDescarga->setText(m_offer.startText);
-    lInfoDescarga->setToolTip(plainToolTip(m_offer.startText));
-    lInfoDescarga->repaint();
+    downloadInfo->show();
+    progressStrip->show();
+    downloadInfo->setText(m_offer.startText);
+    downloadInfo->setToolTip(plainToolTip(m_offer.startText));
+    downloadInfo->repaint();
     descargarURL(downloadUrl(), local);
 }
 
@@ -130,12 +130,12 @@ void InstallerWindow::descargarURL(const QUrl &direccionURL, const QString &fich
 
 void InstallerWindow::URL_OnDownloadProgress(qint64 Progress, qint64 ProgressMax)
 {
-    lInfoDescarga->setText(tonquil::progressText(Progress, ProgressMax));
-    lInfoDescarga->repaint();
+    downloadInfo->setText(tonquil::progressText(Progress, ProgressMax));
+    downloadInfo->repaint();
     onProgress(Progress);
-    bp->setMaximum(ProgressMax);
+    progressStrip->setMaximum(ProgressMax);
     // Without a total the range is an old one: the bar stays empty rather than claim a share.
-    bp->setPosition(ProgressMax > 0 ? Progress : 0);
+    progressStrip->setPosition(ProgressMax > 0 ? Progress : 0);
 }
 
 void InstallerWindow::closeWindow()

@@ -47,11 +47,11 @@ public:
     // can predict in a folder anyone can write would let another user swap the file.
     QString localInstallerPath() const;
 
-    PictureBox *Image1 = nullptr;
-    TransparentButton *JvTransparentButton8 = nullptr;
-    QLabel *lInfoDescarga = nullptr;
-    ProgressStrip *bp = nullptr;
-    BitmapButton *bclose = nullptr;
+    PictureBox *background = nullptr;
+    TransparentButton *downloadButton = nullptr;
+    QLabel *downloadInfo = nullptr;
+    ProgressStrip *progressStrip = nullptr;
+    BitmapButton *closeButton = nullptr;
 
 Q_SIGNALS:
     // The download ended; the installer was started only for Complete (a box says when that start failed).

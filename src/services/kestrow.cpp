@@ -24,14 +24,14 @@ void KestrowWindow::hideIdleProgress()
     // A download still running keeps its progress in sight when the window comes back.
     if (downloading())
         return;
-    lInfoDescarga->hide();
-    bp->hide();
+    downloadInfo->hide();
+    progressStrip->hide();
 }
 
 void KestrowWindow::afterDownload()
 {
-    lInfoDescarga->hide();
-    bp->hide();
+    downloadInfo->hide();
+    progressStrip->hide();
 }
 
 void KestrowWindow::changeEvent(QEvent *event)

@@ -22,17 +22,17 @@ CfgText parseCfg(const QByteArray &bytes)
 
 QByteArray formatCfg(const CfgText &cfg)
 {
-    return cfg.txtlibro.toLocal8Bit() + "\r\n" + cfg.txtsonido.toLocal8Bit() + "\r\n";
+    return cfg.languageLine.toLocal8Bit() + "\r\n" + cfg.soundLine.toLocal8Bit() + "\r\n";
 }
 
 bool soundFromCfg(const CfgText &cfg)
 {
-    return cfg.txtsonido == u"1";
+    return cfg.soundLine == u"1";
 }
 
 int languageIndexFromCfg(const CfgText &cfg, int languageCount)
 {
-    const int index = readZeroPrefixedNumber(cfg.txtlibro);
+    const int index = readZeroPrefixedNumber(cfg.languageLine);
     return index < languageCount ? index : 0;
 }
 

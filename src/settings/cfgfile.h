@@ -8,8 +8,8 @@ namespace tonquil {
 
 struct CfgText
 {
-    QString txtlibro;  // line 1: "0" English, "1" Español
-    QString txtsonido; // line 2: "1" sound on, anything else off
+    QString languageLine;  // line 1: "0" English, "1" Español
+    QString soundLine; // line 2: "1" sound on, anything else off
 };
 
 // Splits the file into its first two lines (CR LF, LF or CR ends a line); a missing line reads as empty.

@@ -24,27 +24,27 @@ SettingsWindow::SettingsWindow(QWidget *parent)
     setFont(font);
     setFixedSize(300, 110);
 
-    Label14 = new QLabel(QStringLiteral("Select book"), this);
-    Label14->setObjectName(QStringLiteral("Label14"));
+    languageLabel = new QLabel(QStringLiteral("Select book"), this);
+    languageLabel->setObjectName(QStringLiteral("Label14"));
     QFont labelFont;
     labelFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     labelFont.setPointSize(8);
     labelFont.setBold(true);
-    Label14->setFont(labelFont);
-    Label14->move(27, 23);
-    Label14->adjustSize();
+    languageLabel->setFont(labelFont);
+    languageLabel->move(27, 23);
+    languageLabel->adjustSize();
 
-    clibro = new QComboBox(this);
-    clibro->setObjectName(QStringLiteral("clibro"));
-    clibro->addItems(languageItems);
-    clibro->setGeometry(115, 19, 145, clibro->sizeHint().height());
-    clibro->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
-    connect(clibro, &QComboBox::activated, this, [this] { languageListChanged(); });
+    languageList = new QComboBox(this);
+    languageList->setObjectName(QStringLiteral("clibro"));
+    languageList->addItems(languageItems);
+    languageList->setGeometry(115, 19, 145, languageList->sizeHint().height());
+    languageList->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    connect(languageList, &QComboBox::activated, this, [this] { languageListChanged(); });
 
-    Button3 = new QPushButton(QStringLiteral("Save"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry((width() - 166) / 2, height() - 25 - 12, 166, 25);
-    connect(Button3, &QPushButton::clicked, this, [this] { saveClicked(); });
+    saveButton = new QPushButton(QStringLiteral("Save"), this);
+    saveButton->setObjectName(QStringLiteral("Button3"));
+    saveButton->setGeometry((width() - 166) / 2, height() - 25 - 12, 166, 25);
+    connect(saveButton, &QPushButton::clicked, this, [this] { saveClicked(); });
 }
 
 ReaderSettings SettingsWindow::loadSettings(const QString &installFolder)
@@ -61,24 +61,24 @@ ReaderSettings SettingsWindow::loadSettings(const QString &installFolder)
         cfg = defaultCfg();
         m_missing = true;
     }
-    txtlibro = cfg.txtlibro;
-    txtsonido = cfg.txtsonido;
+    languageLine = cfg.languageLine;
+    soundLine = cfg.soundLine;
 
     ReaderSettings settings;
     settings.sound = soundFromCfg(cfg);
-    settings.languageIndex = languageIndexFromCfg(cfg, clibro->count());
-    clibro->setCurrentIndex(settings.languageIndex);
+    settings.languageIndex = languageIndexFromCfg(cfg, languageList->count());
+    languageList->setCurrentIndex(settings.languageIndex);
     return settings;
 }
 
 int SettingsWindow::languageIndex() const
 {
-    return clibro->currentIndex();
+    return languageList->currentIndex();
 }
 
 void SettingsWindow::showLanguage(int index)
 {
-    clibro->setCurrentIndex(index);
+    languageList->setCurrentIndex(index);
 }
 
 void SettingsWindow::createMissingFile()
@@ -109,13 +109,13 @@ bool SettingsWindow::writeWithFallback(const CfgText &cfg, QString *error)
 
 bool SettingsWindow::saveSettings(bool sound)
 {
-    txtlibro = QString::number(clibro->currentIndex());
-    txtsonido = sound ? QStringLiteral("1") : QStringLiteral("0");
+    languageLine = QString::number(languageList->currentIndex());
+    soundLine = sound ? QStringLiteral("1") : QStringLiteral("0");
     if (m_cfgPath.isEmpty())
         m_cfgPath = cfgFilePath(m_installFolder);
     QString error;
     const QString firstChoice = m_cfgPath;
-    if (writeWithFallback({txtlibro, txtsonido}, &error))
+    if (writeWithFallback({languageLine, soundLine}, &error))
         return true;
     showMessage(isVisible() ? this : nullptr,
                 QStringLiteral("Your settings could not be saved to %1: %2").arg(firstChoice, error),
@@ -125,7 +125,7 @@ bool SettingsWindow::saveSettings(bool sound)
 
 void SettingsWindow::languageListChanged()
 {
-    Q_EMIT languageChosen(clibro->currentIndex());
+    Q_EMIT languageChosen(languageList->currentIndex());
 }
 
 void SettingsWindow::saveClicked()

@@ -36,12 +36,12 @@ public:
     int languageIndex() const;
     void showLanguage(int index);
 
-    QString txtlibro;
-    QString txtsonido;
+    QString languageLine;
+    QString soundLine;
 
-    QLabel *Label14 = nullptr;
-    QComboBox *clibro = nullptr;
-    QPushButton *Button3 = nullptr;
+    QLabel *languageLabel = nullptr;
+    QComboBox *languageList = nullptr;
+    QPushButton *saveButton = nullptr;
 
 private:
     // Writes m_cfgPath, else the per-user file (which then becomes m_cfgPath).
