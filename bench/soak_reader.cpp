@@ -595,7 +595,7 @@ bool Soak::waitForTurnEnd()
     QElapsedTimer clock;
     clock.start();
     // A generous bound: a turn on a loaded machine takes a second or two, never a minute.
-    while (mainWindow() && mainWindow()->flipBook()->turn()->running()) {
+    while (mainWindow() && !mainWindow()->flipBook()->picturesSettled()) {
         if (clock.elapsed() > 60000)
             return false;
         QTest::qWait(5);

@@ -50,7 +50,7 @@ class TestDocumentMode : public QObject
     static void goToSpread(int spread)
     {
         mainWindow()->flipBook()->goToPage(spread);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), spread);
     }
 
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 30);
         QCOMPARE(mainWindow()->document()->pageCount(), 61);
         press("next"); // the flip book renders from the fresh engine
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 32);
         QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull() && !mainWindow()->flipBook()->rightPicture().isNull());
 

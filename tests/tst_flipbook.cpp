@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "book/database.h"
 #include "controls/transparentbutton.h"
+#include "flipbook/pagepipeline.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/renderbound.h"
@@ -58,7 +59,7 @@ class TestFlipBook : public QObject
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, english}}, links));
     }
 
-    static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000); }
+    static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000); }
 
     static QList<TransparentButton *> shownHotspots(const std::array<TransparentButton *, 41> &pool)
     {
@@ -160,6 +161,8 @@ private Q_SLOTS:
     void turnsEndWithTheSurfacesInPlace()
     {
         startReader();
+        // A clock that is never late: every frame has its moment and is drawn.
+        mainWindow()->flipBook()->turn()->setClock([t = qint64(0)]() mutable { return t += tonquil::PageTurn::stepMs; });
         QSignalSpy sounds(mainWindow()->sound(), &tonquil::TurnSound::played);
         QSignalSpy frames(mainWindow()->flipBook()->turn(), &tonquil::PageTurn::frameDrawn);
         const int w2 = mainWindow()->flipBook()->rightSurface()->width();
@@ -177,7 +180,7 @@ private Q_SLOTS:
                 paintsAfterFirstHalf = rightPaints.count;
         });
         press("next"); // from the first spread: the centred page slides back first
-        QVERIFY(mainWindow()->flipBook()->turn()->running());
+        QTRY_VERIFY(mainWindow()->flipBook()->turn()->running());
         waitForTurn();
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
         QCOMPARE(mainWindow()->flipBook()->leftSurface()->x(), 0);
@@ -373,8 +376,19 @@ private Q_SLOTS:
         mainWindow()->flipBook()->goToPage(4);
         waitForTurn();
         mainWindow()->showNormal();
+        mainWindow()->resize(1300, 900);
+        QTRY_VERIFY(mainWindow()->flipBook()->picturesSettled());
+        // A window dragged to size sends a stream of sizes: the pictures there are are
+        // shown scaled, and are drawn again only once the size has settled.
+        const qint64 drawnBefore = mainWindow()->flipBook()->leftPicture().cacheKey();
+        for (int w = 1280; w >= 1089; w -= 20) {
+            mainWindow()->resize(w, 807);
+            QCoreApplication::processEvents();
+        }
         mainWindow()->resize(1089, 807);
         QTRY_COMPARE(mainWindow()->flipBook()->height(), 725);
+        QCOMPARE(mainWindow()->flipBook()->leftPicture().cacheKey(), drawnBefore);
+        QTRY_VERIFY(mainWindow()->flipBook()->picturesSettled());
         QCOMPARE(mainWindow()->flipBook()->leftSurface()->width(), 510);
         QCOMPARE(mainWindow()->flipBook()->rightSurface()->width(), 511);
         QCOMPARE(control<QWidget>("Left")->width(), 34);
@@ -420,6 +434,81 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->flipBook()->rightSurface()->toolTip(), QStringLiteral(" Next Page "));
         moveTo(mainWindow()->flipBook()->rightSurface(), mainWindow()->flipBook()->nextStripStart());
         QCOMPARE(mainWindow()->flipBook()->rightSurface()->toolTip(), QString());
+    }
+
+    void neighbourSpreadsAreDrawnAheadAndTurnAtOnce()
+    {
+        startReader();
+        mainWindow()->flipBook()->goToPage(8);
+        waitForTurn();
+        // Both neighbours of the spread come from the worker while the reader looks at it.
+        QTRY_VERIFY(mainWindow()->flipBook()->pages()->idle());
+        QCoreApplication::processEvents();
+        for (const char *button : {"next", "prior", "prior"}) {
+            press(button);
+            // The turn starts in the click itself: nothing waits for the engine.
+            QVERIFY2(mainWindow()->flipBook()->turn()->running(), button);
+            waitForTurn();
+            QTRY_VERIFY(mainWindow()->flipBook()->pages()->idle());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 6);
+        // The cache stays within its budget.
+        QVERIFY(mainWindow()->flipBook()->pages()->cachedBytes() <= mainWindow()->flipBook()->pages()->budget());
+    }
+
+    void aBurstOfFarJumpsLandsOnTheNewest()
+    {
+        startReader(makePdf(41));
+        QSignalSpy sounds(mainWindow()->sound(), &tonquil::TurnSound::played);
+        for (int page : {30, 12, 36, 20})
+            mainWindow()->flipBook()->goToPage(page);
+        waitForTurn();
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 20);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("20-21  /  38"));
+        QVERIFY(sounds.count() <= 2);
+        // The pages shown are those of spread 20: the black block grows a point a page.
+        const QImage left = mainWindow()->flipBook()->leftPicture();
+        QVERIFY(!left.isNull());
+        const QImage expected = tonquil::PagePipeline::compose(*mainWindow()->document(),
+                                                               {{20, mainWindow()->flipBook()->leftSurface()->width(), left.devicePixelRatio()}},
+                                                               {}, {});
+        QCOMPARE(left.height(), expected.height());
+        const auto blockHeight = [](const QImage &page) {
+            int rows = 0;
+            for (int y = 0; y < page.height(); ++y)
+                rows += page.pixelColor(page.width() * 20 / 317, y).lightness() < 60;
+            return rows;
+        };
+        QCOMPARE(blockHeight(left), blockHeight(expected));
+    }
+
+    void aLateMachineDropsFramesButNotTime()
+    {
+        startReader();
+        mainWindow()->flipBook()->goToPage(8);
+        waitForTurn();
+        // Every moment comes 35 ms after the one before: most frames are already late.
+        qint64 now = 0;
+        qint64 started = -1, ended = -1;
+        mainWindow()->flipBook()->turn()->setClock([&now] { return now += 35; });
+        connect(mainWindow()->flipBook()->turn(), &tonquil::PageTurn::started, this, [&] { started = now; });
+        connect(mainWindow()->flipBook()->turn(), &tonquil::PageTurn::finished, this, [&] { ended = now; });
+        QSignalSpy frames(mainWindow()->flipBook()->turn(), &tonquil::PageTurn::frameDrawn);
+        press("next");
+        waitForTurn();
+        mainWindow()->flipBook()->turn()->disconnect(this);
+        const int nominalFrames = 2 * tonquil::turnFrameOffsets(mainWindow()->flipBook()->leftSurface()->width()).size();
+        QVERIFY2(frames.count() < nominalFrames / 2, qPrintable(QString::number(frames.count())));
+        QVERIFY(frames.count() >= 2);
+        // The turn ends when its last step is due, not a frame later for every frame.
+        const qint64 lasted = ended - started;
+        QVERIFY2(lasted >= nominalFrames * tonquil::PageTurn::stepMs - 35 && lasted <= nominalFrames * tonquil::PageTurn::stepMs + 70,
+                 qPrintable(QString::number(lasted)));
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 10);
+        QCOMPARE(mainWindow()->flipBook()->leftSurface()->x(), 0);
+        QCOMPARE(mainWindow()->flipBook()->rightSurface()->x(), mainWindow()->flipBook()->leftSurface()->width());
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("10-11  /  18"));
     }
 
     void booksOfEverySizeOpenAndTurn_data()

@@ -106,7 +106,7 @@ private Q_SLOTS:
         click(control<ImageSwitch>("swsonido"));
         QVERIFY(!mainWindow()->sound()->isOn());
         press("next");
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
         QCOMPARE(sounds.count(), 0);
         click(control<BitmapButton>("bclose"));
         QVERIFY(!mainWindow()->isVisible());

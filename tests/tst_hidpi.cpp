@@ -39,7 +39,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->flipBook()->rightPicture().deviceIndependentSize().width(), qreal(logicalWidth));
 
         press("next");
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
         QCOMPARE(mainWindow()->flipBook()->leftPicture().width(), 2 * mainWindow()->flipBook()->leftSurface()->width());
         QCOMPARE(mainWindow()->flipBook()->leftPicture().devicePixelRatio(), 2.0);
         // The artwork is drawn for the screen's pixels too.

@@ -162,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(shownButtons(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left)).isEmpty());
 
         mainWindow()->flipBook()->goToPage(2);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
         checkSurface(mainWindow()->flipBook()->leftSurface(), mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left), 2);
         if (QTest::currentTestFailed())

@@ -77,7 +77,7 @@ private Q_SLOTS:
                 press("last");
             else
                 press("first");
-            QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
             QVERIFY2(mainWindow()->flipBook()->currentSpread() > 0 || turn == QByteArrayView("first"), turn);
             checkPictures();
         }

@@ -65,7 +65,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, escape);
         mainWindow()->flipBook()->goToPage(10);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
         const QString counter = tonquil::flipCounterText(10, mainWindow()->flipBook()->lastPage());
         QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), counter);
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QTest::mouseClick(mainWindow()->bottomBar()->flipBar()->pageBox(), Qt::LeftButton);
         QTest::keyClicks(mainWindow()->bottomBar()->flipBar()->pageBox(), QStringLiteral("57"));
         QTest::keyClick(mainWindow()->bottomBar()->flipBar()->pageBox(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->flipBook()->turn()->running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 56);
         QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), tonquil::flipCounterText(56, mainWindow()->flipBook()->lastPage()));
     }

@@ -3,6 +3,7 @@
 #include "controls/artwork.h"
 #include "controls/panel.h"
 #include "controls/transparentbutton.h"
+#include "flipbook/pagepipeline.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadlayout.h"
@@ -18,6 +19,11 @@ namespace tonquil {
 namespace {
 
 const QColor marginColour(128, 128, 128);
+
+// The cache holds about this many spreads at the surfaces' size.
+constexpr int cachedSpreads = 10;
+// A resize settles once no other comes for this long; then sharp pictures are drawn.
+constexpr int resizeSettleMs = 150;
 
 // A margin's arrow: centred, with the whole margin clickable.
 class MarginArrow : public TransparentButton
@@ -82,6 +88,16 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
     m_rightPage->onPaint = [this](QPainter &p) { paintPage(p, m_rightPage, m_rightPicture); };
     m_rightPage->raise();
 
+    m_pages = new PagePipeline(m_document, this);
+    connect(m_pages, &PagePipeline::pageReady, this, [this] { continuePendingLoad(Wait::No); });
+    m_resizeSettle = new QTimer(this);
+    m_resizeSettle->setSingleShot(true);
+    m_resizeSettle->setInterval(resizeSettleMs);
+    connect(m_resizeSettle, &QTimer::timeout, this, [this] {
+        m_renderedSpread = -1;
+        loadSpread(LoadMode::Refresh, Wait::No);
+    });
+
     m_turn = new PageTurn(m_leftPage, m_rightPage, this);
     connect(m_turn, &PageTurn::started, this, &FlipBookView::turnStarted);
     connect(m_turn, &PageTurn::finished, this, &FlipBookView::turnFinished);
@@ -105,8 +121,8 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
 
 void FlipBookView::setSpineShades(const QImage &leftPage, const QImage &rightPage)
 {
-    m_leftSpineShade = leftPage;
-    m_rightSpineShade = rightPage;
+    m_pages->setSpineShades(leftPage, rightPage);
+    m_pages->clear();
 }
 
 void FlipBookView::setLinkSource(LinkSource source)
@@ -136,15 +152,23 @@ void FlipBookView::openBook(int page)
     m_currentSpread = spreadInBook(page, m_lastPage);
     m_renderedSpread = -1;
     m_renderedSize = {};
-    layoutPages();
+    m_firstPaintPending = true;
+    m_pending.reset();
+    m_pages->clear();
+    m_leftPicture = m_rightPicture = m_incomingLeft = m_incomingRight = QImage();
+    layoutPages(Wait::Yes);
 }
 
 void FlipBookView::resizeEvent(QResizeEvent *)
 {
-    layoutPages();
+    // Dragging a window's edge sends a stream of sizes: until it settles, the pictures
+    // there are are shown scaled, and only the last size is rendered.
+    // Before the book is first seen there is nothing to scale: draw at the final size once.
+    const bool seen = isVisible() && !m_firstPaintPending && (!m_leftPicture.isNull() || !m_rightPicture.isNull());
+    layoutPages(seen ? Wait::No : Wait::Yes);
 }
 
-void FlipBookView::layoutPages()
+void FlipBookView::layoutPages(Wait wait)
 {
     m_turn->abort(); // its frames belong to the old size
     SpreadLayoutInput in;
@@ -161,60 +185,121 @@ void FlipBookView::layoutPages()
     m_nextArrow->setGeometry(m_rightMargin->rect());
     m_leftPage->setGeometry(layout.leftPage);
     m_rightPage->setGeometry(layout.rightPage);
-    placeSurfaces();
+    placeSurfaces(m_currentSpread);
     m_previousStripEnd = layout.mousepos1;
     m_nextStripStart = layout.mousepos2;
     m_spineShadeWidth = layout.spineShadeWidth;
+    const qreal dpr = devicePixelRatioF();
+    const qint64 pageBytes = qint64(m_leftPage->width() * dpr + 1) * qint64(m_leftPage->height() * dpr + 1) * 4;
+    m_pages->setBudget(std::max<qint64>(cachedSpreads * 2 * pageBytes, 16 << 20));
     // Pictures drawn for these very surfaces stay; any other size draws them again.
-    if (m_renderedSize != m_leftPage->size() || m_renderedRatio != devicePixelRatioF())
-        m_renderedSpread = -1;
-    loadSpread(LoadMode::Refresh);
+    if (m_renderedSize != m_leftPage->size() || m_renderedRatio != dpr) {
+        if (wait == Wait::No) {
+            m_resizeSettle->start();
+        } else {
+            m_renderedSpread = -1;
+            loadSpread(LoadMode::Refresh, Wait::Yes);
+        }
+    }
     placeLinks();
 }
 
-void FlipBookView::placeSurfaces()
+void FlipBookView::placeSurfaces(int spread)
 {
-    const SpreadPlacement placement = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
+    const SpreadPlacement placement = placeSpread(spread, m_lastPage, m_leftPage->width());
     m_leftPage->move(placement.leftX, 0);
     m_rightPage->move(placement.rightX, 0);
     (placement.leftOnTop ? m_leftPage : m_rightPage)->raise();
 }
 
-QImage FlipBookView::renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const
+PageRequest FlipBookView::pageRequest(int page, const PageSurface *surface) const
 {
+    PageRequest request;
+    request.render = {page, surface->width(), surface->devicePixelRatioF()};
+    // The covers have no spine shade; inner pages have it on the spine's side.
+    if (!isCoverPage(page, m_lastPage) && m_spineShadeWidth > 0) {
+        request.spine = surface == m_leftPage ? SpineSide::Right : SpineSide::Left;
+        request.shade = QSize(m_spineShadeWidth, surface->height());
+    }
+    return request;
+}
+
+QImage FlipBookView::blankPage(int page, const PageSurface *surface) const
+{
+    // A page the spread never shows: no need to ask the engine for it.
     const qreal dpr = surface->devicePixelRatioF();
-    if (blank) {
-        // A page the spread never shows: no need to ask the engine for it.
-        const QSize device = renderedSize(m_document->pagePointSize(page), surface->width(), dpr).device;
-        if (device.isEmpty())
-            return {};
-        QImage image(device, QImage::Format_RGB32);
-        image.setDevicePixelRatio(dpr);
-        image.fill(pageAreaColour);
-        return image;
-    }
-    QImage image = m_document->render({page, surface->width(), dpr});
-    if (image.isNull())
-        return image;
-    if (shaded) {
-        const QImage &shade = spineOnRight ? m_leftSpineShade : m_rightSpineShade;
-        const int x = spineOnRight ? surface->width() - m_spineShadeWidth : 0;
-        if (!shade.isNull() && m_spineShadeWidth > 0) {
-            QPainter p(&image);
-            p.drawImage(QRect(x, 0, m_spineShadeWidth, surface->height()), shade);
-        }
-    }
+    const QSize device = renderedSize(m_document->pagePointSize(page), surface->width(), dpr).device;
+    if (device.isEmpty())
+        return {};
+    QImage image(device, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(pageAreaColour);
     return image;
 }
 
-void FlipBookView::loadSpread(LoadMode mode)
+std::optional<SpreadPictures> FlipBookView::spreadPictures(int spread, Wait wait, QList<PageRequest> *missing)
+{
+    const SpreadPlacement placement = placeSpread(spread, m_lastPage, m_leftPage->width());
+    SpreadPictures pictures;
+    bool complete = true;
+    const auto picture = [&](int page, const PageSurface *surface, bool shown, QImage *out) {
+        if (page > m_lastPage)
+            return;
+        if (!shown) {
+            *out = blankPage(page, surface);
+            return;
+        }
+        const PageRequest request = pageRequest(page, surface);
+        if (wait == Wait::Yes) {
+            *out = m_pages->renderNow(request);
+        } else if (const std::optional<QImage> ready = m_pages->ready(request)) {
+            *out = *ready;
+        } else {
+            complete = false;
+            if (missing)
+                missing->append(request);
+        }
+    };
+    picture(spread, m_leftPage, placement.leftShown, &pictures.left);
+    picture(spread + 1, m_rightPage, placement.rightShown, &pictures.right);
+    if (!complete)
+        return std::nullopt;
+    return pictures;
+}
+
+QList<PageRequest> FlipBookView::neighbourRequests() const
+{
+    // The spreads a turn from here reaches: a neighbour turn starts from the cache.
+    QList<PageRequest> requests;
+    for (const LoadMode mode : {LoadMode::Forward, LoadMode::Back}) {
+        const SpreadStep step = applyLoadMode(mode, m_currentSpread, m_lastPage);
+        if (step.refused || step.fcurpage == m_currentSpread)
+            continue;
+        const SpreadPlacement placement = placeSpread(step.fcurpage, m_lastPage, m_leftPage->width());
+        if (placement.leftShown)
+            requests.append(pageRequest(step.fcurpage, m_leftPage));
+        if (placement.rightShown && step.fcurpage + 1 <= m_lastPage)
+            requests.append(pageRequest(step.fcurpage + 1, m_rightPage));
+    }
+    return requests;
+}
+
+void FlipBookView::loadSpread(LoadMode mode, Wait wait)
 {
     const SpreadStep step = applyLoadMode(mode, m_currentSpread, m_lastPage);
     m_currentSpread = step.fcurpage;
     if (step.refused)
         return;
-    if (m_currentSpread == m_renderedSpread) {
+    if (m_pending && m_currentSpread == m_shownSpread) {
+        // Back to the spread on screen before its neighbour was ready: nothing to turn.
+        m_pending.reset();
+        m_renderedSpread = m_shownSpread;
         showCounter();
+        return;
+    }
+    if (m_currentSpread == m_renderedSpread) {
+        if (!m_pending)
+            showCounter();
         return;
     }
     m_renderedSpread = m_currentSpread;
@@ -224,25 +309,44 @@ void FlipBookView::loadSpread(LoadMode mode)
         return;
     if (m_currentSpread + 1 > m_lastPage && !(tinyBook() && m_currentSpread == 0))
         return; // no right page: the view keeps what it shows
+    // The newest load wins: one still waiting for its pictures is dropped, and a turn
+    // goes the newest way.
+    m_pending = turnDirection(mode);
+    continuePendingLoad(wait);
+}
 
-    QImage &left = mode == LoadMode::Refresh ? m_leftPicture : m_incomingLeft;
-    QImage &right = mode == LoadMode::Refresh ? m_rightPicture : m_incomingRight;
-    const SpreadPlacement placement = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
+void FlipBookView::continuePendingLoad(Wait wait)
+{
+    if (!m_pending)
+        return;
+    QList<PageRequest> missing;
+    const std::optional<SpreadPictures> pictures = spreadPictures(m_currentSpread, wait, &missing);
+    if (!pictures) {
+        // The turn starts when the worker has them.
+        m_pages->want(missing + neighbourRequests());
+        return;
+    }
+    const TurnDirection direction = *m_pending;
+    m_pending.reset();
+    m_shownSpread = m_currentSpread;
+    m_pictureWidth = m_leftPage->width();
+
+    const bool turning = direction != TurnDirection::None;
+    QImage &left = turning ? m_incomingLeft : m_leftPicture;
+    QImage &right = turning ? m_incomingRight : m_rightPicture;
     // A page that fails to render keeps its previous picture.
-    QImage page = renderPage(m_currentSpread, m_leftPage, !placement.leftShown,
-                             !isCoverPage(m_currentSpread, m_lastPage), true);
-    if (!page.isNull())
-        left = page;
+    if (!pictures->left.isNull())
+        left = pictures->left;
     if (m_currentSpread + 1 <= m_lastPage) {
-        page = renderPage(m_currentSpread + 1, m_rightPage, !placement.rightShown,
-                          !isCoverPage(m_currentSpread + 1, m_lastPage), false);
-        if (!page.isNull())
-            right = page;
+        if (!pictures->right.isNull())
+            right = pictures->right;
     } else {
         right = QImage();
     }
+    m_pages->want(neighbourRequests());
 
-    if (const TurnDirection direction = turnDirection(mode); direction != TurnDirection::None) {
+    if (turning) {
+        const SpreadPlacement placement = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
         // A turn already running goes on with these pages and ends on this spread.
         if (m_turn->running())
             m_turn->setIncoming({m_incomingLeft, m_incomingRight}, placement);
@@ -260,17 +364,24 @@ void FlipBookView::showSpread(int page)
 {
     m_currentSpread = spreadInBook(page, m_lastPage);
     m_renderedSpread = -1;
-    placeSurfaces();
-    loadSpread(LoadMode::Refresh);
+    placeSurfaces(m_currentSpread);
+    loadSpread(LoadMode::Refresh, Wait::Yes);
 }
 
 void FlipBookView::turnFinished()
 {
-    // Loads asked for during the turn may have changed the spread more than once:
-    // end on the newest one, with the surfaces where that spread wants them.
     m_leftPicture = m_incomingLeft;
     m_rightPicture = m_incomingRight;
-    placeSurfaces();
+    if (m_pending) {
+        // A newer spread is still being drawn: its turn starts from here when it is ready.
+        placeSurfaces(m_shownSpread);
+        m_leftPage->update();
+        m_rightPage->update();
+        return;
+    }
+    // Loads asked for during the turn may have changed the spread more than once:
+    // end on the newest one, with the surfaces where that spread wants them.
+    placeSurfaces(m_currentSpread);
     m_leftPage->update();
     m_rightPage->update();
     showCounter();
@@ -279,29 +390,29 @@ void FlipBookView::turnFinished()
 
 void FlipBookView::first()
 {
-    loadSpread(LoadMode::First);
+    loadSpread(LoadMode::First, Wait::No);
 }
 
 void FlipBookView::previous()
 {
-    loadSpread(LoadMode::Back);
+    loadSpread(LoadMode::Back, Wait::No);
 }
 
 void FlipBookView::next()
 {
-    loadSpread(LoadMode::Forward);
+    loadSpread(LoadMode::Forward, Wait::No);
 }
 
 void FlipBookView::last()
 {
-    loadSpread(LoadMode::Last);
+    loadSpread(LoadMode::Last, Wait::No);
 }
 
 void FlipBookView::goToPage(int n)
 {
     const GoToPlan plan = tonquil::goToPage(n, m_currentSpread, m_lastPage);
     m_currentSpread = plan.fcurpage;
-    loadSpread(plan.mode);
+    loadSpread(plan.mode, Wait::No);
     setFocus();
 }
 
@@ -318,6 +429,10 @@ void FlipBookView::showCounter()
 
 void FlipBookView::hidePages()
 {
+    if (m_pending) {
+        m_pending.reset();
+        m_renderedSpread = -1;
+    }
     m_previousArrow->hide();
     m_nextArrow->hide();
     m_leftPage->hide();
@@ -332,12 +447,17 @@ void FlipBookView::showPages(int page)
     // The spread that holds the page being read; the back pages that only the
     // document shows land on the last spread the flip book has.
     m_currentSpread = spreadInBook(page, m_lastPage);
-    placeSurfaces();
+    placeSurfaces(m_currentSpread);
     m_leftPage->show();
     m_rightPage->show();
-    loadSpread(LoadMode::Refresh);
+    loadSpread(LoadMode::Refresh, Wait::Yes);
     // An unchanged spread is not reloaded: lay its links over the surfaces again.
     placeLinks();
+}
+
+bool FlipBookView::picturesSettled() const
+{
+    return !m_pending && !m_resizeSettle->isActive() && !m_turn->running();
 }
 
 bool FlipBookView::pagesShown() const
@@ -368,18 +488,34 @@ void FlipBookView::placeLinks()
 void FlipBookView::clear()
 {
     m_turn->abort();
-    m_rightSpineShade = m_leftSpineShade = QImage();
+    m_pending.reset();
+    m_pages->clear();
+    m_pages->setSpineShades({}, {});
     m_leftPicture = m_rightPicture = m_incomingLeft = m_incomingRight = QImage();
 }
 
-void FlipBookView::paintPage(QPainter &p, const PageSurface *surface, const QImage &shown) const
+void FlipBookView::paintPage(QPainter &p, const PageSurface *surface, const QImage &shown)
 {
     // A running turn decides what each surface shows; otherwise the spread's picture.
     const QImage *picture = m_turn->pictureFor(surface);
     if (!picture)
         picture = &shown;
-    if (!picture->isNull())
+    if (picture->isNull())
+        return;
+    if (m_pictureWidth > 0 && m_pictureWidth != m_leftPage->width() && !m_turn->running()) {
+        // Drawn for another size (a resize not yet settled): scaled, until sharp ones come.
+        const QSizeF logical = picture->deviceIndependentSize();
+        const qreal scale = qreal(m_leftPage->width()) / m_pictureWidth;
+        p.drawImage(QRectF(QPointF(0, 0), logical * scale), *picture);
+    } else {
         p.drawImage(0, 0, *picture);
+    }
+    if (m_firstPaintPending && !m_turn->running()) {
+        m_firstPaintPending = false;
+        // Said once the painting is done, not from inside it.
+        QMetaObject::invokeMethod(this, &FlipBookView::firstSpreadPainted,
+                                  Qt::QueuedConnection);
+    }
 }
 
 void FlipBookView::showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint)

@@ -6,17 +6,23 @@
 #include "flipbook/pagesurface.h"
 #include "flipbook/spreadmodel.h"
 
+#include "flipbook/pageturn.h"
+
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
+
+class QTimer;
 
 class TransparentButton;
 
 namespace tonquil {
 
 class LinkLayer;
-class PageTurn;
+class PagePipeline;
 class PdfDocument;
+struct PageRequest;
 
 class FlipBookView : public QWidget
 {
@@ -51,6 +57,8 @@ public:
     // Shows the spread that holds `page` again, links and all.
     void showPages(int page);
     bool pagesShown() const;
+    // No turn runs, no spread waits for its pictures, no resize waits to settle.
+    bool picturesSettled() const;
 
     // Ends a turn and lets go of every picture (the end of the run).
     void clear();
@@ -68,6 +76,7 @@ public:
     PageSurface *rightSurface() const { return m_rightPage; }
     QWidget *pageArea() const { return m_pageArea; }
     PageTurn *turn() const { return m_turn; }
+    PagePipeline *pages() const { return m_pages; }
     LinkLayer *links() const { return m_links; }
 
 Q_SIGNALS:
@@ -77,20 +86,30 @@ Q_SIGNALS:
     void turnStarted();
     // A link area that leads out of the book was clicked.
     void addressLinkClicked(const QString &address);
+    // A book's first spread has been painted on screen, once per openBook: what the
+    // first sight of the book does not need can start now.
+    void firstSpreadPainted();
 
 protected:
     void resizeEvent(QResizeEvent *) override;
 
 private:
-    void layoutPages();
-    void loadSpread(LoadMode mode);
-    void placeSurfaces();
+    // Whether a load waits for pictures not drawn yet (rendered at once on this thread),
+    // or goes on when the worker has them.
+    enum class Wait { No, Yes };
+    void layoutPages(Wait wait);
+    void loadSpread(LoadMode mode, Wait wait);
+    void continuePendingLoad(Wait wait);
+    void placeSurfaces(int spread);
     void placeLinks();
     void turnFinished();
     void showCounter();
     bool tinyBook() const;
-    QImage renderPage(int page, PageSurface *surface, bool blank, bool shaded, bool spineOnRight) const;
-    void paintPage(QPainter &p, const PageSurface *surface, const QImage &shown) const;
+    PageRequest pageRequest(int page, const PageSurface *surface) const;
+    QImage blankPage(int page, const PageSurface *surface) const;
+    std::optional<SpreadPictures> spreadPictures(int spread, Wait wait, QList<PageRequest> *missing);
+    QList<PageRequest> neighbourRequests() const;
+    void paintPage(QPainter &p, const PageSurface *surface, const QImage &shown);
     void showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint);
 
     PdfDocument *m_document;
@@ -102,18 +121,24 @@ private:
     PageSurface *m_leftPage;
     PageSurface *m_rightPage;
     PageTurn *m_turn;
+    PagePipeline *m_pages;
+    QTimer *m_resizeSettle;
     LinkLayer *m_links;
     LinkSource m_linkSource;
 
+    bool m_firstPaintPending = false;
     int m_lastPage = 0;
     int m_currentSpread = 0;
-    int m_renderedSpread = -1;
+    int m_renderedSpread = -1; // the spread last asked for
+    int m_shownSpread = -1;    // the spread whose pictures are shown, or turned to
+    int m_pictureWidth = 0;    // the left surface's width the shown pictures were drawn for
+    // A load waiting for its pictures, and the way it turns (None: shown without a turn).
+    std::optional<TurnDirection> m_pending;
     QSize m_renderedSize; // the surfaces' size the shown pictures were drawn for
     qreal m_renderedRatio = 0;
     int m_spineShadeWidth = 0;
     int m_previousStripEnd = 50;
     int m_nextStripStart = 0;
-    QImage m_rightSpineShade, m_leftSpineShade;
     QImage m_leftPicture, m_rightPicture, m_incomingLeft, m_incomingRight;
 };
 

@@ -13,8 +13,20 @@ PageTurn::PageTurn(QWidget *leftSurface, QWidget *rightSurface, QObject *parent)
     , m_right(rightSurface)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(stepMs);
-    connect(&m_timer, &QTimer::timeout, this, &PageTurn::runNextStep);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { runNextStep(m_clock()); });
+    m_elapsed.start();
+    m_clock = [this] { return m_elapsed.elapsed(); };
+}
+
+void PageTurn::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+PageTurn::Step PageTurn::instant(std::function<void()> run)
+{
+    return {false, [run = std::move(run)](bool) { run(); }};
 }
 
 const QImage *PageTurn::pictureFor(const QWidget *surface) const
@@ -47,6 +59,8 @@ bool PageTurn::start(TurnDirection direction, const SpreadPictures &shown, const
     m_incoming = incoming;
     m_placement = placement;
     m_steps.clear();
+    m_slot = 0;
+    m_startTime = m_clock();
 
     if (direction == TurnDirection::Forward) {
         const int s = turnStep(m_right->width());
@@ -54,12 +68,12 @@ bool PageTurn::start(TurnDirection direction, const SpreadPictures &shown, const
         // A lone right page first goes back to its place beside the spine.
         queueSlide(m_right, [this] { return m_left->width(); });
         queueHalf(TurnHalf::First, m_right, s);
-        m_steps.push_back([this, s] {
+        m_steps.push_back(instant([this, s] {
             m_shown.right = m_incoming.right;
             showPage(m_right);
             m_left->move(0, m_left->y()); // the leaf opens from the spine
             queueHalf(TurnHalf::Second, m_left, s);
-            m_steps.push_back([this] {
+            m_steps.push_back(instant([this] {
                 m_shown.left = m_incoming.left;
                 showPage(m_left);
                 // A lone last page slides to the middle.
@@ -67,22 +81,20 @@ bool PageTurn::start(TurnDirection direction, const SpreadPictures &shown, const
                     m_left->raise();
                     queueSlide(m_left, [this] { return m_placement.leftX; });
                 }
-                m_steps.push_back([this] { finish(); });
-                runNextStep();
-            });
-            runNextStep();
-        });
+                m_steps.push_back(instant([this] { finish(); }));
+            }));
+        }));
     } else {
         const int s = turnStep(m_left->width());
         Q_EMIT started();
         queueSlide(m_right, [this] { return m_left->width(); });
         queueSlide(m_left, [] { return 0; });
         queueHalf(TurnHalf::First, m_left, s);
-        m_steps.push_back([this, s] {
+        m_steps.push_back(instant([this, s] {
             m_shown.left = m_incoming.left;
             showPage(m_left);
             queueHalf(TurnHalf::Second, m_right, s);
-            m_steps.push_back([this] {
+            m_steps.push_back(instant([this] {
                 m_shown.right = m_incoming.right;
                 showPage(m_right);
                 // A lone first page slides to the middle.
@@ -90,13 +102,11 @@ bool PageTurn::start(TurnDirection direction, const SpreadPictures &shown, const
                     m_right->raise();
                     queueSlide(m_right, [this] { return m_placement.rightX; });
                 }
-                m_steps.push_back([this] { finish(); });
-                runNextStep();
-            });
-            runNextStep();
-        });
+                m_steps.push_back(instant([this] { finish(); }));
+            }));
+        }));
     }
-    runNextStep();
+    runNextStep(m_startTime);
     return true;
 }
 
@@ -111,18 +121,15 @@ void PageTurn::showPage(QWidget *surface)
 void PageTurn::queueSlide(QWidget *surface, std::function<int()> target)
 {
     // Positions are taken when the slide starts, not when it is queued.
-    m_steps.push_back([this, surface, target] {
+    m_steps.push_back(instant([this, surface, target] {
         const QList<int> positions = slidePositions(surface->x(), target());
         std::deque<Step> slide;
         for (int x : positions) {
-            slide.push_back([this, surface, x] {
-                surface->move(x, surface->y());
-                m_timer.start();
-            });
+            // Moving is cheap and the next position starts from it: done even when late.
+            slide.push_back({true, [surface, x](bool) { surface->move(x, surface->y()); }});
         }
         m_steps.insert(m_steps.begin(), slide.begin(), slide.end());
-        runNextStep();
-    });
+    }));
 }
 
 void PageTurn::queueHalf(TurnHalf half, QWidget *surface, int step)
@@ -130,10 +137,10 @@ void PageTurn::queueHalf(TurnHalf half, QWidget *surface, int step)
     const int width = surface->width();
     std::deque<Step> frames;
     for (int i = 0; i < width; i += step) {
-        frames.push_back([this, half, surface, i] {
-            drawFrame(half, surface, i);
-            m_timer.start();
-        });
+        frames.push_back({true, [this, half, surface, i](bool draw) {
+                              if (draw)
+                                  drawFrame(half, surface, i);
+                          }});
     }
     m_steps.insert(m_steps.end(), frames.begin(), frames.end());
 }
@@ -166,21 +173,35 @@ void PageTurn::drawFrame(TurnHalf half, QWidget *surface, int offset)
         if (!leaf.isNull() && rect.width() > 0)
             p.drawImage(rect, leaf);
     }
-    surface->repaint();
+    // Painted when the window next paints: frames composed faster than the screen shows
+    // them are not painted at all.
+    surface->update();
     Q_EMIT frameDrawn(half, rect);
 }
 
-void PageTurn::runNextStep()
+void PageTurn::runNextStep(qint64 now)
 {
+    // The step due now is the one whose moment has come; earlier ones are passed over.
+    const qint64 due = (now - m_startTime) / stepMs;
+    while (m_running && !m_steps.empty()) {
+        if (m_steps.front().takesTime && m_slot > due)
+            break;
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        if (!step.takesTime) {
+            step.run(true);
+            continue;
+        }
+        step.run(m_slot == due);
+        ++m_slot;
+    }
     if (!m_running)
         return;
     if (m_steps.empty()) {
         finish();
         return;
     }
-    Step step = std::move(m_steps.front());
-    m_steps.pop_front();
-    step();
+    m_timer.start(int(std::clamp<qint64>(m_startTime + m_slot * stepMs - now, 0, stepMs)));
 }
 
 void PageTurn::finish()

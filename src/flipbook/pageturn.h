@@ -1,9 +1,12 @@
-// The animated page turn: squeeze and stretch frames and the slides of lone pages, driven by a timer.
+// The animated page turn: squeeze and stretch frames and the slides of lone pages, run on
+// time: each frame and slide step has its moment, and a late machine drops frames rather
+// than stretching the turn.
 #pragma once
 
 #include "flipbook/spreadmodel.h"
 #include "flipbook/turngeometry.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QTimer>
@@ -44,8 +47,14 @@ public:
     // What a surface shows while the turn runs (a frame, or the page it has reached); null otherwise.
     const QImage *pictureFor(const QWidget *surface) const;
 
-    // Pause after each frame or slide step.
+    // Each frame or slide step stands this long.
     static constexpr int stepMs = 10;
+    // A turn's two halves of about 30 frames each.
+    static constexpr int nominalDurationMs = 2 * 30 * stepMs;
+
+    // A clock in milliseconds that the turn's moments are read from; a test gives its own.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
 
     // Composes one frame of the running turn into the half turn's buffer and shows it
     // (also timed by the benchmark).
@@ -59,16 +68,28 @@ Q_SIGNALS:
     void finished();
 
 private:
-    using Step = std::function<void()>;
+    // A step that stands on screen for stepMs (a frame, a slide position) or one that
+    // takes no time (a page shown, more steps queued). A shown step late for its moment
+    // is passed over: `draw` is false and only what later steps rely on is done.
+    struct Step
+    {
+        bool takesTime = false;
+        std::function<void(bool draw)> run;
+    };
+    static Step instant(std::function<void()> run);
     void queueSlide(QWidget *surface, std::function<int()> target);
     void queueHalf(TurnHalf half, QWidget *surface, int step);
     void showPage(QWidget *surface);
-    void runNextStep();
+    void runNextStep(qint64 now);
     void finish();
 
     QWidget *m_left;
     QWidget *m_right;
     QTimer m_timer;
+    QElapsedTimer m_elapsed;
+    Clock m_clock;
+    qint64 m_startTime = 0;
+    qint64 m_slot = 0; // steps that took time so far
     std::deque<Step> m_steps;
     TurnDirection m_direction = TurnDirection::Forward;
     bool m_running = false;

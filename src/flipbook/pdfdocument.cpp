@@ -52,6 +52,7 @@ PdfDocument::PdfDocument(QObject *parent)
 
 PdfDocument::~PdfDocument()
 {
+    Q_EMIT aboutToBeDestroyed();
     m_engine.reset(); // before the device it reads from
 }
 
@@ -117,32 +118,47 @@ bool PdfDocument::load(std::unique_ptr<QIODevice> device)
         engine.reset();
         return false;
     }
+    m_currentPage = 0;
+    replaceEngine(std::move(engine), std::move(device));
+    return true;
+}
+
+void PdfDocument::replaceEngine(std::unique_ptr<QPdfDocument> engine, std::unique_ptr<QIODevice> device)
+{
+    std::unique_ptr<QPdfDocument> oldEngine;
+    std::unique_ptr<QIODevice> oldDevice;
+    {
+        QMutexLocker engineLock(&m_engineLock);
+        oldEngine = std::exchange(m_engine, std::move(engine));
+        if (device)
+            oldDevice = std::exchange(m_device, std::move(device));
+        QMutexLocker sizesLock(&m_sizesLock);
+        m_pageSizes.clear();
+    }
+    m_error.clear();
     // The views let go of the old engine when told of the new one; only then does it go,
     // before the device it reads from.
-    std::unique_ptr<QPdfDocument> oldEngine = std::exchange(m_engine, std::move(engine));
-    std::unique_ptr<QIODevice> oldDevice = std::exchange(m_device, std::move(device));
-    m_error.clear();
-    m_currentPage = 0;
     Q_EMIT documentChanged();
     if (oldEngine) {
         oldEngine.reset();
         oldDevice.reset();
         returnFreedMemory();
     }
-    return true;
 }
 
 bool PdfDocument::restartEngine()
 {
     if (!m_engine)
         return false;
-    std::unique_ptr<QPdfDocument> engine = loadEngine(m_device.get());
+    std::unique_ptr<QPdfDocument> engine;
+    {
+        // The device's position is shared with a render under way.
+        QMutexLocker engineLock(&m_engineLock);
+        engine = loadEngine(m_device.get());
+    }
     if (engine->status() != QPdfDocument::Status::Ready || engine->pageCount() != m_engine->pageCount())
         return false;
-    std::unique_ptr<QPdfDocument> oldEngine = std::exchange(m_engine, std::move(engine));
-    Q_EMIT documentChanged();
-    oldEngine.reset();
-    returnFreedMemory();
+    replaceEngine(std::move(engine), nullptr);
     return true;
 }
 
@@ -158,15 +174,32 @@ int PdfDocument::pageCount() const
 
 QSizeF PdfDocument::pagePointSize(int page) const
 {
-    return m_engine ? m_engine->pagePointSize(page) : QSizeF();
+    {
+        QMutexLocker sizesLock(&m_sizesLock);
+        if (const auto known = m_pageSizes.constFind(page); known != m_pageSizes.cend())
+            return *known;
+    }
+    // Only this thread replaces the engine, so it may read it without the engine lock.
+    return enginePageSize(page);
+}
+
+QSizeF PdfDocument::enginePageSize(int page) const
+{
+    if (!m_engine || page < 0 || page >= m_engine->pageCount())
+        return {};
+    const QSizeF size = m_engine->pagePointSize(page);
+    QMutexLocker sizesLock(&m_sizesLock);
+    m_pageSizes.insert(page, size);
+    return size;
 }
 
 QImage PdfDocument::render(const RenderRequest &request) const
 {
-    if (!m_engine || request.page < 0 || request.page >= pageCount() || request.pixelWidth <= 0)
+    QMutexLocker engineLock(&m_engineLock);
+    if (!m_engine || request.page < 0 || request.page >= m_engine->pageCount() || request.pixelWidth <= 0)
         return {};
     const qreal dpr = request.devicePixelRatio > 0 ? request.devicePixelRatio : 1.0;
-    const QSize device = renderedSize(pagePointSize(request.page), request.pixelWidth, dpr).device;
+    const QSize device = renderedSize(enginePageSize(request.page), request.pixelWidth, dpr).device;
     if (device.isEmpty())
         return {};
     const QImage page = m_engine->render(request.page, device);

@@ -3,7 +3,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QHash>
 #include <QIODevice>
+#include <QMutex>
 #include <QObject>
 #include <QSizeF>
 #include <memory>
@@ -61,10 +63,13 @@ public:
     QString errorString() const { return m_error; }
 
     int pageCount() const;
+    // A page's size is kept once asked for, so asking again never waits for a render
+    // running on another thread.
     QSizeF pagePointSize(int page) const;
 
     // Renders a page at a logical width; the image is renderedSize(...).device, so never
     // beyond the render bound, carries the ratio and is painted on white. Null on failure.
+    // Safe to call from a worker thread: loading another book waits for a render under way.
     QImage render(const RenderRequest &request) const;
     QImage render(int page, int pixelWidth) const { return render({page, pixelWidth, 1.0}); }
 
@@ -79,9 +84,18 @@ public:
 
 Q_SIGNALS:
     void documentChanged();
+    // The document is going: whoever renders from it on another thread stops now.
+    void aboutToBeDestroyed();
     void selectedPageChanged(int page);
 
 private:
+    QSizeF enginePageSize(int page) const;
+    void replaceEngine(std::unique_ptr<QPdfDocument> engine, std::unique_ptr<QIODevice> device);
+
+    // Held by a render while it uses the engine, and by the swap to a new engine.
+    mutable QMutex m_engineLock;
+    mutable QMutex m_sizesLock;
+    mutable QHash<int, QSizeF> m_pageSizes;
     std::unique_ptr<QPdfDocument> m_engine;
     std::unique_ptr<QIODevice> m_device; // QtPdf reads from it after load: it must outlive m_engine
     QString m_error;
