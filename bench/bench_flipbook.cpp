@@ -1,59 +1,252 @@
-// Measures the flip book on the demo book and on any PDFs given: spread loads against the raw
-// engine, turn frames, and resident memory against the PDF's size. It reports; it asserts nothing.
+// Measures what a reader of the flip book feels, on the demo book and on any PDFs given: the
+// start to the first spread on a real window, the wait from a key to the first frame of a turn,
+// far jumps against the bare engine, one paint of a page surface, the longest stall of the
+// interface while pages turn back to back, and resident memory. It reports; it asserts nothing.
+//
+//   bench_flipbook [--json] [--width W] [book.pdf ...]
+//
+// With --json each book gives one JSON object on a line of its own; figures that could not be
+// measured are -1. Each book is measured in a fresh process. The start is that of the real
+// program on an X display (an Xvfb of the bench's own when DISPLAY is unset); the rest runs in
+// this program's window, W pixels wide (1920 unless given) at the shape of a 1920 × 1080 screen.
 #include "app/messagebox.h"
 #include "app/startup.h"
 #include "book/database.h"
+#include "flipbook/flipbookview.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/pdfdocument.h"
-#include "mainwindow/mainwindow.h"
-#include "controls/imageswitch.h"
-#include "controls/bitmapbutton.h"
-#include "flipbook/flipbookview.h"
-#include "flipbook/pagebox.h"
-#include "flipbook/turnsound.h"
 #include "mainwindow/bottombar.h"
 #include "mainwindow/buttonbar.h"
-#include "mainwindow/headerbar.h"
+#include "mainwindow/mainwindow.h"
+#include "controls/transparentbutton.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
 #include <QPdfDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <type_traits>
 
 namespace {
 
+constexpr int startRuns = 5;
+constexpr int startTimeoutMs = 20000;
+constexpr int turnStartTimeoutMs = 5000;
+constexpr int turnEndTimeoutMs = 20000;
+// Long enough for the pages ahead to be rendered before the next key.
+constexpr int idleBetweenTurnsMs = 150;
+constexpr int neighbourTurns = 24;
+constexpr int farJumps = 7;
+constexpr int spreadsBackToBack = 60;
+constexpr int heartbeatMs = 5;
+constexpr int defaultWidth = 1920;
+
+// The height of a window as wide as `width` on a screen of 1920 × 1080's shape.
+int windowHeight(int width)
+{
+    return qRound(width * 1080.0 / 1920.0);
+}
+
+struct Options
+{
+    bool json = false;
+    int width = defaultWidth;
+    QStringList pdfs;
+    QString measured;    // the book this process measures in its window; empty in the parent
+    double startMs = -1; // measured by the parent, reported by the child
+    QString error;
+};
+
+Options readOptions(int argc, char **argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const auto value = [&]() { return i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(); };
+        if (arg == QLatin1String("--json")) {
+            options.json = true;
+        } else if (arg == QLatin1String("--width")) {
+            bool ok = false;
+            options.width = value().toInt(&ok);
+            if (!ok || options.width < 640 || options.width > 16384)
+                options.error = QStringLiteral("--width wants a window width from 640 to 16384 pixels");
+        } else if (arg == QLatin1String("--measure")) {
+            options.measured = value();
+        } else if (arg == QLatin1String("--start-ms")) {
+            options.startMs = value().toDouble();
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            options.error = QStringLiteral("unknown option %1").arg(arg);
+        } else {
+            options.pdfs << arg;
+        }
+    }
+    return options;
+}
+
+// -1 for a figure with no samples, so a missing measurement never reads as a fast one.
 double median(QList<double> v)
 {
     if (v.isEmpty())
-        return 0;
+        return -1;
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-double worst(const QList<double> &v)
+// The nearest-rank percentile.
+double percentile(QList<double> v, double fraction)
 {
-    return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end());
+    if (v.isEmpty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const qsizetype rank = qsizetype(std::ceil(fraction * v.size()));
+    return v[std::clamp<qsizetype>(rank - 1, 0, v.size() - 1)];
 }
 
-long residentKb()
+double milliseconds(qint64 ns)
+{
+    return ns / 1e6;
+}
+
+double residentMiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024.0;
     }
     return -1;
+}
+
+// The turn's length as PageTurn states it, where it does; else 30 steps of 10 ms each way.
+template<typename Turn>
+double nominalTurnMs(const Turn *turn)
+{
+    if constexpr (requires { turn->nominalDuration(); }) {
+        const auto nominal = turn->nominalDuration();
+        if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(nominal)>>)
+            return double(nominal);
+        else
+            return std::chrono::duration<double, std::milli>(nominal).count();
+    } else if constexpr (requires { Turn::nominalDurationMs; }) {
+        return double(Turn::nominalDurationMs);
+    } else {
+        return 2 * 30 * 10;
+    }
+}
+
+struct Figures
+{
+    QString book;
+    int pages = 0;
+    double pdfMiB = 0;
+    double startMs = -1;
+    double rawSpreadMs = -1;
+    double neighbourFirstFrameMs = -1;
+    double neighbourFirstFrameP95Ms = -1;
+    double farJumpFirstFrameMs = -1;
+    double turnDurationMs = -1;
+    double turnNominalMs = -1;
+    double framePaintMs = -1;
+    double maxStallMs = -1;
+    double rssStartMiB = -1;
+    double rssAfterSpreadsMiB = -1;
+    double rssAfterDocumentMiB = -1;
+    // For the readable report only.
+    QSize window;
+    int farJumpCount = 0;
+    int neighbourTurnCount = 0;
+    int paintCount = 0;
+};
+
+QJsonObject toJson(const Figures &f)
+{
+    const auto ms = [](double v) { return v < 0 ? -1.0 : std::round(v * 1000) / 1000; };
+    const auto mib = [](double v) { return v < 0 ? -1.0 : std::round(v * 10) / 10; };
+    return QJsonObject{
+            {QStringLiteral("book"), f.book},
+            {QStringLiteral("pages"), f.pages},
+            {QStringLiteral("pdf_mib"), std::round(f.pdfMiB * 100) / 100},
+            {QStringLiteral("start_ms"), ms(f.startMs)},
+            {QStringLiteral("raw_spread_ms"), ms(f.rawSpreadMs)},
+            {QStringLiteral("neighbour_turn_first_frame_ms"), ms(f.neighbourFirstFrameMs)},
+            {QStringLiteral("neighbour_turn_first_frame_p95_ms"), ms(f.neighbourFirstFrameP95Ms)},
+            {QStringLiteral("far_jump_first_frame_ms"), ms(f.farJumpFirstFrameMs)},
+            {QStringLiteral("turn_duration_ms"), ms(f.turnDurationMs)},
+            {QStringLiteral("turn_nominal_ms"), ms(f.turnNominalMs)},
+            {QStringLiteral("frame_paint_ms"), ms(f.framePaintMs)},
+            {QStringLiteral("max_stall_ms"), ms(f.maxStallMs)},
+            {QStringLiteral("rss_start_mib"), mib(f.rssStartMiB)},
+            {QStringLiteral("rss_after_spreads_mib"), mib(f.rssAfterSpreadsMiB)},
+            {QStringLiteral("rss_after_document_mib"), mib(f.rssAfterDocumentMiB)},
+    };
+}
+
+void printReadable(const Figures &f, QTextStream &out)
+{
+    const auto ms = [](double v) {
+        return v < 0 ? QStringLiteral("not measured") : QStringLiteral("%1 ms").arg(v, 0, 'f', 2);
+    };
+    const auto mib = [](double v) {
+        return v < 0 ? QStringLiteral("not measured") : QStringLiteral("%1 MiB").arg(v, 0, 'f', 1);
+    };
+    out << QStringLiteral("%1 (%2 pages, %3 MiB), window %4 × %5\n")
+                   .arg(f.book).arg(f.pages).arg(f.pdfMiB, 0, 'f', 2).arg(f.window.width()).arg(f.window.height());
+    out << "  process start to the first spread painted, real window: " << ms(f.startMs)
+        << QStringLiteral(" (median of %1 starts)\n").arg(startRuns);
+    out << "  key to the first frame of a neighbour turn:            median " << ms(f.neighbourFirstFrameMs)
+        << ", 95th percentile " << ms(f.neighbourFirstFrameP95Ms) << QStringLiteral(" (%1 turns)\n").arg(f.neighbourTurnCount);
+    out << "  far jump to the first frame:                           median " << ms(f.farJumpFirstFrameMs)
+        << QStringLiteral(" (%1 jumps)\n").arg(f.farJumpCount);
+    out << "  bare engine, the same two pages at the same size:      median " << ms(f.rawSpreadMs) << "\n";
+    out << "  a neighbour turn from its start to its end:            median " << ms(f.turnDurationMs)
+        << ", nominal " << ms(f.turnNominalMs) << "\n";
+    out << "  one paint of a page surface during a turn:             median " << ms(f.framePaintMs)
+        << QStringLiteral(" (%1 paints)\n").arg(f.paintCount);
+    out << QStringLiteral("  longest stall of the interface, %1 spreads back to back: ").arg(spreadsBackToBack)
+        << ms(f.maxStallMs) << "\n";
+    out << "  resident memory: " << mib(f.rssStartMiB) << " after the start, " << mib(f.rssAfterSpreadsMiB)
+        << QStringLiteral(" after the %1 spreads, ").arg(spreadsBackToBack) << mib(f.rssAfterDocumentMiB)
+        << " a second into document mode\n";
+    out.flush();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The parent: an install folder per book, the starts of the real program, one child per book.
+
+void stopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
 }
 
 bool writeDatabase(const QString &file, const QByteArray &pdf)
@@ -74,133 +267,471 @@ bool writeDatabase(const QString &file, const QByteArray &pdf)
     return ok;
 }
 
-void measure(const QString &pdfPath, QTextStream &out)
+// The display the real program starts on: the session's, or an Xvfb started here, which
+// `server` then runs until the end. Empty, with a note, when there is none.
+QString displayForStarts(QProcess &server)
 {
-    QFile file(pdfPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out << pdfPath << ": cannot be read\n";
-        return;
+    const QString session = qEnvironmentVariable("DISPLAY");
+    if (!session.isEmpty())
+        return session;
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        std::fprintf(stderr, "No DISPLAY and no Xvfb: the start is not measured (start_ms -1).\n");
+        return {};
     }
-    const QByteArray pdf = file.readAll();
-    QTemporaryDir install;
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    for (int n = 99; n < 160; ++n) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        const QString display = QStringLiteral(":%1").arg(n);
+        server.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server.waitForStarted(5000))
+            break;
+        QDeadlineTimer ready(10000);
+        while (!QFileInfo::exists(socket) && server.state() == QProcess::Running && !ready.hasExpired())
+            QThread::msleep(20);
+        if (QFileInfo::exists(socket) && server.state() == QProcess::Running)
+            return display;
+        // Another server took the number meanwhile: try the next one.
+        stopProcess(server);
+    }
+    std::fprintf(stderr, "Xvfb could not be started: the start is not measured (start_ms -1).\n");
+    return {};
+}
+
+// The real program on the display, from its start to its first spread painted as it reports
+// it itself; -1 when it reports nothing within the time allowed.
+double startOnce(const QString &display)
+{
+    static const QRegularExpression reported(
+            QStringLiteral("first spread painted ([0-9]+(?:\\.[0-9]+)?) ms after process start"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("TONQUIL_SPLASH_PAUSE_MS"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("TONQUIL_REPORT_START"), QStringLiteral("1"));
+    QProcess reader;
+    reader.setProcessEnvironment(environment);
+    reader.setStandardOutputFile(QProcess::nullDevice());
+    reader.setReadChannel(QProcess::StandardError);
+    reader.start(QStringLiteral(TONQUIL_READER), {});
+    if (!reader.waitForStarted(5000)) {
+        std::fprintf(stderr, "%s could not be started.\n", TONQUIL_READER);
+        return -1;
+    }
+    QByteArray said;
+    double ms = -1;
+    const QDeadlineTimer deadline(startTimeoutMs);
+    while (ms < 0 && !deadline.hasExpired()) {
+        if (reader.state() == QProcess::Running)
+            reader.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+        said += reader.readAllStandardError();
+        const QRegularExpressionMatch match = reported.match(QString::fromLocal8Bit(said));
+        if (match.hasMatch())
+            ms = match.captured(1).toDouble();
+        else if (reader.state() != QProcess::Running)
+            break;
+    }
+    stopProcess(reader);
+    return ms;
+}
+
+double medianStart(const QString &display, const QString &pdfPath)
+{
+    if (display.isEmpty())
+        return -1;
+    QList<double> starts;
+    for (int run = 0; run < startRuns; ++run) {
+        const double ms = startOnce(display);
+        if (ms < 0) {
+            // The program does not report its start: more runs would only wait as long.
+            std::fprintf(stderr, "%s: the program reported no first spread painted within %d s (start_ms -1).\n",
+                         qPrintable(QFileInfo(pdfPath).fileName()), startTimeoutMs / 1000);
+            return -1;
+        }
+        starts << ms;
+    }
+    return median(starts);
+}
+
+int runBooks(const Options &options)
+{
+    // The demo book always, so every run has a figure to compare with the last.
+    QStringList pdfs{QStringLiteral(TONQUIL_DEMO_BOOK)};
+    for (const QString &pdf : options.pdfs) {
+        if (QFileInfo(pdf) != QFileInfo(pdfs.first()))
+            pdfs << pdf;
+    }
+    QProcess server;
+    const QString display = displayForStarts(server);
+    int failures = 0;
+    for (const QString &pdfPath : pdfs) {
+        QFile file(pdfPath);
+        QTemporaryDir install;
+        if (!file.open(QIODevice::ReadOnly) || !writeDatabase(install.filePath(QStringLiteral("datadb.db")), file.readAll())) {
+            std::fprintf(stderr, "%s: cannot be read, or no database could be written\n", qPrintable(pdfPath));
+            ++failures;
+            continue;
+        }
+        for (const char *name : {"derecha4.bmp", "izquierda4.bmp"})
+            QFile::copy(QStringLiteral(TONQUIL_DEMO_DIR "/") + QString::fromLatin1(name),
+                        install.filePath(QString::fromLatin1(name)));
+        {
+            // The same store the real program and the child read: the environment names it.
+            QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
+                            QStringLiteral("NorvaneTonquil"));
+            store.setValue(QStringLiteral("InstallPath"), install.path());
+            // No update check over the network while measuring.
+            store.setValue(QStringLiteral("ConnectivityUrl"), QStringLiteral("http://127.0.0.1:9/"));
+        }
+        const double startMs = medianStart(display, pdfPath);
+
+        // A fresh process per book, so its memory figures hold that book alone.
+        QStringList arguments{QStringLiteral("--measure"), pdfPath, QStringLiteral("--start-ms"),
+                              QString::number(startMs, 'f', 3), QStringLiteral("--width"),
+                              QString::number(options.width)};
+        if (options.json)
+            arguments << QStringLiteral("--json");
+        QProcess measuring;
+        measuring.setProcessChannelMode(QProcess::ForwardedChannels);
+        measuring.start(QCoreApplication::applicationFilePath(), arguments);
+        measuring.waitForFinished(-1);
+        if (measuring.exitStatus() != QProcess::NormalExit || measuring.exitCode() != 0)
+            ++failures;
+    }
+    stopProcess(server);
+    return failures == 0 ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The child: the reader in this process's window, on one book.
+
+// Times each paint of the watched widgets, from its delivery to its return, while `when` holds.
+class PaintTimingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    void watchPaints(const QList<const QObject *> &widgets, std::function<bool()> when)
     {
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"), QStringLiteral("NorvaneTonquil"));
-        store.setValue(QStringLiteral("InstallPath"), install.path());
-        // No update check over the network while measuring.
-        store.setValue(QStringLiteral("ConnectivityUrl"), QStringLiteral("http://127.0.0.1:9/"));
+        m_watched = widgets;
+        m_when = std::move(when);
     }
-    if (!writeDatabase(install.filePath(QStringLiteral("datadb.db")), pdf)) {
-        out << pdfPath << ": no database could be written\n";
-        return;
+    void stopWatching()
+    {
+        m_watched.clear();
+        m_when = {};
     }
-    for (const char *name : {"derecha4.bmp", "izquierda4.bmp"})
-        QFile::copy(QStringLiteral(TONQUIL_DEMO_DIR "/") + QString::fromLatin1(name), install.filePath(QString::fromLatin1(name)));
+    QList<double> paintsMs;
 
-    const long before = residentKb();
-    tonquil::Reader reader;
-    QElapsedTimer startClock;
-    startClock.start();
-    const bool started = reader.start();
-    const double startMs = startClock.nsecsElapsed() / 1e6;
-    if (!started) {
-        out << pdfPath << ": the reader could not open it\n";
-        return;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !m_watched.contains(receiver) || !m_when())
+            return QApplication::notify(receiver, event);
+        QElapsedTimer clock;
+        clock.start();
+        const bool result = QApplication::notify(receiver, event);
+        paintsMs << milliseconds(clock.nsecsElapsed());
+        return result;
     }
-    const long loaded = residentKb();
-    MainWindow *m = reader.mainForm.get();
-    // The design size: page surfaces 510 and 511 pixels wide.
-    m->showNormal();
-    m->setGeometry(0, 0, 1089, 807);
-    QApplication::processEvents();
 
-    const int spreads = std::max(1, (m->flipBook()->lastPage() - 1) / 2);
-    const int samples = std::min(spreads, 20);
-    // The raw engine gets its own copy of the document so both figures are of cold pages.
-    tonquil::PdfDocument rawDocument;
-    rawDocument.loadFromData(pdf);
-    QPdfDocument *engine = rawDocument.engine();
-    QList<double> load, raw;
+private:
+    QList<const QObject *> m_watched;
+    std::function<bool()> m_when;
+};
+
+// Lets the event loop run for a while: pictures rendered ahead land, deferred work runs.
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Follows the turns of the flip book: when the turn after the latest input started, drew its
+// first frame and ended, on one clock.
+class TurnWatch : public QObject
+{
+public:
+    TurnWatch(tonquil::PageTurn *turn, const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+        connect(turn, &tonquil::PageTurn::started, this, [this] {
+            if (startedNs < 0)
+                startedNs = m_clock.nsecsElapsed();
+            m_loop.quit();
+        });
+        connect(turn, &tonquil::PageTurn::frameDrawn, this, [this] {
+            if (firstFrameNs < 0)
+                firstFrameNs = m_clock.nsecsElapsed();
+        });
+        connect(turn, &tonquil::PageTurn::finished, this, [this] {
+            if (startedNs >= 0 && finishedNs < 0)
+                finishedNs = m_clock.nsecsElapsed();
+            m_loop.quit();
+        });
+    }
+
+    // The signals from now on belong to the input about to be given.
+    void arm() { startedNs = firstFrameNs = finishedNs = -1; }
+
+    // Runs the event loop until the armed turn has ended; false, with a note, when it did not
+    // start within 5 s or did not end.
+    bool waitForEnd(const QString &what)
+    {
+        if (!runUntil([this] { return startedNs >= 0; }, turnStartTimeoutMs)) {
+            std::fprintf(stderr, "%s: no turn started within %d s\n", qPrintable(what), turnStartTimeoutMs / 1000);
+            ++failures;
+            return false;
+        }
+        if (!runUntil([this] { return finishedNs >= 0; }, turnEndTimeoutMs)) {
+            std::fprintf(stderr, "%s: the turn did not end within %d s\n", qPrintable(what), turnEndTimeoutMs / 1000);
+            ++failures;
+            return false;
+        }
+        return true;
+    }
+
+    qint64 startedNs = -1;
+    qint64 firstFrameNs = -1;
+    qint64 finishedNs = -1;
+    int failures = 0;
+
+private:
+    bool runUntil(const std::function<bool()> &done, int ms)
+    {
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+        limit.start(ms);
+        while (!done() && limit.isActive())
+            m_loop.exec();
+        return done();
+    }
+
+    const QElapsedTimer &m_clock;
+    QEventLoop m_loop;
+};
+
+// Spreads in the second half of the book, visited alternately from its two ends so each
+// jump is far from the last; the neighbour turns and the spreads turned back to back start
+// near the front.
+QList<int> farJumpTargets(int lastPage)
+{
+    const int from = std::max(8, lastPage / 2);
+    const int to = lastPage - 3;
+    QList<int> pages;
+    for (int i = 0; i < farJumps && from <= to; ++i) {
+        const int page = (from + (to - from) * i / (farJumps - 1)) & ~1;
+        if (page >= from - 1 && (pages.isEmpty() || page - pages.last() >= 4))
+            pages << page;
+    }
+    QList<int> order;
+    for (int i = 0; i < pages.size(); ++i)
+        order << pages[i % 2 ? (pages.size() + i) / 2 : i / 2];
+    return order;
+}
+
+// The bare engine on the two pages the flip book shows, at the sizes the flip book asks for.
+double rawSpreadMs(QPdfDocument *engine, const tonquil::FlipBookView *book)
+{
     QElapsedTimer clock;
-    for (int k = 0; k < samples; ++k) {
-        const int spread = 2 * (1 + k * std::max(1, spreads - 1) / std::max(1, samples));
-        clock.start();
-        m->flipBook()->showSpread(std::min(spread, std::max(0, m->flipBook()->lastPage() - 3)));
-        load.append(clock.nsecsElapsed() / 1e6);
+    clock.start();
+    const int spread = book->currentSpread();
+    for (const auto &[page, surface] : {std::pair{spread, book->leftSurface()}, std::pair{spread + 1, book->rightSurface()}}) {
+        const QSize device = tonquil::renderedSize(engine->pagePointSize(page), surface->width(),
+                                                   surface->devicePixelRatioF()).device;
+        const QImage picture = engine->render(page, device);
+        Q_UNUSED(picture);
+    }
+    return milliseconds(clock.nsecsElapsed());
+}
 
-        clock.start();
-        for (int page : {m->flipBook()->currentSpread(), m->flipBook()->currentSpread() + 1}) {
-            const QSizeF pt = engine->pagePointSize(page);
-            const int w = page == m->flipBook()->currentSpread() ? m->flipBook()->leftSurface()->width() : m->flipBook()->rightSurface()->width();
-            engine->render(page, tonquil::renderedSize(pt, w, 1.0).device);
-        }
-        raw.append(clock.nsecsElapsed() / 1e6);
+// Posts a key as the window system would deliver it: the arrows turn pages.
+void postKey(QWidget *target, Qt::Key key)
+{
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+// The arrow that turns to an unseen neighbour: forward while the book goes on, back near its end.
+Qt::Key neighbourKey(const tonquil::FlipBookView *book, bool *forward)
+{
+    if (*forward && book->currentSpread() + 3 > book->lastPage())
+        *forward = false;
+    else if (!*forward && book->currentSpread() - 2 < 2)
+        *forward = true;
+    return *forward ? Qt::Key_Right : Qt::Key_Left;
+}
+
+int measureInWindow(PaintTimingApplication &app, const Options &options)
+{
+    const QString pdfPath = options.measured;
+    Figures f;
+    f.book = QFileInfo(pdfPath).fileName();
+    f.pdfMiB = QFileInfo(pdfPath).size() / 1048576.0;
+    f.startMs = options.startMs;
+
+    tonquil::Reader reader;
+    if (!reader.start()) {
+        std::fprintf(stderr, "%s: the reader could not open it\n", qPrintable(pdfPath));
+        return 1;
+    }
+    MainWindow *m = reader.mainForm.get();
+    // Maximised as it opens, and at the wanted size whatever screen the platform gives.
+    m->setGeometry(0, 0, options.width, windowHeight(options.width));
+    idle(500);
+    f.window = m->size();
+    f.rssStartMiB = residentMiB();
+
+    tonquil::FlipBookView *book = m->flipBook();
+    tonquil::PageTurn *turn = book->turn();
+    f.pages = book->lastPage() + 1;
+    f.turnNominalMs = nominalTurnMs(turn);
+    QElapsedTimer clock;
+    clock.start();
+    TurnWatch watch(turn, clock);
+
+    // Far jumps, and the bare engine on the very pages each lands on, from an engine of its own.
+    QFile file(pdfPath);
+    tonquil::PdfDocument rawDocument;
+    if (file.open(QIODevice::ReadOnly))
+        rawDocument.loadFromData(file.readAll());
+    QList<double> farJump, raw;
+    for (int page : farJumpTargets(book->lastPage())) {
+        watch.arm();
+        const qint64 asked = clock.nsecsElapsed();
+        book->goToPage(page);
+        if (!watch.waitForEnd(QStringLiteral("%1, far jump to page %2").arg(f.book).arg(page)))
+            break;
+        if (watch.firstFrameNs >= 0)
+            farJump << milliseconds(watch.firstFrameNs - asked);
+        // After the pages rendered ahead, which would share the processor with it.
+        idle(idleBetweenTurnsMs);
+        raw << rawSpreadMs(rawDocument.engine(), book);
+    }
+    f.farJumpCount = farJump.size();
+    f.farJumpFirstFrameMs = median(farJump);
+    f.rawSpreadMs = median(raw);
+
+    // Neighbour turns from the first inner spread, each after the previous one ended and the
+    // interface has idled; the paints of the page surfaces are timed while a turn runs.
+    book->showSpread(std::min(2, book->lastPage()));
+    idle(300);
+    app.watchPaints({book->leftSurface(), book->rightSurface()}, [turn] { return turn->running(); });
+    QList<double> firstFrame, duration;
+    bool forward = true;
+    for (int i = 0; i < neighbourTurns && book->lastPage() >= 5; ++i) {
+        const Qt::Key key = neighbourKey(book, &forward);
+        watch.arm();
+        const qint64 posted = clock.nsecsElapsed();
+        postKey(book, key);
+        if (!watch.waitForEnd(QStringLiteral("%1, neighbour turn %2").arg(f.book).arg(i + 1)))
+            break;
+        if (watch.firstFrameNs >= 0)
+            firstFrame << milliseconds(watch.firstFrameNs - posted);
+        duration << milliseconds(watch.finishedNs - watch.startedNs);
+        idle(idleBetweenTurnsMs);
+    }
+    app.stopWatching();
+    f.neighbourTurnCount = firstFrame.size();
+    f.neighbourFirstFrameMs = median(firstFrame);
+    f.neighbourFirstFrameP95Ms = percentile(firstFrame, 0.95);
+    f.turnDurationMs = median(duration);
+    f.paintCount = int(app.paintsMs.size());
+    f.framePaintMs = median(app.paintsMs);
+
+    // Spreads turned back to back, as by a user holding the arrow key: the next key as soon as
+    // a turn ends. A heartbeat on the interface thread shows its longest stall.
+    qint64 lastBeat = 0;
+    qint64 longestGap = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(heartbeatMs);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - lastBeat);
+        lastBeat = now;
+    });
+    heartbeat.start();
+    lastBeat = clock.nsecsElapsed();
+    int turned = 0;
+    for (; turned < spreadsBackToBack && book->lastPage() >= 5; ++turned) {
+        watch.arm();
+        postKey(book, neighbourKey(book, &forward));
+        if (!watch.waitForEnd(QStringLiteral("%1, spread %2 back to back").arg(f.book).arg(turned + 1)))
+            break;
+    }
+    heartbeat.stop();
+    if (turned > 0)
+        f.maxStallMs = std::max(0.0, milliseconds(longestGap) - heartbeatMs);
+    idle(idleBetweenTurnsMs);
+    f.rssAfterSpreadsMiB = residentMiB();
+
+    // Document mode, by the flip bar's button, rendering for a second.
+    if (TransparentButton *documentButton = m->bottomBar()->flipBar()->button("doc")) {
+        documentButton->click();
+        idle(1000);
+        f.rssAfterDocumentMiB = residentMiB();
     }
 
-    // Turn frames, drawn back to back without the pauses between them.
-    QList<double> frames;
-    tonquil::PageTurn *turn = m->flipBook()->turn();
-    // A turn to the same spread; its frames are drawn here, before its timer ever runs.
-    turn->start(tonquil::TurnDirection::Forward, {m->flipBook()->leftPicture(), m->flipBook()->rightPicture()}, {m->flipBook()->leftPicture(), m->flipBook()->rightPicture()},
-                tonquil::placeSpread(m->flipBook()->currentSpread(), m->flipBook()->lastPage(), m->flipBook()->leftSurface()->width()));
-    for (int round = 0; round < 3; ++round) {
-        for (QWidget *surface : {static_cast<QWidget *>(m->flipBook()->rightSurface()), static_cast<QWidget *>(m->flipBook()->leftSurface())}) {
-            const tonquil::TurnHalf half = surface == m->flipBook()->rightSurface() ? tonquil::TurnHalf::First : tonquil::TurnHalf::Second;
-            const int step = tonquil::turnStep(surface->width());
-            for (int i = 0; i < surface->width(); i += step) {
-                clock.start();
-                turn->drawFrame(half, surface, i);
-                frames.append(clock.nsecsElapsed() / 1e6);
-            }
-        }
-    }
-    turn->abort();
-
-    out << QFileInfo(pdfPath).fileName() << " (" << m->flipBook()->lastPage() + 1 << " pages, " << pdf.size() / 1024 << " KiB)\n";
-    out << QStringLiteral("  start to the window shown, without the splash pause: %1 ms\n").arg(startMs, 0, 'f', 1);
-    out << QStringLiteral("  spread load, cold, 510 + 511 px: median %1 ms, worst %2 ms (%3 spreads)\n")
-                   .arg(median(load), 0, 'f', 2).arg(worst(load), 0, 'f', 2).arg(samples);
-    out << QStringLiteral("  raw engine, same two pages:      median %1 ms, worst %2 ms; load / raw = %3\n")
-                   .arg(median(raw), 0, 'f', 2).arg(worst(raw), 0, 'f', 2)
-                   .arg(median(raw) > 0 ? median(load) / median(raw) : 0, 0, 'f', 2);
-    out << QStringLiteral("  turn frame: median %1 ms, worst %2 ms (%3 frames)\n")
-                   .arg(median(frames), 0, 'f', 3).arg(worst(frames), 0, 'f', 3).arg(frames.size());
-    out << QStringLiteral("  resident memory: %1 MiB before the start, %2 MiB with the book loaded (+%3 MiB); PDF %4 MiB\n")
-                   .arg(before / 1024.0, 0, 'f', 1).arg(loaded / 1024.0, 0, 'f', 1)
-                   .arg((loaded - before) / 1024.0, 0, 'f', 1).arg(pdf.size() / 1048576.0, 0, 'f', 1);
+    QTextStream out(stdout);
+    if (options.json)
+        out << QJsonDocument(toJson(f)).toJson(QJsonDocument::Compact) << "\n";
+    else
+        printReadable(f, out);
     out.flush();
+    return watch.failures == 0 ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
+    const Options options = readOptions(argc, argv);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\nusage: bench_flipbook [--json] [--width W] [book.pdf ...]\n", qPrintable(options.error));
+        return 2;
+    }
+    if (options.measured.isEmpty()) {
+        // Settings, data and the single-instance socket of every program started from here
+        // lie in a folder of the run's own, never the user's.
+        QTemporaryDir home;
+        for (const char *folder : {"config", "data", "cache", "runtime"})
+            QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath(QStringLiteral("runtime"))));
+        QCoreApplication app(argc, argv);
+        return runBooks(options);
+    }
+
+    // An offscreen screen of the window's size, so the window opens maximised at that size.
+    QTemporaryFile screens;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && screens.open()) {
+        const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("bench")},
+                                 {QStringLiteral("x"), 0},
+                                 {QStringLiteral("y"), 0},
+                                 {QStringLiteral("width"), options.width},
+                                 {QStringLiteral("height"), windowHeight(options.width)},
+                                 {QStringLiteral("logicalDpi"), 96},
+                                 {QStringLiteral("logicalBaseDpi"), 96}};
+        screens.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
+        screens.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    }
+    PaintTimingApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     MainWindow::splashPauseMs = 0;
     tonquil::setMessageHandler([](const tonquil::MessageRequest &request) {
         std::fprintf(stderr, "%s\n", qPrintable(request.text));
         return QMessageBox::Ok;
     });
-
-    QStringList pdfs = app.arguments().mid(1);
-    if (pdfs.isEmpty())
-        pdfs << QStringLiteral(TONQUIL_DEMO_BOOK);
-    QTextStream out(stdout);
-    if (pdfs.size() == 1) {
-        measure(pdfs.first(), out);
-        return 0;
-    }
-    // One process per book, so each memory figure starts from a fresh process.
-    for (const QString &pdf : pdfs) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {pdf});
-        child.waitForFinished(-1);
-    }
-    return 0;
+    return measureInWindow(app, options);
 }
