@@ -461,26 +461,35 @@ private Q_SLOTS:
     {
         startReader(makePdf(41));
         QSignalSpy sounds(mainWindow()->sound(), &tonquil::TurnSound::played);
-        for (int page : {30, 12, 36, 20})
-            mainWindow()->flipBook()->goToPage(page);
-        waitForTurn();
-        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 20);
-        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("20-21  /  38"));
-        QVERIFY(sounds.count() <= 2);
-        // The pages shown are those of spread 20: the black block grows a point a page.
-        const QImage left = mainWindow()->flipBook()->leftPicture();
-        QVERIFY(!left.isNull());
-        const QImage expected = tonquil::PagePipeline::compose(*mainWindow()->document(),
-                                                               {{20, mainWindow()->flipBook()->leftSurface()->width(), left.devicePixelRatio()}},
-                                                               {}, {});
-        QCOMPARE(left.height(), expected.height());
+        // The pages shown are those of the spread: the black block grows a point a page.
         const auto blockHeight = [](const QImage &page) {
             int rows = 0;
             for (int y = 0; y < page.height(); ++y)
                 rows += page.pixelColor(page.width() * 20 / 317, y).lightness() < 60;
             return rows;
         };
-        QCOMPARE(blockHeight(left), blockHeight(expected));
+        const auto expectedBlock = [&](int page) {
+            const QImage drawn = tonquil::PagePipeline::compose(
+                    *mainWindow()->document(),
+                    {{page, mainWindow()->flipBook()->leftSurface()->width(), mainWindow()->flipBook()->leftSurface()->devicePixelRatioF()}},
+                    {}, {});
+            return blockHeight(drawn);
+        };
+        // A far jump turns before the page of its second half is drawn; both end right.
+        mainWindow()->flipBook()->goToPage(30);
+        waitForTurn();
+        QCOMPARE(blockHeight(mainWindow()->flipBook()->leftPicture()), expectedBlock(30));
+        QCOMPARE(blockHeight(mainWindow()->flipBook()->rightPicture()), expectedBlock(31));
+        sounds.clear();
+
+        for (int page : {12, 36, 20})
+            mainWindow()->flipBook()->goToPage(page);
+        waitForTurn();
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 20);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("20-21  /  38"));
+        QVERIFY(sounds.count() <= 2);
+        QCOMPARE(blockHeight(mainWindow()->flipBook()->leftPicture()), expectedBlock(20));
+        QCOMPARE(blockHeight(mainWindow()->flipBook()->rightPicture()), expectedBlock(21));
     }
 
     void aLateMachineDropsFramesButNotTime()

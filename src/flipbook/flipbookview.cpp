@@ -20,8 +20,9 @@ namespace {
 
 const QColor marginColour(128, 128, 128);
 
-// The cache holds about this many spreads at the surfaces' size.
-constexpr int cachedSpreads = 10;
+// The cache holds about this many spreads at the surfaces' size: the look-ahead needs
+// three, and a reader going back and forth finds a few more.
+constexpr int cachedSpreads = 4;
 // A resize settles once no other comes for this long; then sharp pictures are drawn.
 constexpr int resizeSettleMs = 150;
 
@@ -89,7 +90,10 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
     m_rightPage->raise();
 
     m_pages = new PagePipeline(m_document, this);
-    connect(m_pages, &PagePipeline::pageReady, this, [this] { continuePendingLoad(Wait::No); });
+    connect(m_pages, &PagePipeline::pageReady, this, [this](const PageRequest &request) {
+        takeLatePage(request);
+        continuePendingLoad(Wait::No);
+    });
     m_resizeSettle = new QTimer(this);
     m_resizeSettle->setSingleShot(true);
     m_resizeSettle->setInterval(resizeSettleMs);
@@ -237,11 +241,10 @@ QImage FlipBookView::blankPage(int page, const PageSurface *surface) const
     return image;
 }
 
-std::optional<SpreadPictures> FlipBookView::spreadPictures(int spread, Wait wait, QList<PageRequest> *missing)
+SpreadPictures FlipBookView::spreadPictures(int spread, Wait wait, QList<PageRequest> *missing)
 {
     const SpreadPlacement placement = placeSpread(spread, m_lastPage, m_leftPage->width());
     SpreadPictures pictures;
-    bool complete = true;
     const auto picture = [&](int page, const PageSurface *surface, bool shown, QImage *out) {
         if (page > m_lastPage)
             return;
@@ -255,15 +258,11 @@ std::optional<SpreadPictures> FlipBookView::spreadPictures(int spread, Wait wait
         } else if (const std::optional<QImage> ready = m_pages->ready(request)) {
             *out = *ready;
         } else {
-            complete = false;
-            if (missing)
-                missing->append(request);
+            missing->append(request);
         }
     };
     picture(spread, m_leftPage, placement.leftShown, &pictures.left);
     picture(spread + 1, m_rightPage, placement.rightShown, &pictures.right);
-    if (!complete)
-        return std::nullopt;
     return pictures;
 }
 
@@ -319,31 +318,41 @@ void FlipBookView::continuePendingLoad(Wait wait)
 {
     if (!m_pending)
         return;
+    const TurnDirection direction = *m_pending;
+    const bool turning = direction != TurnDirection::None;
     QList<PageRequest> missing;
-    const std::optional<SpreadPictures> pictures = spreadPictures(m_currentSpread, wait, &missing);
-    if (!pictures) {
-        // The turn starts when the worker has them.
+    const SpreadPictures pictures = spreadPictures(m_currentSpread, wait, &missing);
+    // A turn's first half shows only the page it uncovers (the right one going forward):
+    // it can begin with that one while the worker draws the other, which the second half
+    // needs a good quarter of a second later.
+    const int secondHalfPage = direction == TurnDirection::Forward ? m_currentSpread : m_currentSpread + 1;
+    const bool startsEarly = turning && missing.size() == 1 && missing.first().render.page == secondHalfPage;
+    if (turning && missing.size() == 2 && missing.first().render.page == secondHalfPage)
+        std::swap(missing.first(), missing.last()); // the first half's page first
+    if (!missing.isEmpty() && !startsEarly) {
+        // The load goes on when the worker has them.
         m_pages->want(missing + neighbourRequests());
         return;
     }
-    const TurnDirection direction = *m_pending;
     m_pending.reset();
     m_shownSpread = m_currentSpread;
     m_pictureWidth = m_leftPage->width();
+    m_latePage.reset();
+    if (startsEarly)
+        m_latePage = missing.first();
 
-    const bool turning = direction != TurnDirection::None;
     QImage &left = turning ? m_incomingLeft : m_leftPicture;
     QImage &right = turning ? m_incomingRight : m_rightPicture;
-    // A page that fails to render keeps its previous picture.
-    if (!pictures->left.isNull())
-        left = pictures->left;
+    // A page that fails to render keeps its previous picture, and so does one still coming.
+    if (!pictures.left.isNull())
+        left = pictures.left;
     if (m_currentSpread + 1 <= m_lastPage) {
-        if (!pictures->right.isNull())
-            right = pictures->right;
+        if (!pictures.right.isNull())
+            right = pictures.right;
     } else {
         right = QImage();
     }
-    m_pages->want(neighbourRequests());
+    m_pages->want(missing + neighbourRequests());
 
     if (turning) {
         const SpreadPlacement placement = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
@@ -358,6 +367,27 @@ void FlipBookView::continuePendingLoad(Wait wait)
     m_rightPage->update();
     showCounter();
     placeLinks();
+}
+
+void FlipBookView::takeLatePage(const PageRequest &request)
+{
+    if (!m_latePage || !(request == *m_latePage))
+        return;
+    m_latePage.reset();
+    const std::optional<QImage> picture = m_pages->ready(request);
+    if (!picture || picture->isNull())
+        return; // the previous picture stays
+    const bool left = request.render.page == m_shownSpread;
+    if (m_turn->running()) {
+        (left ? m_incomingLeft : m_incomingRight) = *picture;
+        m_turn->setIncoming({m_incomingLeft, m_incomingRight},
+                            placeSpread(m_shownSpread, m_lastPage, m_leftPage->width()));
+    } else {
+        // The turn is over already: the page shows as it comes.
+        (left ? m_incomingLeft : m_incomingRight) = *picture;
+        (left ? m_leftPicture : m_rightPicture) = *picture;
+        (left ? m_leftPage : m_rightPage)->update();
+    }
 }
 
 void FlipBookView::showSpread(int page)
@@ -433,6 +463,9 @@ void FlipBookView::hidePages()
         m_pending.reset();
         m_renderedSpread = -1;
     }
+    // Document mode draws its own pages: the flip book's pictures would only take memory.
+    m_pages->clear();
+    returnFreedMemory();
     m_previousArrow->hide();
     m_nextArrow->hide();
     m_leftPage->hide();

@@ -6,6 +6,7 @@
 #include "flipbook/pagesurface.h"
 #include "flipbook/spreadmodel.h"
 
+#include "flipbook/pagepipeline.h"
 #include "flipbook/pageturn.h"
 
 #include <QImage>
@@ -20,9 +21,7 @@ class TransparentButton;
 namespace tonquil {
 
 class LinkLayer;
-class PagePipeline;
 class PdfDocument;
-struct PageRequest;
 
 class FlipBookView : public QWidget
 {
@@ -107,7 +106,9 @@ private:
     bool tinyBook() const;
     PageRequest pageRequest(int page, const PageSurface *surface) const;
     QImage blankPage(int page, const PageSurface *surface) const;
-    std::optional<SpreadPictures> spreadPictures(int spread, Wait wait, QList<PageRequest> *missing);
+    // The spread's pictures; those not drawn yet are null and listed in `missing`.
+    SpreadPictures spreadPictures(int spread, Wait wait, QList<PageRequest> *missing);
+    void takeLatePage(const PageRequest &request);
     QList<PageRequest> neighbourRequests() const;
     void paintPage(QPainter &p, const PageSurface *surface, const QImage &shown);
     void showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint);
@@ -134,6 +135,8 @@ private:
     int m_pictureWidth = 0;    // the left surface's width the shown pictures were drawn for
     // A load waiting for its pictures, and the way it turns (None: shown without a turn).
     std::optional<TurnDirection> m_pending;
+    // The page a turn began without, on its way from the worker.
+    std::optional<PageRequest> m_latePage;
     QSize m_renderedSize; // the surfaces' size the shown pictures were drawn for
     qreal m_renderedRatio = 0;
     int m_spineShadeWidth = 0;

@@ -80,9 +80,7 @@ static std::unique_ptr<QPdfDocument> loadEngine(QIODevice *device)
     return engine;
 }
 
-// The engine frees what it parsed in many small blocks, which the C library would keep
-// for itself: give them back to the system.
-static void returnFreedMemory()
+void returnFreedMemory()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);

@@ -40,6 +40,10 @@ struct RenderedSize
 // inside it. Both sizes are empty when nothing can be rendered.
 RenderedSize renderedSize(QSizeF pageSize, int pixelWidth, qreal devicePixelRatio);
 
+// The engine frees what it parsed in many small blocks, and dropped pictures leave holes
+// in the heap, which the C library would keep for itself: give them back to the system.
+void returnFreedMemory();
+
 class PdfDocument : public QObject
 {
     Q_OBJECT
