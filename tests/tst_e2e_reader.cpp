@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,10 +31,13 @@ class TestE2eReader : public QObject
         return env;
     }
 
-    std::unique_ptr<QProcess> startReader() const
+    std::unique_ptr<QProcess> startReader(const QProcessEnvironment &extra = {}) const
     {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment());
+        QProcessEnvironment env = environment();
+        for (const QString &key : extra.keys())
+            env.insert(key, extra.value(key));
+        process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(TONQUIL_READER_EXE), {});
         return process;
@@ -148,6 +152,42 @@ private Q_SLOTS:
                  qPrintable(windows.isEmpty() ? QStringLiteral("no window")
                                               : xdotool({QStringLiteral("getwindowname"), windows.first()}).value(0)));
         QCOMPARE(windows.size(), 1); // the splash is gone
+        reader->terminate();
+        QVERIFY(reader->waitForFinished(15000));
+    }
+
+    // The splash is painted on screen while the window waits out its pause, and a click
+    // hides it at once, before the window shows.
+    void splashIsPaintedAndAnswersDuringThePause()
+    {
+        QVERIFY(makeBookDatabase(m_install + QStringLiteral("datadb.db"), {{3, makePdf(9)}}));
+        QProcessEnvironment pause;
+        pause.insert(QStringLiteral("TONQUIL_SPLASH_PAUSE_MS"), QStringLiteral("6000"));
+        auto reader = startReader(pause);
+        QVERIFY(reader->waitForStarted());
+        QStringList windows;
+        QVERIFY2(waitFor([&] { return !(windows = visibleWindowsOf(*reader)).isEmpty(); }, 20000), "no splash came up");
+        QCOMPARE(windows.size(), 1);
+        const QString splash = windows.first();
+        QVERIFY(xdotool({QStringLiteral("getwindowname"), splash}).value(0) != u"Tonquil");
+        // Its picture is on screen: the version label's white among the dark artwork.
+        const auto brightest = [&splash] {
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(splash.toULongLong()).toImage();
+            int found = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    found = std::max(found, qGray(shot.pixel(x, y)));
+            return found;
+        };
+        QVERIFY2(waitFor([&] { return brightest() > 200; }, 3000), "the splash is not painted");
+
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), splash, QStringLiteral("200"),
+                 QStringLiteral("100"), QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY2(waitFor([&] { return visibleWindowsOf(*reader).isEmpty(); }, 2000),
+                 "the splash did not answer the click during the pause");
+        QVERIFY2(waitFor([&] { return !(windows = visibleWindowsOf(*reader)).isEmpty(); }, 20000),
+                 "the window never showed");
+        QCOMPARE(xdotool({QStringLiteral("getwindowname"), windows.first()}).value(0), QStringLiteral("Tonquil"));
         reader->terminate();
         QVERIFY(reader->waitForFinished(15000));
     }

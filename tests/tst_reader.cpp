@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QScreen>
 #include <QSettings>
 #include <QLabel>
 #include <QPdfDocument>
@@ -240,6 +241,120 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(file), kind != u"none"); // no database file made up either
         if (kind == u"none")
             QVERIFY2(m_messages[0].contains(QDir::toNativeSeparators(file)), qPrintable(m_messages[0]));
+    }
+
+    // The splash is painted before the book loads, the book loads during the splash's pause,
+    // and the pause runs in the event loop: the splash answers, and a window closed meanwhile
+    // never shows.
+    void theWindowReplacesThePaintedSplashAfterItsPause_data()
+    {
+        QTest::addColumn<QString>("duringThePause");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("a click on the splash hides it") << "click" << true;
+        QTest::newRow("the window is closed") << "close" << false;
+    }
+    void theWindowReplacesThePaintedSplashAfterItsPause()
+    {
+        QFETCH(QString, duringThePause);
+        QFETCH(bool, shows);
+        makeBooks();
+        MainWindow::splashPauseMs = 600;
+        tonquil::Reader reader;
+        const bool started = reader.start();
+        MainWindow::splashPauseMs = 0;
+        QVERIFY(started);
+        QVERIFY(splashWindow()->painted());
+        QVERIFY(splashWindow()->isVisible());
+        QVERIFY(mainWindow()->handOverPending());
+        QVERIFY(!mainWindow()->isVisible());
+        QCOMPARE(mainWindow()->database()->currentBookId(), 3); // loaded during the pause
+        QCOMPARE(mainWindow()->flipBook()->lastPage(), 6);
+        // Drawn already for the size the window shows at, so showing it draws nothing again.
+        QCOMPARE(mainWindow()->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+        const qint64 cover = mainWindow()->flipBook()->rightPicture().cacheKey();
+        QVERIFY(!mainWindow()->flipBook()->rightPicture().isNull());
+
+        if (duringThePause == u"click") {
+            QTest::mouseClick(splashWindow(), Qt::LeftButton);
+            QVERIFY(!splashWindow()->isVisible());
+            QVERIFY(mainWindow()->handOverPending());
+        } else if (duringThePause == u"close") {
+            QVERIFY(mainWindow()->close());
+            QVERIFY(!mainWindow()->handOverPending());
+            QCOMPARE(readBytes(cfgFile()), QByteArray("0\r\n1\r\n")); // saved as any close saves
+        }
+        if (shows) {
+            QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->isVisible(), 10000);
+            QVERIFY(mainWindow()->windowState() & Qt::WindowMaximized);
+            QVERIFY(!splashWindow()->isVisible());
+            QTRY_VERIFY(mainWindow()->flipBook()->picturesSettled());
+            QCOMPARE(mainWindow()->flipBook()->rightPicture().cacheKey(), cover);
+        } else {
+            QTest::qWait(1200); // past the pause
+            QVERIFY(!mainWindow()->isVisible());
+        }
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void splashPauseCanBeSetFromTheEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("variable"); // null: not set
+        QTest::addColumn<int>("pause");
+        QTest::newRow("not set") << QByteArray() << 700;
+        QTest::newRow("milliseconds") << QByteArray("250") << 250;
+        QTest::newRow("none") << QByteArray("0") << 0;
+        QTest::newRow("negative") << QByteArray("-5") << 700;
+        QTest::newRow("not a number") << QByteArray("soon") << 700;
+        QTest::newRow("empty") << QByteArray("") << 700;
+    }
+    void splashPauseCanBeSetFromTheEnvironment()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(int, pause);
+        MainWindow::splashPauseMs = 700;
+        if (variable.isNull())
+            qunsetenv("TONQUIL_SPLASH_PAUSE_MS");
+        else
+            qputenv("TONQUIL_SPLASH_PAUSE_MS", variable);
+        const int inEffect = MainWindow::splashPause();
+        qunsetenv("TONQUIL_SPLASH_PAUSE_MS");
+        MainWindow::splashPauseMs = 0;
+        QCOMPARE(inEffect, pause);
+    }
+
+    // Without a pause the window shows at once, its first spread drawn for it; the media
+    // player is made once that spread has been painted, or at the first turn.
+    void theFirstSpreadIsPaintedAtTheShownSizeAndTheSoundWaitsForIt_data()
+    {
+        QTest::addColumn<bool>("turnFirst"); // a turn asked for before the first paint
+        QTest::newRow("painted") << false;
+        QTest::newRow("turned before the paint") << true;
+    }
+    void theFirstSpreadIsPaintedAtTheShownSizeAndTheSoundWaitsForIt()
+    {
+        QFETCH(bool, turnFirst);
+        makeBooks();
+        QVERIFY(writeBytes(m_ruta + QStringLiteral("flipsound.mp3"), QByteArray(64, '\0')));
+        tonquil::Reader reader;
+        QVERIFY(reader.start());
+        tonquil::FlipBookView *book = mainWindow()->flipBook();
+        QSignalSpy painted(book, &tonquil::FlipBookView::firstSpreadPainted);
+        QVERIFY(mainWindow()->isVisible());
+        QVERIFY(book->picturesSettled()); // no resize waits to draw the pages again
+        const QImage &cover = book->rightPicture(); // spread 0: the cover alone, on the right
+        QVERIFY(!cover.isNull());
+        QCOMPARE(cover.deviceIndependentSize().toSize().width(), book->rightSurface()->width());
+        QVERIFY(!mainWindow()->sound()->prepared());
+
+        if (turnFirst) {
+            QSignalSpy played(mainWindow()->sound(), &tonquil::TurnSound::played);
+            mainWindow()->sound()->play();
+            QCOMPARE(played.count(), 1);
+            QVERIFY(mainWindow()->sound()->prepared());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(painted.count(), 1, 10000);
+        QVERIFY(mainWindow()->sound()->prepared());
     }
 
     void lastRowWhenTheLanguageHasNoRow()

@@ -5,25 +5,34 @@
 #include "controls/artwork.h"
 
 #include <QBitmap>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// A window manager maps a window within a few frames; one that does not show the splash
+// by then (another desktop, a window system without one) must not hold up the start.
+constexpr int paintWaitMs = 250;
 
 // The splash picture, drawn for the given pixel ratio.
-static QPixmap splashPicture(qreal dpr)
+QImage splashPicture(qreal dpr)
 {
     const QImage art = tonquil::loadArtwork(QStringLiteral(":/artwork/splash.svg"), dpr);
     if (!art.isNull())
-        return QPixmap::fromImage(art);
-    QPixmap plain(679, 321);
+        return art;
+    QImage plain(679, 321, QImage::Format_RGB32);
     plain.fill(QColor(17, 16, 18));
     return plain;
 }
 
+} // namespace
+
 SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_picture(splashPicture(devicePixelRatioF()))
 {
     setObjectName(QStringLiteral("splashform"));
     resize(679, 321);
@@ -40,19 +49,47 @@ SplashWindow::SplashWindow(QWidget *parent)
     exever->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     tonquil::applyDialogDpiRule(this);
-    // Magenta marks the parts of the picture that are see-through; the mask is in logical pixels.
-    const QPixmap logical = splashPicture(1.0).scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    setMask(logical.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
+    // The picture is drawn once; the mask comes from it. Magenta marks the parts that are
+    // see-through, and the mask is in logical pixels.
+    const QImage picture = splashPicture(devicePixelRatioF());
+    const QImage logical = picture.size() == size()
+            ? picture
+            : picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    setMask(QBitmap::fromImage(logical.createMaskFromColor(QColor(255, 0, 255).rgb(), Qt::MaskInColor)));
+    m_picture = QPixmap::fromImage(picture);
     tonquil::centreOnScreen(this);
+}
+
+void SplashWindow::showPainted()
+{
+    show();
+    if (m_painted || !isVisible())
+        return;
+    QEventLoop loop;
+    m_waitingForPaint = &loop;
+    QTimer::singleShot(paintWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    m_waitingForPaint = nullptr;
 }
 
 void SplashWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawPixmap(rect(), m_picture);
+    m_painted = true;
+    // Queued: the wait ends once the painted picture has been handed to the window system.
+    if (m_waitingForPaint)
+        QMetaObject::invokeMethod(m_waitingForPaint, &QEventLoop::quit, Qt::QueuedConnection);
 }
 
 void SplashWindow::mousePressEvent(QMouseEvent *)
 {
     hide();
+}
+
+void SplashWindow::hideEvent(QHideEvent *)
+{
+    // Nothing waits for a paint that will not come.
+    if (m_waitingForPaint)
+        m_waitingForPaint->quit();
 }

@@ -2,11 +2,13 @@
 
 #include "app/installpath.h"
 #include "app/messagebox.h"
+#include "app/processclock.h"
 #include "app/singleinstance.h"
 #include "app/splashwindow.h"
 #include "app/terminationsignals.h"
 #include "app/windowstyle.h"
 #include "book/database.h"
+#include "flipbook/flipbookview.h"
 #include "mainwindow/mainwindow.h"
 #include "settings/settingswindow.h"
 
@@ -14,6 +16,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QWindow>
+
+#include <cstdio>
 
 // The artwork and style live in the program library's resources, which a static
 // library must register by hand.
@@ -52,9 +56,9 @@ void Reader::showStartMessage(const QString &text, QMessageBox::Icon icon)
 bool Reader::start()
 {
     splash = std::make_unique<SplashWindow>();
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted before the heavy work begins, which keeps the event loop from running.
+    splash->showPainted();
+    const QDeadlineTimer handOver(MainWindow::splashPause(), Qt::PreciseTimer);
 
     if (const std::optional<QString> failure = applyWindowStyle(QString::fromUtf16(programStyleName)))
         showStartMessage(*failure, QMessageBox::Critical);
@@ -71,14 +75,21 @@ bool Reader::start()
     splash->exever->setText(QStringLiteral("Release 1.0.0"));
     splash->repaint();
     mainForm = std::make_unique<MainWindow>(database.get(), config.get());
+    QObject::connect(mainForm.get(), &MainWindow::shownAfterSplash, splash.get(), &QWidget::hide);
+    if (qEnvironmentVariableIsSet("TONQUIL_REPORT_START")) {
+        // For benchmarks of the real program.
+        QObject::connect(mainForm->flipBook(), &FlipBookView::firstSpreadPainted, mainForm.get(), [] {
+            std::fprintf(stderr, "first spread painted %lld ms after process start\n",
+                         static_cast<long long>(msSinceProcessStart()));
+        }, Qt::SingleShotConnection);
+    }
+    // The book loads during the splash's pause; the window replaces the splash after it.
     QString failure;
-    if (!mainForm->startReading(&failure)) {
+    if (!mainForm->startReading(&failure, handOver)) {
         stopped = true;
         showStartMessage(failure, QMessageBox::Critical);
         return false;
     }
-
-    splash->hide();
     return true;
 }
 
@@ -114,10 +125,14 @@ int runReader(int argc, char **argv)
         // A message box or the settings window may be up: close it so its loop ends.
         for (int i = 0; i < 8 && QApplication::activeModalWidget(); ++i)
             QApplication::activeModalWidget()->close();
-        if (reader.mainForm && reader.mainForm->isVisible())
+        if (reader.mainForm && reader.mainForm->isVisible()) {
             reader.mainForm->close(); // saves the settings as the close button does
-        else
+        } else {
+            // During the splash's pause the window closes unseen: it saves and never shows.
+            if (reader.mainForm && reader.mainForm->handOverPending())
+                reader.mainForm->close();
             QCoreApplication::quit();
+        }
     });
 
     if (!reader.start())

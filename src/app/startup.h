@@ -21,7 +21,8 @@ public:
     ~Reader();
 
     // Splash, style, settings window, database, main window. False when the
-    // start ended with a message to the user.
+    // start ended with a message to the user. On true the book is open; the main
+    // window replaces the splash once the splash's pause is over, at once without one.
     bool start();
     // A message of the start, visible and answerable above the splash.
     void showStartMessage(const QString &text, QMessageBox::Icon icon);

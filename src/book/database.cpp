@@ -45,12 +45,12 @@ struct TableCheck
     QStringList columns;
 };
 
-// The cursors the reader opens at start, with the columns each one needs.
+// The tables the reader needs, with the columns each one must have. Only the columns are
+// read, never a row: a row of datab is a whole book.
 const TableCheck startCursors[] = {
-    // Without rows: reading one would copy a whole book, twice.
     {"select * from datab limit 0", {"id", "libro", "language", "tipo"}},
-    {"SELECT * FROM config", {"idioma", "effecto", "lastpage"}},
-    {"SELECT * FROM  links ", {"id", "page", "x", "y", "xx", "yy", "irpagina", "url", "libroID"}},
+    {"select * from config limit 0", {"idioma", "effecto", "lastpage"}},
+    {"select * from links limit 0", {"id", "page", "x", "y", "xx", "yy", "irpagina", "url", "libroID"}},
 };
 
 QString damaged(const QString &file, const QString &why)
@@ -110,7 +110,6 @@ std::optional<QString> BookDatabase::DataModuleCreate(const QString &installFold
                 return fail(QStringLiteral("the table %1 has no column %2").arg(table, column));
             }
         }
-        query.next();
         query.finish();
     }
     return std::nullopt;
@@ -120,29 +119,40 @@ std::optional<BookDatabase::Book> BookDatabase::findBook(int idlibro, QString *e
 {
     WaitCursor wait;
     QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
-    // The ids alone: the driver copies every value it steps over, the books included.
-    QSqlQuery qrybook(connection);
-    qrybook.setForwardOnly(true);
-    if (!qrybook.exec(QStringLiteral("select rowid, id from datab order by rowid"))) {
-        if (error)
-            *error = qrybook.lastError().text();
+    // The wanted row's rowid first, else the last row's; then that one row's book alone, read
+    // in place. Selecting the ids only keeps the driver from copying any book.
+    struct Row
+    {
+        qint64 rowid = 0;
+        int id = 0;
+    };
+    std::optional<Row> found;
+    auto lookUp = [&connection, &found, error](const QString &sql, const QVariant &id) {
+        QSqlQuery query(connection);
+        query.setForwardOnly(true);
+        query.prepare(sql);
+        if (id.isValid())
+            query.addBindValue(id);
+        if (!query.exec()) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+        if (query.next())
+            found = Row{query.value(0).toLongLong(), query.value(1).toInt()};
+        return true;
+    };
+    if (!lookUp(QStringLiteral("select rowid, id from datab where id = ? order by rowid limit 1"), idlibro))
         return std::nullopt;
-    }
-    std::optional<int> id;
-    qint64 rowid = 0;
-    while (qrybook.next()) {
-        id = qrybook.value(1).toInt();
-        rowid = qrybook.value(0).toLongLong();
-        if (*id == idlibro)
-            break;
-    }
-    qrybook.finish();
-    if (!id) {
+    if (!found && !lookUp(QStringLiteral("select rowid, id from datab order by rowid desc limit 1"), QVariant()))
+        return std::nullopt;
+    if (!found) {
         if (error)
             *error = QStringLiteral("the book database holds no book");
         return std::nullopt;
     }
-    Book book{*id, tonquil::BlobDevice::fromDatabase(m_fileName, QStringLiteral("datab"), QStringLiteral("libro"), rowid)};
+    const qint64 rowid = found->rowid;
+    Book book{found->id, tonquil::BlobDevice::fromDatabase(m_fileName, QStringLiteral("datab"), QStringLiteral("libro"), rowid)};
     if (!book.libro) {
         // A value that cannot be read in place (a NULL, a number) is small: the driver's copy
         // does no harm, and the loader says what is wrong with it.

@@ -200,18 +200,38 @@ QImage PdfDocument::render(const RenderRequest &request) const
     const QSize device = renderedSize(enginePageSize(request.page), request.pixelWidth, dpr).device;
     if (device.isEmpty())
         return {};
-    const QImage page = m_engine->render(request.page, device);
+    QImage page = m_engine->render(request.page, device);
     if (page.isNull())
         return {};
-    // The engine leaves the paper transparent.
-    QImage out(device, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    {
-        QPainter p(&out);
-        p.drawImage(0, 0, page);
+    if (page.size() != device || page.format() != QImage::Format_ARGB32) {
+        QImage out(device, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        {
+            QPainter p(&out);
+            p.drawImage(0, 0, page);
+        }
+        out.setDevicePixelRatio(dpr);
+        return out;
     }
-    out.setDevicePixelRatio(dpr);
-    return out;
+    // The engine leaves the paper transparent: lay the page on white where it stands,
+    // which costs far less than painting it onto a second picture.
+    for (int y = 0; y < page.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(page.scanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            const quint32 c = line[x];
+            const quint32 alpha = c >> 24;
+            if (alpha == 0) {
+                line[x] = 0xffffffffu;
+            } else if (alpha != 255) {
+                const quint32 white = 255 * (255 - alpha) + 127;
+                const auto channel = [&](int shift) { return ((c >> shift & 0xff) * alpha + white) / 255 << shift; };
+                line[x] = 0xff000000u | channel(16) | channel(8) | channel(0);
+            }
+        }
+    }
+    page.reinterpretAsFormat(QImage::Format_RGB32);
+    page.setDevicePixelRatio(dpr);
+    return page;
 }
 
 void PdfDocument::setCurrentPageIndex(int page)

@@ -28,7 +28,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -171,7 +170,14 @@ void MainWindow::next()
         m_documentView->nextPage();
 }
 
-bool MainWindow::startReading(QString *failure)
+int MainWindow::splashPause()
+{
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("TONQUIL_SPLASH_PAUSE_MS", &ok);
+    return ok && fromEnvironment >= 0 ? fromEnvironment : splashPauseMs;
+}
+
+bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
 {
     if (!m_navigation) {
         m_navigation = new NavigationFilter(this);
@@ -184,11 +190,23 @@ bool MainWindow::startReading(QString *failure)
     if (!m_sound) {
         m_sound = new TurnSound(m_installFolder + QStringLiteral("flipsound.mp3"), this);
         connect(m_flipBook, &FlipBookView::turnStarted, m_sound, &TurnSound::play);
+        // The media player is not needed for the first sight of the book.
+        connect(m_flipBook, &FlipBookView::firstSpreadPainted, m_sound, &TurnSound::prepare);
     }
 
-    // Opens maximised; the normal size is centred on the screen, and on it.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(normalWindowGeometry(size(), screen->availableGeometry()));
+    // Opens maximised; the normal size is centred on the screen, and on it. The window
+    // takes the maximised size before the book is laid out, so the first spread is drawn
+    // once, at the size it is shown at.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        if (!m_shownOnce) {
+            m_normalGeometry = normalWindowGeometry(size(), screen->availableGeometry());
+            setGeometry(screen->availableGeometry());
+        } else {
+            setGeometry(normalWindowGeometry(size(), screen->availableGeometry()));
+        }
+    }
+    // A hidden window is told of its size only when shown: the components are placed now.
+    placeComponents();
 
     const ReaderSettings settings = m_settings->loadSettings(m_installFolder);
     m_sound->setOn(settings.sound);
@@ -210,7 +228,7 @@ bool MainWindow::startReading(QString *failure)
     m_mixerDownload = new BeatrellWindow(this);
     m_saverDownload = new KestrowWindow(this);
     if (!m_shownOnce)
-        showWithSplashHandOver();
+        showWithSplashHandOver(showNotBefore);
     m_header->releaseLanguageFocus();
     return true;
 }
@@ -220,6 +238,8 @@ void MainWindow::finishReading()
     if (m_closed)
         return;
     m_closed = true;
+    if (m_handOver)
+        m_handOver->stop(); // a window closed during the splash's pause never shows
     if (m_navigation)
         m_navigation->setEnabled(false);
     m_flipBook->clear();
@@ -315,18 +335,38 @@ void MainWindow::onSecondTick()
     m_updateCheck->onSecondTick();
 }
 
-void MainWindow::showWithSplashHandOver()
+void MainWindow::showWithSplashHandOver(QDeadlineTimer notBefore)
 {
-    QThread::msleep(splashPauseMs);
+    m_shownOnce = true;
+    if (notBefore.hasExpired()) {
+        handOver();
+        return;
+    }
+    // The rest of the pause runs in the event loop: the splash stays painted and answers.
+    m_handOver = new QTimer(this);
+    m_handOver->setSingleShot(true);
+    m_handOver->setTimerType(Qt::PreciseTimer);
+    connect(m_handOver, &QTimer::timeout, this, &MainWindow::handOver);
+    m_handOver->start(std::chrono::milliseconds(notBefore.remainingTime()));
+}
+
+bool MainWindow::handOverPending() const
+{
+    return m_handOver && m_handOver->isActive();
+}
+
+void MainWindow::handOver()
+{
+    if (m_closed)
+        return;
     // The window opens maximised: the first tick already finds it so.
-    m_normalGeometry = geometry();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     onSecondTick();
     show();
-    m_shownOnce = true;
     update();
+    Q_EMIT shownAfterSplash();
 }
 
 void MainWindow::toggleMaximized()
@@ -364,6 +404,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
 }
 
 void MainWindow::resizeEvent(QResizeEvent *)
+{
+    placeComponents();
+}
+
+void MainWindow::placeComponents()
 {
     const int w = width();
     const int h = height();

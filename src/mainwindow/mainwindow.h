@@ -4,6 +4,7 @@
 
 #include "flipbook/pagecolumn.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -34,8 +35,11 @@ public:
     ~MainWindow() override;
 
     // The rest of the start once the window exists; false, with the message
-    // for the user in failure, when no book can be shown.
-    bool startReading(QString *failure);
+    // for the user in failure, when no book can be shown. The window shows once
+    // showNotBefore has expired: at once when it has, else from the event loop.
+    bool startReading(QString *failure, QDeadlineTimer showNotBefore = QDeadlineTimer(0));
+    // The window waits to show for the splash's pause.
+    bool handOverPending() const;
     // Saves the settings and lets go of the pictures; the window closing does it too.
     void finishReading();
 
@@ -43,8 +47,11 @@ public:
     void onSecondTick();
     void toggleMaximized();
 
-    // Pause before the window replaces the splash; tests shorten it.
+    // Pause between the splash and the window that replaces it; tests shorten it.
     static int splashPauseMs;
+    // The pause in effect: TONQUIL_SPLASH_PAUSE_MS (whole milliseconds) when set, so the
+    // real program can be measured without it; else splashPauseMs.
+    static int splashPause();
 
     // --- the components ---
     BookDatabase *database() const { return m_database; }
@@ -58,6 +65,10 @@ public:
 
     QString installFolder() const { return m_installFolder; } // ends in '/'
     int wantedBookId() const;                                 // the row the language choice asks for
+
+Q_SIGNALS:
+    // The window has been shown in the splash's place.
+    void shownAfterSplash();
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -73,7 +84,9 @@ private:
     void openLinkAddress(const QString &address);
     void showSettings();
     void showHelp();
-    void showWithSplashHandOver();
+    void showWithSplashHandOver(QDeadlineTimer notBefore);
+    void handOver();
+    void placeComponents();
     void maximize();
     void restoreNormalGeometry();
 
@@ -87,6 +100,7 @@ private:
     BottomBar *m_bottomBar;
     tonquil::UpdateCheck *m_updateCheck;
     QTimer *m_secondTick;
+    QTimer *m_handOver = nullptr;                 // the rest of the splash's pause
     tonquil::TurnSound *m_sound = nullptr;        // made with the start, beside the sound file
     NavigationFilter *m_navigation = nullptr;    // made with the start
     QDialog *m_saverDownload = nullptr;           // the companions' download windows,
