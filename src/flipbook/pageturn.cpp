@@ -167,7 +167,13 @@ void PageTurn::drawFrame(TurnHalf half, QWidget *surface, int offset)
         rect.setHeight(qRound(leaf.height() / leaf.devicePixelRatio()));
     {
         QPainter p(&m_frame);
-        p.fillRect(QRect(QPoint(0, 0), surface->size()), pageAreaColour);
+        // Only what the page underneath leaves bare needs the page area's colour.
+        const QSizeF covered = under.isNull() ? QSizeF() : under.deviceIndependentSize();
+        const QSize area = surface->size();
+        if (covered.width() < area.width() || covered.height() < area.height()) {
+            p.fillRect(QRectF(covered.width(), 0, area.width() - covered.width(), area.height()), pageAreaColour);
+            p.fillRect(QRectF(0, covered.height(), area.width(), area.height() - covered.height()), pageAreaColour);
+        }
         if (!under.isNull())
             p.drawImage(0, 0, under);
         if (!leaf.isNull() && rect.width() > 0)

@@ -214,7 +214,8 @@ QImage PdfDocument::render(const RenderRequest &request) const
         return out;
     }
     // The engine leaves the paper transparent: lay the page on white where it stands,
-    // which costs far less than painting it onto a second picture.
+    // which costs less than painting it onto a second picture (and than the painter's
+    // own blend on this format).
     for (int y = 0; y < page.height(); ++y) {
         auto *line = reinterpret_cast<quint32 *>(page.scanLine(y));
         for (int x = 0; x < page.width(); ++x) {
