@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QSignalSpy>
@@ -237,6 +238,34 @@ private Q_SLOTS:
         QCOMPARE(document.pageCount(), 4);
         QCOMPARE(document.pagePointSize(3), QSizeF(200, 300));
         QCOMPARE(document.render(2, 150), before);
+    }
+
+    // Text's soft edges are laid on white as a painter would lay them, give or take a step.
+    void pagesLieOnWhitePaper()
+    {
+        PdfDocument document;
+        QVERIFY(document.loadFromData(testsupport::makePdf(3)));
+        const QImage page = document.render(2, 400);
+        QCOMPARE(page.format(), QImage::Format_RGB32);
+        const QImage bare = document.engine()->render(2, page.size());
+        QImage painted(page.size(), QImage::Format_RGB32);
+        painted.fill(Qt::white);
+        {
+            QPainter p(&painted);
+            p.drawImage(0, 0, bare);
+        }
+        int softPixels = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb ours = page.pixel(x, y), theirs = painted.pixel(x, y);
+                softPixels += qAlpha(bare.pixel(x, y)) % 255 != 0;
+                QVERIFY2(std::abs(qRed(ours) - qRed(theirs)) <= 1 && std::abs(qGreen(ours) - qGreen(theirs)) <= 1
+                                 && std::abs(qBlue(ours) - qBlue(theirs)) <= 1,
+                         qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(softPixels > 0); // the text has soft edges to compare
+        QCOMPARE(page.pixelColor(page.width() - 2, page.height() - 2), QColor(Qt::white));
     }
 };
 
