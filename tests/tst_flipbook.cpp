@@ -16,7 +16,9 @@
 #include "controls/imageswitch.h"
 #include "controls/bitmapbutton.h"
 #include "flipbook/flipbookview.h"
+#include "flipbook/documentview.h"
 #include "flipbook/pagebox.h"
+#include "flipbook/pagecolumnview.h"
 #include "flipbook/turnsound.h"
 #include "mainwindow/bottombar.h"
 #include "mainwindow/buttonbar.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +283,65 @@ private Q_SLOTS:
         QApplication::sendEvent(mainWindow()->flipBook()->leftSurface(), &up);
         waitForTurn();
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
+    }
+
+    void readerKeysMoveZoomAndFillTheScreen()
+    {
+        startReader();
+        QWidget *book = mainWindow()->flipBook();
+        book->setFocus();
+        QTest::keyClick(book, Qt::Key_End);
+        waitForTurn();
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 18);
+        QTest::keyClick(book, Qt::Key_Home);
+        waitForTurn();
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 0);
+        QTest::keyClick(book, Qt::Key_Space);
+        waitForTurn();
+        QTest::keyClick(book, Qt::Key_PageDown);
+        waitForTurn();
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 4);
+        QTest::keyClick(book, Qt::Key_Space, Qt::ShiftModifier);
+        waitForTurn();
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
+        // The page box is a field: Home is its own there.
+        QLineEdit *box = mainWindow()->bottomBar()->flipBar()->pageBox();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        QVERIFY(mainWindow()->flipBook()->picturesSettled());
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
+
+        book->setFocus();
+        QVERIFY(mainWindow()->isMaximized());
+        QTest::keyClick(book, Qt::Key_F11);
+        QTRY_VERIFY(mainWindow()->isFullScreen());
+        QTest::qWait(1100); // the window's second tick leaves full screen alone
+        QVERIFY(mainWindow()->isFullScreen());
+        QTest::keyClick(book, Qt::Key_Escape);
+        QTRY_VERIFY(!mainWindow()->isFullScreen());
+        QTRY_VERIFY(mainWindow()->isMaximized()); // as it was before
+
+        press("zhor"); // document mode at the page's width
+        QTest::keyClick(book, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(mainWindow()->documentView()->zoomMode(), tonquil::ZoomMode::None);
+        QTest::keyClick(book, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(mainWindow()->documentView()->zoomMode(), tonquil::ZoomMode::PageWidth);
+        QScrollBar *bar = mainWindow()->documentView()->view()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > bar->pageStep());
+        const int top = bar->value();
+        QTest::keyClick(book, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), std::min(bar->maximum(), top + bar->pageStep()));
+        // Home and End go where the bar's first and last buttons go.
+        press("idlast");
+        const int last = mainWindow()->document()->currentPageIndex();
+        press("ifirst");
+        const int first = mainWindow()->document()->currentPageIndex();
+        QVERIFY(first < last);
+        press("idlast");
+        QTest::keyClick(book, Qt::Key_Home);
+        QTRY_COMPARE(mainWindow()->document()->currentPageIndex(), first);
+        QTest::keyClick(book, Qt::Key_End);
+        QTRY_COMPARE(mainWindow()->document()->currentPageIndex(), last);
     }
 
     void pageBoxGoesToTheTypedPage_data()

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPdfPageNavigator>
 #include <QPdfSearchModel>
@@ -316,6 +317,13 @@ void DocumentView::goToPage(int n)
     m_document->setCurrentPageIndex(n);
     // The box shows the page asked for even when it was already the current one.
     Q_EMIT counterChanged(docCounterText(n, lastPage));
+}
+
+void DocumentView::scrollByScreen(int screens)
+{
+    QScrollBar *bar = m_view->verticalScrollBar();
+    for (int i = 0; i < std::abs(screens); ++i)
+        bar->triggerAction(screens > 0 ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
 }
 
 void DocumentView::zoomIn()

@@ -52,6 +52,8 @@ public:
     // Shows page n of the book, held within the first page and the last.
     void goToPage(int n);
     // Leaves the fitting modes for a free zoom 20 percent larger or smaller.
+    // Scrolls by a screen's height, down for positive counts.
+    void scrollByScreen(int screens);
     void zoomIn();
     void zoomOut();
 

@@ -170,6 +170,49 @@ void MainWindow::next()
         m_documentView->nextPage();
 }
 
+void MainWindow::doKeyAction(KeyAction action)
+{
+    const bool flip = m_flipBook->pagesShown();
+    switch (action) {
+    case KeyAction::First: flip ? m_flipBook->first() : m_documentView->firstPage(); break;
+    case KeyAction::Last: flip ? m_flipBook->last() : m_documentView->lastPage(); break;
+    case KeyAction::ScreenUp: m_documentView->scrollByScreen(-1); break;
+    case KeyAction::ScreenDown: m_documentView->scrollByScreen(1); break;
+    case KeyAction::ToggleFullScreen: toggleFullScreen(); break;
+    case KeyAction::LeaveFullScreen:
+        if (isFullScreen())
+            toggleFullScreen();
+        break;
+    case KeyAction::ZoomIn: m_documentView->zoomIn(); break;
+    case KeyAction::ZoomOut: m_documentView->zoomOut(); break;
+    case KeyAction::FitWidth: m_documentView->setZoomMode(ZoomMode::PageWidth); break;
+    default: break;
+    }
+}
+
+void MainWindow::toggleFullScreen()
+{
+    if (isFullScreen()) {
+        // Back to the state the window had before.
+        if (m_maximizedBeforeFullScreen)
+            maximize();
+        else
+            restoreNormalGeometry();
+    } else {
+        m_maximizedBeforeFullScreen = isMaximized();
+        if (!m_maximizedBeforeFullScreen)
+            m_normalGeometry = geometry();
+        showFullScreen();
+    }
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && m_navigation)
+        m_navigation->setFullScreen(isFullScreen());
+    QWidget::changeEvent(event);
+}
+
 int MainWindow::splashPause()
 {
     bool ok = false;
@@ -183,6 +226,7 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
         m_navigation = new NavigationFilter(this);
         connect(m_navigation, &NavigationFilter::previousWanted, this, &MainWindow::previous);
         connect(m_navigation, &NavigationFilter::nextWanted, this, &MainWindow::next);
+        connect(m_navigation, &NavigationFilter::actionWanted, this, &MainWindow::doKeyAction);
     }
     m_installFolder = GetInstallPath();
     m_flipBook->setSpineShades(QImage(m_installFolder + QStringLiteral("izquierda4.bmp")),
@@ -276,6 +320,8 @@ void MainWindow::changeBook()
 
 void MainWindow::showDocumentMode(ZoomMode zoom)
 {
+    if (m_navigation)
+        m_navigation->setDocumentMode(true);
     const int spread = m_flipBook->currentSpread();
     m_flipBook->hidePages();
     m_bottomBar->showDocumentBar(true);
@@ -293,6 +339,8 @@ void MainWindow::showDocumentMode(ZoomMode zoom)
 
 void MainWindow::showFlipBook()
 {
+    if (m_navigation)
+        m_navigation->setDocumentMode(false);
     // Hidden, the view restarts the engine on the book: ask for the page being read first.
     const int page = m_document->currentPageIndex();
     m_bottomBar->showDocumentBar(false);
@@ -331,7 +379,8 @@ void MainWindow::showHelp()
 void MainWindow::onSecondTick()
 {
     m_header->setModePressed(m_documentView->isVisible());
-    m_bottomBar->setMaximized(windowState() & Qt::WindowMaximized);
+    // Full screen counts as maximised: the switch says so and does not undo it.
+    m_bottomBar->setMaximized(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     m_updateCheck->onSecondTick();
 }
 

@@ -2,6 +2,8 @@
 // components (header, flip book, document mode, bottom bar, sound, update check).
 #pragma once
 
+#include "mainwindow/readerkeys.h"
+
 #include "flipbook/pagecolumn.h"
 
 #include <QDeadlineTimer>
@@ -46,6 +48,8 @@ public:
     // Brings up the window's state shown in its switches and runs the update check's clock.
     void onSecondTick();
     void toggleMaximized();
+    // F11: the whole screen, and back to the state before.
+    void toggleFullScreen();
 
     // Pause between the splash and the window that replaces it; tests shorten it.
     static int splashPauseMs;
@@ -73,6 +77,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *) override;
     void closeEvent(QCloseEvent *) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void wireNavigation();
@@ -81,6 +86,7 @@ private:
     void showFlipBook();
     void previous();
     void next();
+    void doKeyAction(KeyAction action);
     void openLinkAddress(const QString &address);
     void showSettings();
     void showHelp();
@@ -107,6 +113,7 @@ private:
     QDialog *m_mixerDownload = nullptr;           // made once the start has succeeded
     QPointer<HelpWindow> m_help;
     QRect m_normalGeometry;
+    bool m_maximizedBeforeFullScreen = true;
     QString m_installFolder;
     bool m_closed = false;
     bool m_shownOnce = false;

@@ -1,8 +1,25 @@
 #include "mainwindow/navigationfilter.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWheelEvent>
+
+// Whether the focused widget takes typed text, so Home, End and the space bar are its.
+static bool typingIn(const QWidget *focus)
+{
+    if (!focus)
+        return false;
+    if (const auto *box = qobject_cast<const QComboBox *>(focus))
+        return box->isEditable();
+    return qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus)
+        || qobject_cast<const QTextEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus);
+}
 
 NavigationFilter::NavigationFilter(QObject *parent)
     : QObject(parent)
@@ -10,15 +27,26 @@ NavigationFilter::NavigationFilter(QObject *parent)
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool NavigationFilter::handle(QEvent *event)
+bool NavigationFilter::handle(QEvent *event, QObject *receiver)
 {
     if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Left: Q_EMIT previousWanted(); return true;
-        case Qt::Key_Right: Q_EMIT nextWanted(); return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down: return true;
-        default: return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // A key goes to a window first and then to the widget with the focus: which keys
+        // are the reader's depends on that widget.
+        const QWidget *target = receiver && receiver->isWidgetType() ? static_cast<const QWidget *>(receiver)
+                                                                      : QApplication::focusWidget();
+        const KeyContext context{m_documentMode, m_fullScreen, typingIn(target),
+                                 qobject_cast<const QAbstractButton *>(target) != nullptr};
+        const KeyAction action = keyAction(key->key(), key->modifiers(), context);
+        if (receiver && !receiver->isWidgetType() && action != KeyAction::Previous && action != KeyAction::Next
+            && action != KeyAction::Swallow)
+            return false; // decided when the widget gets it
+        switch (action) {
+        case KeyAction::None: return false;
+        case KeyAction::Swallow: return true;
+        case KeyAction::Previous: Q_EMIT previousWanted(); return true;
+        case KeyAction::Next: Q_EMIT nextWanted(); return true;
+        default: Q_EMIT actionWanted(action); return true;
         }
     }
     if (event->type() == QEvent::Wheel) {
@@ -36,6 +64,6 @@ bool NavigationFilter::handle(QEvent *event)
 bool NavigationFilter::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_enabled && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel))
-        return handle(event);
+        return handle(event, watched);
     return QObject::eventFilter(watched, event);
 }

@@ -1,6 +1,9 @@
 // The keys and the wheel of every window of the program, turned into page steps:
-// Left and wheel-up go back, Right and wheel-down go on, Up and Down do nothing.
+// Left and wheel-up go back, Right and wheel-down go on, Up and Down do nothing;
+// the other keys of the reader (readerkeys.h) are said as actions.
 #pragma once
+
+#include "mainwindow/readerkeys.h"
 
 #include <QObject>
 
@@ -14,17 +17,25 @@ public:
     explicit NavigationFilter(QObject *parent = nullptr);
 
     void setEnabled(bool enabled) { m_enabled = enabled; }
+    // What the keys mean depends on the mode shown and on the window's state.
+    void setDocumentMode(bool on) { m_documentMode = on; }
+    void setFullScreen(bool on) { m_fullScreen = on; }
 
     // Whether the event is one of the filter's, and so taken from its window.
-    bool handle(QEvent *event);
+    // The receiver, a window or a widget, decides some keys; none means the focused widget.
+    bool handle(QEvent *event, QObject *receiver = nullptr);
 
 Q_SIGNALS:
     void previousWanted();
     void nextWanted();
+    // Every other action of a key: first, last, a screen, full screen, zoom.
+    void actionWanted(KeyAction action);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool m_enabled = false;
+    bool m_documentMode = false;
+    bool m_fullScreen = false;
 };

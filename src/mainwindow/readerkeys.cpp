@@ -1,0 +1,48 @@
+#include "mainwindow/readerkeys.h"
+
+KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, const KeyContext &context)
+{
+    // The arrows belong to the reader everywhere, fields included, as they always have.
+    switch (key) {
+    case Qt::Key_Left: return KeyAction::Previous;
+    case Qt::Key_Right: return KeyAction::Next;
+    case Qt::Key_Up:
+    case Qt::Key_Down: return KeyAction::Swallow;
+    case Qt::Key_F11: return KeyAction::ToggleFullScreen;
+    default: break;
+    }
+    // The other keys edit the text of a field that has the focus.
+    if (context.typing)
+        return KeyAction::None;
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (held & Qt::ControlModifier) {
+        if (!context.documentMode || (held & (Qt::AltModifier | Qt::MetaModifier)))
+            return KeyAction::None;
+        switch (key) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return KeyAction::ZoomIn; // plus shares its key with = on many layouts
+        case Qt::Key_Minus: return KeyAction::ZoomOut;
+        case Qt::Key_0: return KeyAction::FitWidth;
+        default: return KeyAction::None;
+        }
+    }
+    if (held & (Qt::AltModifier | Qt::MetaModifier))
+        return KeyAction::None;
+    const bool shift = held & Qt::ShiftModifier;
+    switch (key) {
+    case Qt::Key_Home: return shift ? KeyAction::None : KeyAction::First;
+    case Qt::Key_End: return shift ? KeyAction::None : KeyAction::Last;
+    case Qt::Key_PageUp:
+        return shift ? KeyAction::None : (context.documentMode ? KeyAction::ScreenUp : KeyAction::Previous);
+    case Qt::Key_PageDown:
+        return shift ? KeyAction::None : (context.documentMode ? KeyAction::ScreenDown : KeyAction::Next);
+    case Qt::Key_Space:
+        if (context.buttonFocused)
+            return KeyAction::None;
+        if (context.documentMode)
+            return shift ? KeyAction::ScreenUp : KeyAction::ScreenDown;
+        return shift ? KeyAction::Previous : KeyAction::Next;
+    case Qt::Key_Escape: return context.fullScreen && !shift ? KeyAction::LeaveFullScreen : KeyAction::None;
+    default: return KeyAction::None;
+    }
+}
