@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "settings/readingpositions.h"
+
 #include "app/messagebox.h"
 #include "book/database.h"
 #include "app/startup.h"
@@ -202,12 +204,22 @@ void prepareReaderTests(QStringList *messages)
 bool ReaderRun::start(const QList<BookFixture> &books, const QList<LinkFixture> &links, const QByteArray &cfg)
 {
     stop();
+    // Every run starts at the beginning of its books, whatever an earlier one read.
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"), QStringLiteral("NorvaneTonquil"))
+            .remove(tonquil::ReadingPositions::group);
     dir = std::make_unique<QTemporaryDir>();
     ruta = makeInstallFolder(dir->path());
     if (!makeBookDatabase(ruta + QStringLiteral("datadb.db"), books, links))
         return false;
     if (!cfg.isNull() && !writeBytes(ruta + QStringLiteral("cfg.txt"), cfg))
         return false;
+    reader = std::make_unique<tonquil::Reader>();
+    return reader->start();
+}
+
+bool ReaderRun::restart()
+{
+    reader.reset();
     reader = std::make_unique<tonquil::Reader>();
     return reader->start();
 }

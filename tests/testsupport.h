@@ -89,6 +89,8 @@ void prepareReaderTests(QStringList *messages = nullptr);
 struct ReaderRun
 {
     bool start(const QList<BookFixture> &books, const QList<LinkFixture> &links = {}, const QByteArray &cfg = {});
+    // Stops the reader and starts it again on the same folder and settings store.
+    bool restart();
     void stop();
     ~ReaderRun() { stop(); }
 

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,6 +284,40 @@ private Q_SLOTS:
         QApplication::sendEvent(mainWindow()->flipBook()->leftSurface(), &up);
         waitForTurn();
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
+    }
+
+    void eachBookReopensWhereItWasLeft()
+    {
+        QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(21)}}));
+        mainWindow()->flipBook()->goToPage(12);
+        waitForTurn();
+        // Kept on disk as the page changes: a crash now would not lose it.
+        const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
+                              QStringLiteral("NorvaneTonquil"));
+        QCOMPARE(store.value(QStringLiteral("ReadingPosition/3")).toInt(), 12);
+
+        // The other language keeps the page number when its book has it...
+        chooseLanguage(1);
+        QCOMPARE(mainWindow()->wantedBookId(), 1);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 6); // its last spread: 9 pages
+        chooseLanguage(0);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 6); // ...or the nearest it has
+        mainWindow()->flipBook()->goToPage(14);
+        waitForTurn();
+
+        QVERIFY(m_run.restart());
+        QCOMPARE(mainWindow()->wantedBookId(), 3);
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 14);
+        QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("14-15  /  18"));
+
+        // A kept page the book does not have lands on its last spread; nonsense on its first.
+        for (const auto &[kept, spread] : {std::pair{QVariant(400), 18}, std::pair{QVariant(QStringLiteral("x")), 0}}) {
+            m_run.reader.reset();
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"), QStringLiteral("NorvaneTonquil"))
+                    .setValue(QStringLiteral("ReadingPosition/3"), kept);
+            QVERIFY(m_run.restart());
+            QCOMPARE(mainWindow()->flipBook()->currentSpread(), spread);
+        }
     }
 
     void readerKeysMoveZoomAndFillTheScreen()

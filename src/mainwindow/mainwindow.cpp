@@ -23,6 +23,7 @@
 #include "services/helpwindow.h"
 #include "services/kestrow.h"
 #include "services/updatecheck.h"
+#include "settings/readingpositions.h"
 #include "settings/settingswindow.h"
 
 #include <QCloseEvent>
@@ -137,6 +138,9 @@ void MainWindow::wireNavigation()
     connect(flip->pageBox(), &PageBox::pageEntered, this,
             [this](const QString &text) { m_flipBook->goToPage(readZeroPrefixedNumber(text)); });
     connect(m_flipBook, &FlipBookView::counterChanged, flip->pageBox(), &PageBox::setCounterText);
+    // The place in the book is kept as it changes, so a crash does not lose it.
+    connect(m_flipBook, &FlipBookView::counterChanged, this,
+            [this] { ReadingPositions::setPage(m_book->wantedBookId(), m_flipBook->currentSpread()); });
 
     ButtonBar *document = m_bottomBar->documentBar();
     onClick(document, "iflip", [this] { showFlipBook(); });
@@ -152,6 +156,10 @@ void MainWindow::wireNavigation()
         m_flipBook->setFocus(); // the arrow keys turn pages again
     });
     connect(m_documentView, &DocumentView::counterChanged, document->pageBox(), &PageBox::setCounterText);
+    connect(m_documentView, &DocumentView::counterChanged, this, [this] {
+        if (m_documentView->isVisible())
+            ReadingPositions::setPage(m_book->wantedBookId(), m_document->currentPageIndex());
+    });
 }
 
 void MainWindow::previous()
@@ -267,7 +275,10 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
     }
     m_settings->createMissingFile();
     m_secondTick->start();
-    m_flipBook->openBook(0);
+    // Each book opens where it was left.
+    const int resume = ReadingPositions::page(m_book->wantedBookId());
+    m_document->setCurrentPageIndex(resume);
+    m_flipBook->openBook(resume);
 
     m_mixerDownload = new BeatrellWindow(this);
     m_saverDownload = new KestrowWindow(this);
@@ -294,14 +305,15 @@ void MainWindow::changeBook()
 {
     const int previousIndex = m_settings->languageIndex();
     m_settings->showLanguage(m_header->languageIndex());
+    // The other language's book opens on the same page, or the nearest it has.
+    const int page = m_flipBook->pagesShown() ? std::max(1, m_flipBook->currentSpread()) : m_document->currentPageIndex();
     QString error;
     switch (m_book->chooseLanguage(m_header->languageText(), &error)) {
     case BookSession::Choice::Unchanged:
         break;
     case BookSession::Choice::Opened:
-        // A book opened anew starts at its first spread, and document mode at page 1.
-        m_document->setCurrentPageIndex(1);
-        m_flipBook->openBook(1);
+        m_document->setCurrentPageIndex(page);
+        m_flipBook->openBook(page);
         break;
     case BookSession::Choice::Failed: {
         // Keep reading the book that is loaded, and show its language again.
