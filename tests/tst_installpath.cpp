@@ -3,7 +3,10 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -44,6 +47,49 @@ private Q_SLOTS:
             expected = QCoreApplication::applicationDirPath() + u'/';
         QCOMPARE(GetInstallPath(), expected);
         QVERIFY(GetInstallPath().endsWith(u'/'));
+        store({});
+    }
+
+    // Which folder goes with an executable's folder: a folder install keeps the
+    // book beside the program, a system-wide install keeps it under share/.
+    void installFolderBeside_data()
+    {
+        QTest::addColumn<QStringList>("files"); // made under a temporary root
+        QTest::addColumn<QString>("exeFolder");
+        QTest::addColumn<QString>("expected");
+        const QString shared = QStringLiteral("bin/") + sharedDataRelativePath();
+        QTest::newRow("folder install") << QStringList{"bin/datadb.db"} << "bin" << "bin/";
+        QTest::newRow("system-wide install") << QStringList{shared + "datadb.db"} << "bin" << shared;
+        QTest::newRow("shared folder found before its book is") << QStringList{shared + "flipsound.mp3"} << "bin/"
+                                                                << shared;
+        QTest::newRow("book beside the program wins") << QStringList{"bin/datadb.db", shared + "datadb.db"} << "bin"
+                                                      << "bin/";
+        QTest::newRow("neither: the program's own folder") << QStringList{"bin/Norvane_Tonquil"} << "bin" << "bin/";
+    }
+    void installFolderBeside()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, exeFolder);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        for (const QString &file : files) {
+            QVERIFY(QDir().mkpath(QFileInfo(root.filePath(file)).path()));
+            QVERIFY(testsupport::writeBytes(root.filePath(file), "x"));
+        }
+        const QString found = tonquil::installFolderBeside(root.filePath(exeFolder));
+        QCOMPARE(QDir::cleanPath(found) + u'/', QDir::cleanPath(root.filePath(expected)) + u'/');
+        QVERIFY(found.endsWith(u'/'));
+    }
+
+    // A book folder from the command line wins over the store, which keeps its value.
+    void commandLineBookFolderOverridesTheStore()
+    {
+        QTemporaryDir book;
+        store(QStringLiteral("/opt/tonquil"));
+        setCommandLineBookFolder(book.path());
+        QCOMPARE(GetInstallPath(), book.path() + u'/');
+        setCommandLineBookFolder({});
+        QCOMPARE(GetInstallPath(), QStringLiteral("/opt/tonquil/"));
         store({});
     }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for the reader: installs what is missing, builds, and
-# prepares the demo install folder; then starts the reader ("run") or runs every test ("test").
+# prepares the demo install folder; then starts the reader ("run"), runs every test
+# ("test") or builds the Debian package ("package").
 set -euo pipefail
 
 mode=${1:-run}
@@ -12,6 +13,13 @@ packages=(cmake g++ pkgconf qt6-base-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-
 # The end-to-end tests run the reader under Xvfb with a window manager, and look
 # at its windows as a user would, through xdotool.
 [ "$mode" = test ] && packages+=(xvfb xauth openbox xdotool)
+# The package is made by CPack, which finds its dependencies through dpkg-shlibdeps
+# (dpkg-dev) and file; the menu entry and metadata are checked by their validators.
+# The package test builds and checks it too; only "package" runs lintian.
+case "$mode" in
+  test) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
+  package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -46,8 +54,23 @@ case "$mode" in
     cd "$sanitize"
     exec ctest --output-on-failure -j2
     ;;
+  package)
+    cd "$build"
+    cpack -G DEB
+    version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' CPackConfig.cmake)
+    deb="$build/norvane-tonquil_${version}_$(dpkg --print-architecture).deb"
+    root=$(mktemp -d)
+    trap 'rm -rf "$root"' EXIT
+    dpkg-deb -x "$deb" "$root"
+    desktop-file-validate "$root"/usr/share/applications/*.desktop
+    appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+    lintian --fail-on error,warning "$deb"
+    admin=""
+    [ "$(id -u)" -ne 0 ] && admin="sudo "
+    echo "Built $deb; install it with: ${admin}apt install $deb"
+    ;;
   *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|package]" >&2
     exit 64
     ;;
 esac

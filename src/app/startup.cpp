@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/commandline.h"
 #include "app/installpath.h"
 #include "app/messagebox.h"
 #include "app/processclock.h"
@@ -105,10 +106,30 @@ static void showAndRaise(QWidget *window)
 
 int runReader(int argc, char **argv)
 {
+    // Read before the application object, which needs a display that help and version do not.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLineRequest request = parseCommandLine(arguments);
+    switch (request.action) {
+    case CommandLineRequest::Action::ShowHelp:
+    case CommandLineRequest::Action::ShowVersion:
+        std::fputs(request.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLineRequest::Action::Refuse:
+        std::fputs(request.text.toLocal8Bit().constData(), stderr);
+        return commandLineUsageStatus;
+    case CommandLineRequest::Action::Read:
+        break;
+    }
+    setCommandLineBookFolder(request.bookFolder);
+
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
     QCoreApplication::setApplicationName(QStringLiteral("NorvaneTonquil"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TONQUIL_VERSION));
+    // Desktops match the window to the installed menu entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.norvane.Tonquil"));
 
     if (SingleInstance::askRunningInstanceToShow())
         return 0;

@@ -80,7 +80,7 @@ void HelpWindow::showEvent(QShowEvent *event)
 
 void HelpWindow::openDocument(const QString &english, const QString &spanish) const
 {
-    tonquil::openExternal(QUrl::fromLocalFile(tonquil::executableFolder() + (m_english ? english : spanish)));
+    tonquil::openExternal(QUrl::fromLocalFile(tonquil::programDataFolder() + (m_english ? english : spanish)));
 }
 
 void HelpWindow::openQuickStart()
