@@ -20,6 +20,10 @@
 
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // The artwork and style live in the program library's resources, which a static
 // library must register by hand.
 static void initResources()
@@ -56,6 +60,12 @@ void Reader::showStartMessage(const QString &text, QMessageBox::Icon icon)
 
 bool Reader::start()
 {
+#if defined(__GLIBC__)
+    // Page pictures are megabytes each and come and go with every turn: kept in mapped
+    // memory of their own, they go back to the system when dropped instead of leaving
+    // holes in the heap that the C library keeps.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     splash = std::make_unique<SplashWindow>();
     // Painted before the heavy work begins, which keeps the event loop from running.
     splash->showPainted();
