@@ -286,6 +286,44 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
     }
 
+    void movesWithNowhereToGoAreDimmed()
+    {
+        startReader();
+        const auto enabled = [](std::initializer_list<const char *> names) {
+            QStringList on;
+            for (const char *name : names) {
+                if (control<TransparentButton>(name)->isEnabled())
+                    on << QString::fromLatin1(name);
+            }
+            return on.join(u' ');
+        };
+        QCOMPARE(enabled({"first", "prior", "next", "last"}), QStringLiteral("next last"));
+        // Dimmed is seen: the button's part of the bar is darker than when it can act.
+        ButtonBar *bar = mainWindow()->bottomBar()->flipBar();
+        const auto brightness = [bar](const char *name) {
+            const QImage shot = bar->grab(control<TransparentButton>(name)->geometry()).toImage();
+            qint64 sum = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    sum += qGray(shot.pixel(x, y));
+            return sum / std::max(1, int(shot.width() * shot.height()));
+        };
+        const qint64 dimmed = brightness("first");
+        press("last");
+        waitForTurn();
+        QCOMPARE(enabled({"first", "prior", "next", "last"}), QStringLiteral("first prior"));
+        QVERIFY2(brightness("first") > dimmed, qPrintable(QStringLiteral("%1 vs %2").arg(brightness("first")).arg(dimmed)));
+        press("prior");
+        waitForTurn();
+        QCOMPARE(enabled({"first", "prior", "next", "last"}), QStringLiteral("first prior next last"));
+
+        press("doc");
+        press("ifirst");
+        QCOMPARE(enabled({"ifirst", "iprevious", "idnext", "idlast"}), QStringLiteral("idnext idlast"));
+        press("idlast");
+        QCOMPARE(enabled({"ifirst", "iprevious", "idnext", "idlast"}), QStringLiteral("ifirst iprevious"));
+    }
+
     void eachBookReopensWhereItWasLeft()
     {
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(21)}}));

@@ -55,6 +55,11 @@ QString storedInstallPath(const QString &product)
     return store.value(QStringLiteral("InstallPath")).toString().trimmed();
 }
 
+bool settingsStoreLeftAlone()
+{
+    return !commandLineBookFolder().isEmpty();
+}
+
 void setCommandLineBookFolder(const QString &folder)
 {
     commandLineBookFolder() = folder.isEmpty() ? QString() : withTrailingSeparator(QDir(folder).absolutePath());

@@ -31,6 +31,9 @@ QString GetInstallPath();
 
 // The book folder of this run (from the command line), or empty to clear it.
 void setCommandLineBookFolder(const QString &folder);
+// A run on a book folder given on the command line neither reads nor writes the
+// per-user settings store.
+bool settingsStoreLeftAlone();
 
 // Joins a folder and a trailing separator.
 QString withTrailingSeparator(QString folder);

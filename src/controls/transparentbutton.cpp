@@ -1,5 +1,7 @@
 #include "controls/transparentbutton.h"
 
+#include <QPainter>
+
 TransparentButton::TransparentButton(QWidget *parent)
     : QAbstractButton(parent)
 {
@@ -11,6 +13,39 @@ void TransparentButton::setPlainHint(const QString &text)
 {
     m_hint = text;
     setToolTip(plainToolTip(text));
+}
+
+void TransparentButton::setShowsStates(bool on)
+{
+    m_showsStates = on;
+    update();
+}
+
+void TransparentButton::paintEvent(QPaintEvent *)
+{
+    if (!m_showsStates)
+        return;
+    QPainter p(this);
+    if (!isEnabled())
+        p.fillRect(rect(), QColor(0, 0, 0, 150)); // dimmed: nothing to do here now
+    else if (isDown())
+        p.fillRect(rect(), QColor(0, 0, 0, 90));
+    else if (underMouse())
+        p.fillRect(rect(), QColor(255, 255, 255, 40));
+}
+
+void TransparentButton::enterEvent(QEnterEvent *event)
+{
+    if (m_showsStates)
+        update();
+    QAbstractButton::enterEvent(event);
+}
+
+void TransparentButton::leaveEvent(QEvent *event)
+{
+    if (m_showsStates)
+        update();
+    QAbstractButton::leaveEvent(event);
 }
 
 QString plainToolTip(const QString &text)

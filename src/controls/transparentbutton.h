@@ -16,11 +16,18 @@ public:
     void setPlainHint(const QString &text);
     QString hint() const { return m_hint; }
 
+    // A button over a bar's picture shows when the pointer is over it, when it is held
+    // down and when it can do nothing; a link over a page stays unseen.
+    void setShowsStates(bool on);
+
 protected:
-    void paintEvent(QPaintEvent *) override {}
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     QString m_hint;
+    bool m_showsStates = false;
 };
 
 // Tooltip markup that shows text literally.

@@ -287,6 +287,16 @@ void DocumentView::resizeEvent(QResizeEvent *)
     layoutFindPanel();
 }
 
+bool DocumentView::atFirstPage() const
+{
+    return m_document->currentPageIndex() <= 1;
+}
+
+bool DocumentView::atLastPage() const
+{
+    return m_document->currentPageIndex() >= m_document->pageCount() - 3;
+}
+
 void DocumentView::firstPage()
 {
     m_document->setCurrentPageIndex(1);

@@ -45,6 +45,9 @@ public:
 
     // Steps through the book from the page being read; the three back pages are
     // reached by scrolling only.
+    // Whether first and previous, or next and last, have nowhere to go.
+    bool atFirstPage() const;
+    bool atLastPage() const;
     void firstPage();
     void previousPage();
     void nextPage();

@@ -166,7 +166,7 @@ void FlipBookView::openBook(int page)
 void FlipBookView::resizeEvent(QResizeEvent *)
 {
     // Dragging a window's edge sends a stream of sizes: until it settles, the pictures
-    // there are are shown scaled, and only the last size is rendered.
+    // are shown scaled, and only the last size is rendered.
     // Before the book is first seen there is nothing to scale: draw at the final size once.
     const bool seen = isVisible() && !m_firstPaintPending && (!m_leftPicture.isNull() || !m_rightPicture.isNull());
     layoutPages(seen ? Wait::No : Wait::Yes);

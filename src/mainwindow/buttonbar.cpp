@@ -21,6 +21,7 @@ ButtonBar::ButtonBar(const Design &design, QWidget *parent)
         button->setObjectName(QString::fromLatin1(spec.name));
         button->setGeometry(spec.x, 0, spec.width, 32);
         button->setPlainHint(spec.hint);
+        button->setShowsStates(true);
     }
 
     m_pageBox = new PageBox(this);

@@ -11,6 +11,7 @@
 #include "flipbook/pagebox.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadlayout.h"
+#include "flipbook/spreadmodel.h"
 #include "flipbook/turnsound.h"
 #include "links/urlopener.h"
 #include "mainwindow/bottombar.h"
@@ -138,6 +139,17 @@ void MainWindow::wireNavigation()
     connect(flip->pageBox(), &PageBox::pageEntered, this,
             [this](const QString &text) { m_flipBook->goToPage(readZeroPrefixedNumber(text)); });
     connect(m_flipBook, &FlipBookView::counterChanged, flip->pageBox(), &PageBox::setCounterText);
+    // The moves that have nowhere to go are dimmed.
+    connect(m_flipBook, &FlipBookView::counterChanged, this, [this, flip] {
+        const int spread = m_flipBook->currentSpread();
+        const int last = m_flipBook->lastPage();
+        const bool atFirst = applyLoadMode(LoadMode::Back, spread, last).refused;
+        const bool atLast = applyLoadMode(LoadMode::Forward, spread, last).refused;
+        for (const char *name : {"first", "prior"})
+            flip->button(name)->setEnabled(!atFirst);
+        for (const char *name : {"next", "last"})
+            flip->button(name)->setEnabled(!atLast);
+    });
     // The place in the book is kept as it changes, so a crash does not lose it.
     connect(m_flipBook, &FlipBookView::counterChanged, this,
             [this] { ReadingPositions::setPage(m_book->wantedBookId(), m_flipBook->currentSpread()); });
@@ -156,6 +168,12 @@ void MainWindow::wireNavigation()
         m_flipBook->setFocus(); // the arrow keys turn pages again
     });
     connect(m_documentView, &DocumentView::counterChanged, document->pageBox(), &PageBox::setCounterText);
+    connect(m_documentView, &DocumentView::counterChanged, this, [this, document] {
+        for (const char *name : {"ifirst", "iprevious"})
+            document->button(name)->setEnabled(!m_documentView->atFirstPage());
+        for (const char *name : {"idnext", "idlast"})
+            document->button(name)->setEnabled(!m_documentView->atLastPage());
+    });
     connect(m_documentView, &DocumentView::counterChanged, this, [this] {
         if (m_documentView->isVisible())
             ReadingPositions::setPage(m_book->wantedBookId(), m_document->currentPageIndex());

@@ -1,5 +1,7 @@
 #include "settings/readingpositions.h"
 
+#include "app/installpath.h"
+
 #include <QSettings>
 
 #include <memory>
@@ -20,6 +22,8 @@ static std::unique_ptr<QSettings> openStore()
 
 int ReadingPositions::page(int bookId)
 {
+    if (settingsStoreLeftAlone())
+        return 0;
     bool ok = false;
     const int page = openStore()->value(keyOf(bookId)).toInt(&ok);
     return ok && page > 0 ? page : 0;
@@ -27,6 +31,8 @@ int ReadingPositions::page(int bookId)
 
 void ReadingPositions::setPage(int bookId, int page)
 {
+    if (settingsStoreLeftAlone())
+        return;
     const std::unique_ptr<QSettings> settings = openStore();
     if (settings->contains(keyOf(bookId)) && settings->value(keyOf(bookId)).toInt() == page)
         return;
