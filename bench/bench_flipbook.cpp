@@ -175,7 +175,8 @@ struct Figures
     double maxStallMs = -1;
     double rssStartMiB = -1;
     double rssAfterSpreadsMiB = -1;
-    double rssAfterDocumentMiB = -1;
+    double rssInDocumentMiB = -1;    // a second into document mode
+    double rssAfterDocumentMiB = -1; // back in the flip book after the visit
     // For the readable report only.
     QSize window;
     int farJumpCount = 0;
@@ -230,8 +231,8 @@ void printReadable(const Figures &f, QTextStream &out)
     out << QStringLiteral("  longest stall of the interface, %1 spreads back to back: ").arg(spreadsBackToBack)
         << ms(f.maxStallMs) << "\n";
     out << "  resident memory: " << mib(f.rssStartMiB) << " after the start, " << mib(f.rssAfterSpreadsMiB)
-        << QStringLiteral(" after the %1 spreads, ").arg(spreadsBackToBack) << mib(f.rssAfterDocumentMiB)
-        << " a second into document mode\n";
+        << QStringLiteral(" after the %1 spreads, ").arg(spreadsBackToBack) << mib(f.rssInDocumentMiB)
+        << " a second into document mode, " << mib(f.rssAfterDocumentMiB) << " back in the flip book\n";
     out.flush();
 }
 
@@ -671,9 +672,13 @@ int measureInWindow(PaintTimingApplication &app, const Options &options)
     idle(idleBetweenTurnsMs);
     f.rssAfterSpreadsMiB = residentMiB();
 
-    // Document mode, by the flip bar's button, rendering for a second.
+    // A visit to document mode, by the flip bar's button, rendering for a second, and back.
     if (TransparentButton *documentButton = m->bottomBar()->flipBar()->button("doc")) {
         documentButton->click();
+        idle(1000);
+        f.rssInDocumentMiB = residentMiB();
+        if (TransparentButton *flipButton = m->bottomBar()->documentBar()->button("iflip"))
+            flipButton->click();
         idle(1000);
         f.rssAfterDocumentMiB = residentMiB();
     }
