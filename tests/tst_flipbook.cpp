@@ -316,6 +316,15 @@ private Q_SLOTS:
         press("prior");
         waitForTurn();
         QCOMPARE(enabled({"first", "prior", "next", "last"}), QStringLiteral("first prior next last"));
+        // Pointed at it is lighter, held down darker.
+        const qint64 plain = brightness("next");
+        auto *next = control<TransparentButton>("next");
+        next->setAttribute(Qt::WA_UnderMouse, true);
+        QVERIFY(brightness("next") > plain);
+        next->setDown(true);
+        QVERIFY(brightness("next") < plain);
+        next->setDown(false);
+        next->setAttribute(Qt::WA_UnderMouse, false);
 
         press("doc");
         press("ifirst");

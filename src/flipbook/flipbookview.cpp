@@ -43,7 +43,24 @@ protected:
             m_arrow = loadArtwork(m_resource, devicePixelRatioF());
         const QSize arrow = m_arrow.deviceIndependentSize().toSize();
         QPainter p(this);
+        // The whole margin answers: show it when pointed at and when pressed.
+        if (isDown())
+            p.fillRect(rect(), QColor(0, 0, 0, 60));
+        else if (underMouse())
+            p.fillRect(rect(), QColor(255, 255, 255, 30));
         p.drawImage((width() - arrow.width()) / 2, (height() - arrow.height()) / 2, m_arrow);
+    }
+
+    void enterEvent(QEnterEvent *event) override
+    {
+        update();
+        TransparentButton::enterEvent(event);
+    }
+
+    void leaveEvent(QEvent *event) override
+    {
+        update();
+        TransparentButton::leaveEvent(event);
     }
 
 private:

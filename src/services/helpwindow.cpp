@@ -36,6 +36,7 @@ HelpWindow::HelpWindow(std::function<int()> bookId, QWidget *parent)
         auto *b = new TransparentButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(x, y, w, h);
+        b->setShowsStates(true);
         connect(b, &QAbstractButton::clicked, this, click);
         return b;
     };

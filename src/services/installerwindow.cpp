@@ -46,6 +46,7 @@ InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
     connect(background, &PictureBox::pressed, this, [this] { tonquil::startWindowDrag(this); });
 
     downloadButton = new TransparentButton(this);
+    downloadButton->setShowsStates(true);
     downloadButton->setObjectName(QStringLiteral("JvTransparentButton8"));
     downloadButton->setGeometry(421, 221, 176, 23);
     connect(downloadButton, &QAbstractButton::clicked, this, &InstallerWindow::downloadClicked);
