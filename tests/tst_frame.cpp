@@ -15,6 +15,7 @@
 #include "mainwindow/bottombar.h"
 #include "mainwindow/buttonbar.h"
 #include "mainwindow/headerbar.h"
+#include "mainwindow/resizegrips.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -51,6 +52,44 @@ private Q_SLOTS:
     }
 
     void cleanup() { m_run.stop(); }
+
+    void theRestoredWindowIsResizedFromItsEdges()
+    {
+        startReader();
+        const QList<ResizeGrip *> grips = mainWindow()->findChildren<ResizeGrip *>(QStringLiteral("resizeGrip"));
+        QCOMPARE(grips.size(), 8);
+        for (ResizeGrip *grip : grips)
+            QVERIFY(grip->isHidden()); // a maximised window has no edges to drag
+        mainWindow()->toggleMaximized();
+        QTRY_VERIFY(!mainWindow()->isMaximized());
+        const QRect inside = mainWindow()->rect();
+        QRegion covered;
+        for (ResizeGrip *grip : grips) {
+            QVERIFY(grip->isVisible());
+            QVERIFY(inside.contains(grip->geometry()));
+            covered += grip->geometry();
+            // Each grip lies on the edges it resizes.
+            const QRect g = grip->geometry();
+            if (grip->edges() & Qt::LeftEdge)
+                QCOMPARE(g.left(), 0);
+            if (grip->edges() & Qt::RightEdge)
+                QCOMPARE(g.right(), inside.right());
+            if (grip->edges() & Qt::TopEdge)
+                QCOMPARE(g.top(), 0);
+            if (grip->edges() & Qt::BottomEdge)
+                QCOMPARE(g.bottom(), inside.bottom());
+            QVERIFY(grip->cursor().shape() != Qt::ArrowCursor);
+        }
+        // The whole rim answers, and nothing inside it is taken.
+        const QRegion rim = QRegion(inside) - QRegion(inside.adjusted(ResizeGrips::thickness, ResizeGrips::thickness,
+                                                                      -ResizeGrips::thickness, -ResizeGrips::thickness));
+        QVERIFY((rim - covered).isEmpty());
+        QVERIFY(covered.boundingRect() == inside);
+        // The buttons in the corners can still be clicked.
+        const QWidget *close = control<QWidget>("bclose");
+        const QRect closeRect(close->mapTo(mainWindow(), QPoint(0, 0)), close->size());
+        QVERIFY(closeRect.center().x() < inside.right() - ResizeGrips::corner || closeRect.center().y() > ResizeGrips::corner);
+    }
 
     void maximiseSwitchFollowsTheWindowAndTogglesIt()
     {

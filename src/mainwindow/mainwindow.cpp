@@ -19,6 +19,7 @@
 #include "mainwindow/headerbar.h"
 #include "mainwindow/headerlayout.h"
 #include "mainwindow/navigationfilter.h"
+#include "mainwindow/resizegrips.h"
 #include "services/beatrell.h"
 #include "services/companions.h"
 #include "services/helpwindow.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget
     m_documentView = new DocumentView(m_document);
     m_flipBook->coverPageArea(m_documentView);
     m_bottomBar = new BottomBar(this);
+    m_resizeGrips = std::make_unique<ResizeGrips>(this);
     m_updateCheck = new UpdateCheck(this, this);
     m_secondTick = new QTimer(this);
     m_secondTick->setInterval(1000);
@@ -234,8 +236,12 @@ void MainWindow::toggleFullScreen()
 
 void MainWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange && m_navigation)
-        m_navigation->setFullScreen(isFullScreen());
+    if (event->type() == QEvent::WindowStateChange) {
+        if (m_navigation)
+            m_navigation->setFullScreen(isFullScreen());
+        if (m_resizeGrips)
+            m_resizeGrips->place();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -494,6 +500,9 @@ void MainWindow::placeComponents()
     m_header->setGeometry(0, 0, w, barHeight);
     m_flipBook->setGeometry(0, barHeight, w, std::max(0, h - 2 * barHeight));
     m_bottomBar->setGeometry(0, h - barHeight, w, barHeight);
+    // The restored window is resized from its edges and corners.
+    if (m_resizeGrips)
+        m_resizeGrips->place();
 }
 
 int MainWindow::wantedBookId() const

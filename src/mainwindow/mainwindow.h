@@ -20,6 +20,7 @@ class TurnSound;
 class UpdateCheck;
 }
 class BottomBar;
+class ResizeGrips;
 class HeaderBar;
 class HelpWindow;
 class NavigationFilter;
@@ -114,6 +115,7 @@ private:
     QPointer<HelpWindow> m_help;
     QRect m_normalGeometry;
     bool m_maximizedBeforeFullScreen = true;
+    std::unique_ptr<ResizeGrips> m_resizeGrips;
     QString m_installFolder;
     bool m_closed = false;
     bool m_shownOnce = false;
