@@ -333,6 +333,42 @@ private Q_SLOTS:
         QCOMPARE(enabled({"ifirst", "iprevious", "idnext", "idlast"}), QStringLiteral("ifirst iprevious"));
     }
 
+    void theKeyboardReachesAndPressesTheButtons()
+    {
+        startReader();
+        // Tab goes along the bar's buttons; the page box and the language list stay out of it.
+        QList<QWidget *> chain;
+        QWidget *w = control("first");
+        for (int i = 0; i < 1000 && !chain.contains(w); ++i) {
+            if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
+                chain.append(w);
+            w = w->nextInFocusChain();
+        }
+        const auto at = [&chain](const char *name) { return chain.indexOf(control(name)); };
+        for (const char *name : {"next", "last", "doc", "zhor"})
+            QVERIFY2(at(name) >= 0, name);
+        QVERIFY(at("next") < at("last"));
+        QCOMPARE(at("libro"), -1);
+        QCOMPARE(chain.indexOf(mainWindow()->bottomBar()->flipBar()->pageBox()), -1);
+        // Every button says what it is, the header's too.
+        for (const char *name : {"next", "last", "doc", "zhor", "flip", "bconfig", "bclose"})
+            QVERIFY2(!control(name)->accessibleName().isEmpty(), name);
+        // Enter and the space bar press the focused button; the arrows still turn.
+        control("next")->setFocus();
+        QTest::keyClick(control("next"), Qt::Key_Return);
+        waitForTurn();
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
+        control("next")->setFocus();
+        QTest::keyClick(control("next"), Qt::Key_Space);
+        waitForTurn();
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 4);
+        QTest::keyClick(control("next"), Qt::Key_Left);
+        waitForTurn();
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 2);
+        QTest::keyClick(control("flip"), Qt::Key_Return); // the header's mode switch
+        QTRY_VERIFY(mainWindow()->documentView()->isVisible());
+    }
+
     void eachBookReopensWhereItWasLeft()
     {
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(21)}}));

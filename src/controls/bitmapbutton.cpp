@@ -1,5 +1,7 @@
 #include "controls/bitmapbutton.h"
 
+#include <QKeyEvent>
+
 #include "controls/transparentbutton.h"
 
 #include <QFile>
@@ -181,6 +183,33 @@ void BitmapButton::SetGraphicName(const QString &name)
 void BitmapButton::setPlainHint(const QString &text)
 {
     setToolTip(plainToolTip(text));
+    setAccessibleName(text.trimmed());
+}
+
+void BitmapButton::keyPressEvent(QKeyEvent *event)
+{
+    // Enter or the space bar press a focused button as a click does.
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && isEnabled()) {
+        if (FStyle == bsSwitch)
+            FDown = !FDown;
+        repaint();
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BitmapButton::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void BitmapButton::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 int BitmapButton::GlyphIndex() const
@@ -205,6 +234,10 @@ void BitmapButton::paintEvent(QPaintEvent *)
     p.drawImage(QRectF(rect()), *FGraphic, source);
     if (!fcaption.isEmpty())
         pongotexto(p);
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(255, 255, 255, 200), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void BitmapButton::pongotexto(QPainter &canvas) const

@@ -1,5 +1,6 @@
 #include "controls/transparentbutton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 TransparentButton::TransparentButton(QWidget *parent)
@@ -13,11 +14,14 @@ void TransparentButton::setPlainHint(const QString &text)
 {
     m_hint = text;
     setToolTip(plainToolTip(text));
+    setAccessibleName(text.trimmed());
 }
 
 void TransparentButton::setShowsStates(bool on)
 {
     m_showsStates = on;
+    // A button that shows itself can be reached with Tab too; a link stays out of the way.
+    setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
     update();
 }
 
@@ -32,6 +36,20 @@ void TransparentButton::paintEvent(QPaintEvent *)
         p.fillRect(rect(), QColor(0, 0, 0, 90));
     else if (underMouse())
         p.fillRect(rect(), QColor(255, 255, 255, 40));
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(255, 255, 255, 200), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void TransparentButton::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses a focused button as the space bar does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void TransparentButton::enterEvent(QEnterEvent *event)

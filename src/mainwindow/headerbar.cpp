@@ -50,6 +50,11 @@ HeaderBar::HeaderBar(QWidget *parent)
     m_djProgram = frameButton(this, "norvanedj", QStringLiteral(":/artwork/frame/norvanedj.svg"));
     connect(m_saveVideo, &BitmapButton::clicked, this, &HeaderBar::saveVideoClicked);
     connect(m_djProgram, &BitmapButton::clicked, this, &HeaderBar::djProgramClicked);
+    // Named for screen readers: these three show only pictures.
+    m_language->setAccessibleName(QStringLiteral("Book language"));
+    m_modeSwitch->setAccessibleName(QStringLiteral("Document mode"));
+    m_saveVideo->setAccessibleName(QStringLiteral("Save video"));
+    m_djProgram->setAccessibleName(QStringLiteral("DJ program"));
 
     m_frameButtons = new QWidget(this);
     m_frameButtons->setObjectName(QStringLiteral("Panel2"));
