@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -134,6 +135,18 @@ QByteArray makePdf(int pages, double widthPt, double heightPt)
         }
     }
     return bytes;
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
 }
 
 QStringList defaultSchema()

@@ -52,6 +52,9 @@ void switchSound(bool on);
 
 QStringList defaultSchema();
 
+// Waits, with the event loop running, until the condition holds or ms have passed.
+bool waitFor(const std::function<bool()> &condition, int ms);
+
 // Points the per-user settings and data folders at a fresh temporary folder, so
 // no test reads or writes the real user's files. Call before QApplication.
 void isolateUserFolders();

@@ -60,18 +60,6 @@ class TestE2eReader : public QObject
 
     std::unique_ptr<QProcess> m_windowManager;
 
-    static bool waitFor(const std::function<bool()> &condition, int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QTest::qWait(50);
-        }
-        return true;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
