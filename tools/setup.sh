@@ -8,7 +8,11 @@ mode=${1:-run}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build"
 
+# The Spanish interface is compiled from its translation source by lrelease
+# (qt6-l10n-tools, found by CMake through qt6-tools-dev); Qt's own texts in Spanish
+# (message box buttons) come from qt6-translations-l10n.
 packages=(cmake g++ pkgconf qt6-base-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
+          qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           libqt6sql6-sqlite libsqlite3-dev gstreamer1.0-plugins-good fonts-dejavu-core)
 # The end-to-end tests run the reader under Xvfb with a window manager, and look
 # at its windows as a user would, through xdotool.

@@ -1,5 +1,6 @@
 #include "app/savefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -59,7 +60,7 @@ bool WholeFileWriter::commit()
         return failWith(QString::fromLocal8Bit(std::strerror(errno)));
 #endif
     if (m_file.size() != m_written)
-        return failWith(QStringLiteral("only %1 of %2 bytes reached the disk").arg(m_file.size()).arg(m_written));
+        return failWith(QCoreApplication::translate("Reader", "only %1 of %2 bytes reached the disk").arg(m_file.size()).arg(m_written));
     if (!m_file.commit()) {
         m_error = m_file.errorString();
         m_failed = true;
@@ -79,7 +80,7 @@ void WholeFileWriter::discard()
 bool WholeFileWriter::failWith(const QString &error)
 {
     m_failed = true;
-    m_error = error.isEmpty() || error == u"Unknown error" ? QStringLiteral("the file could not be written whole")
+    m_error = error.isEmpty() || error == u"Unknown error" ? QCoreApplication::translate("Reader", "the file could not be written whole")
                                                            : error;
     discard();
     return false;
@@ -102,22 +103,22 @@ bool makePrivateFolder(const QString &path, QString *error)
         return false;
     };
     if (!QDir().mkpath(path))
-        return fail(QStringLiteral("%1 cannot be created").arg(path));
+        return fail(QCoreApplication::translate("Reader", "%1 cannot be created").arg(path));
 #ifdef Q_OS_UNIX
     // lstat: a link put in the folder's place must not lead the files elsewhere.
     struct stat info;
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISDIR(info.st_mode))
-        return fail(QStringLiteral("%1 is not a folder").arg(path));
+        return fail(QCoreApplication::translate("Reader", "%1 is not a folder").arg(path));
     if (info.st_uid != ::geteuid())
-        return fail(QStringLiteral("%1 belongs to another user").arg(path));
+        return fail(QCoreApplication::translate("Reader", "%1 belongs to another user").arg(path));
     if ((info.st_mode & 0777) != 0700 && ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
 #else
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isDir())
-        return fail(QStringLiteral("%1 is not a folder").arg(path));
+        return fail(QCoreApplication::translate("Reader", "%1 is not a folder").arg(path));
 #endif
     return true;
 }

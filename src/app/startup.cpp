@@ -87,6 +87,8 @@ bool Reader::start()
     splash->repaint();
     mainForm = std::make_unique<MainWindow>(database.get(), config.get());
     QObject::connect(mainForm.get(), &MainWindow::shownAfterSplash, splash.get(), &QWidget::hide);
+    QObject::connect(mainForm.get(), &MainWindow::bookLanguageChosen, mainForm.get(),
+                     [this](const QString &languageItem) { language.follow(languageItem); });
     if (qEnvironmentVariableIsSet("TONQUIL_REPORT_START")) {
         // For benchmarks of the real program.
         QObject::connect(mainForm->flipBook(), &FlipBookView::firstSpreadPainted, mainForm.get(), [] {

@@ -1,6 +1,8 @@
 // The start of the reader: one instance, the splash, the style, the long-lived windows in order.
 #pragma once
 
+#include "settings/interfacelanguage.h"
+
 #include <QMessageBox>
 #include <memory>
 
@@ -28,6 +30,7 @@ public:
     void showStartMessage(const QString &text, QMessageBox::Icon icon);
     bool stopped = false; // the start failed
 
+    InterfaceLanguage language; // outlives every window
     std::unique_ptr<SplashWindow> splash;
     std::unique_ptr<SettingsWindow> config;
     std::unique_ptr<BookDatabase> database;

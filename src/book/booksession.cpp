@@ -33,7 +33,7 @@ bool BookSession::open(int id, QString *error)
         return false;
     // The document keeps the book's device and frees the book it showed before.
     if (!m_document->load(std::move(book->libro))) {
-        *error = QStringLiteral("The book (row %1) cannot be shown: %2.").arg(book->id).arg(m_document->errorString());
+        *error = tr("The book (row %1) cannot be shown: %2.").arg(book->id).arg(m_document->errorString());
         return false;
     }
     m_database->setCurrentBookId(book->id);

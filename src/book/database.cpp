@@ -2,6 +2,7 @@
 
 #include "book/blobdevice.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +29,10 @@ QStringList BookDatabase::schema()
     };
 }
 
-const QString BookDatabase::missingDatabaseMessage = QStringLiteral("Error in program. Re-install it...");
+QString BookDatabase::missingDatabaseMessage()
+{
+    return QCoreApplication::translate("Reader", "Error in program. Re-install it...");
+}
 
 namespace {
 
@@ -55,7 +59,8 @@ const TableCheck startCursors[] = {
 
 QString damaged(const QString &file, const QString &why)
 {
-    return BookDatabase::missingDatabaseMessage + QStringLiteral("\n\nThe book database %1 cannot be read: %2.").arg(file, why);
+    return BookDatabase::missingDatabaseMessage()
+           + QCoreApplication::translate("Reader", "\n\nThe book database %1 cannot be read: %2.").arg(file, why);
 }
 
 } // namespace
@@ -82,7 +87,9 @@ std::optional<QString> BookDatabase::DataModuleCreate(const QString &installFold
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
     if (!QFileInfo(m_fileName).isFile())
-        return missingDatabaseMessage + QStringLiteral("\n\nThe book database %1 was not found.").arg(QDir::toNativeSeparators(m_fileName));
+        return missingDatabaseMessage()
+               + QCoreApplication::translate("Reader", "\n\nThe book database %1 was not found.")
+                         .arg(QDir::toNativeSeparators(m_fileName));
 
     auto fail = [this](const QString &why) {
         QSqlDatabase::database(connectionName, false).close();
@@ -107,7 +114,7 @@ std::optional<QString> BookDatabase::DataModuleCreate(const QString &installFold
         for (const QString &column : check.columns) {
             if (record.indexOf(column) < 0) {
                 const QString table = QString::fromLatin1(check.sql).section(u' ', 3, 3, QString::SectionSkipEmpty);
-                return fail(QStringLiteral("the table %1 has no column %2").arg(table, column));
+                return fail(QCoreApplication::translate("Reader", "the table %1 has no column %2").arg(table, column));
             }
         }
         query.finish();
@@ -148,7 +155,7 @@ std::optional<BookDatabase::Book> BookDatabase::findBook(int idlibro, QString *e
         return std::nullopt;
     if (!found) {
         if (error)
-            *error = QStringLiteral("the book database holds no book");
+            *error = QCoreApplication::translate("Reader", "the book database holds no book");
         return std::nullopt;
     }
     const qint64 rowid = found->rowid;

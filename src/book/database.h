@@ -58,7 +58,7 @@ public:
     static QStringList schema();
 
     static const QString connectionName;
-    static const QString missingDatabaseMessage;
+    static QString missingDatabaseMessage();
 
 private:
     QString m_fileName;

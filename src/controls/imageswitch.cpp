@@ -50,6 +50,7 @@ void ImageSwitch::setPlainHint(const QString &text)
 {
     m_hint = text;
     setToolTip(plainToolTip(text));
+    setAccessibleName(text.trimmed());
 }
 
 void ImageSwitch::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "controls/artwork.h"
 #include "controls/panel.h"
+#include "controls/retranslator.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/pagepipeline.h"
 #include "flipbook/pageturn.h"
@@ -68,11 +69,10 @@ private:
     QImage m_arrow;
 };
 
-TransparentButton *marginArrow(QWidget *margin, const char *name, const QString &resource, const QString &hint)
+TransparentButton *marginArrow(QWidget *margin, const char *name, const QString &resource)
 {
     auto *arrow = new MarginArrow(margin, resource);
     arrow->setObjectName(QString::fromLatin1(name));
-    arrow->setPlainHint(hint);
     return arrow;
 }
 
@@ -89,10 +89,14 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
     makePanel(m_leftMargin, "Left", marginColour);
     m_rightMargin = new QWidget(this);
     makePanel(m_rightMargin, "right", marginColour);
-    m_previousArrow = marginArrow(m_leftMargin, "iprev", QStringLiteral(":/artwork/arrow-prev.svg"),
-                                  QStringLiteral("Previous Page"));
-    m_nextArrow = marginArrow(m_rightMargin, "inext", QStringLiteral(":/artwork/arrow-next.svg"),
-                              QStringLiteral("Next Page"));
+    m_previousArrow = marginArrow(m_leftMargin, "iprev", QStringLiteral(":/artwork/arrow-prev.svg"));
+    m_nextArrow = marginArrow(m_rightMargin, "inext", QStringLiteral(":/artwork/arrow-next.svg"));
+    keepTranslated(this, [this] {
+        m_previousArrow->setPlainHint(tr("Previous Page"));
+        m_previousArrow->setAccessibleDescription(tr("Turns back to the previous two pages"));
+        m_nextArrow->setPlainHint(tr("Next Page"));
+        m_nextArrow->setAccessibleDescription(tr("Turns to the next two pages"));
+    });
     connect(m_previousArrow, &QAbstractButton::clicked, this, &FlipBookView::previous);
     connect(m_nextArrow, &QAbstractButton::clicked, this, &FlipBookView::next);
 
@@ -132,11 +136,11 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
     m_rightPage->setMouseTracking(true);
     m_leftPage->onMouseMove = [this](QMouseEvent *e) {
         showEdgeHint(m_leftPage, inPreviousStrip(e->position().toPoint().x(), m_previousStripEnd),
-                     QStringLiteral(" Previus Page "));
+                     tr(" Previus Page "));
     };
     m_rightPage->onMouseMove = [this](QMouseEvent *e) {
         showEdgeHint(m_rightPage, inNextStrip(e->position().toPoint().x(), m_nextStripStart),
-                     QStringLiteral(" Next Page "));
+                     tr(" Next Page "));
     };
 }
 

@@ -60,14 +60,14 @@ static QString describe(QPdfDocument::Error error)
 {
     switch (error) {
     case QPdfDocument::Error::None: return {};
-    case QPdfDocument::Error::FileNotFound: return QStringLiteral("the document was not found");
-    case QPdfDocument::Error::InvalidFileFormat: return QStringLiteral("the data is not a PDF document");
-    case QPdfDocument::Error::IncorrectPassword: return QStringLiteral("the document is protected by a password");
-    case QPdfDocument::Error::UnsupportedSecurityScheme: return QStringLiteral("the document's protection is not supported");
+    case QPdfDocument::Error::FileNotFound: return QCoreApplication::translate("Reader", "the document was not found");
+    case QPdfDocument::Error::InvalidFileFormat: return QCoreApplication::translate("Reader", "the data is not a PDF document");
+    case QPdfDocument::Error::IncorrectPassword: return QCoreApplication::translate("Reader", "the document is protected by a password");
+    case QPdfDocument::Error::UnsupportedSecurityScheme: return QCoreApplication::translate("Reader", "the document's protection is not supported");
     case QPdfDocument::Error::DataNotYetAvailable:
     case QPdfDocument::Error::Unknown: break;
     }
-    return QStringLiteral("the PDF document could not be read");
+    return QCoreApplication::translate("Reader", "the PDF document could not be read");
 }
 
 // Loads a PDF from a device already checked to be open, random access and not empty.
@@ -97,21 +97,21 @@ bool PdfDocument::loadFromData(const QByteArray &data)
 bool PdfDocument::load(std::unique_ptr<QIODevice> device)
 {
     if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly))) {
-        m_error = QStringLiteral("the document could not be read");
+        m_error = QCoreApplication::translate("Reader", "the document could not be read");
         return false;
     }
     if (device->isSequential()) {
-        m_error = QStringLiteral("the document cannot be read out of order");
+        m_error = QCoreApplication::translate("Reader", "the document cannot be read out of order");
         return false;
     }
     if (device->size() <= 0) {
-        m_error = QStringLiteral("the document is empty");
+        m_error = QCoreApplication::translate("Reader", "the document is empty");
         return false;
     }
     std::unique_ptr<QPdfDocument> engine = loadEngine(device.get());
     if (engine->status() != QPdfDocument::Status::Ready || engine->pageCount() <= 0) {
         m_error = engine->pageCount() == 0 && engine->error() == QPdfDocument::Error::None
-                ? QStringLiteral("the document has no pages")
+                ? QCoreApplication::translate("Reader", "the document has no pages")
                 : describe(engine->error());
         engine.reset();
         return false;

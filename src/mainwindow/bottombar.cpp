@@ -2,6 +2,7 @@
 
 #include "controls/imageswitch.h"
 #include "controls/panel.h"
+#include "controls/retranslator.h"
 #include "mainwindow/buttonbar.h"
 #include "mainwindow/headerlayout.h"
 
@@ -11,26 +12,44 @@ BottomBar::BottomBar(QWidget *parent)
     makePanel(this, "Panel3", QColor(26, 24, 25));
     setCursor(Qt::PointingHandCursor);
 
-    m_flipBar = new ButtonBar({"pflip", "Image2", QStringLiteral(":/artwork/pflip.svg"),
-                               {{"doc", 53, 32, QStringLiteral("One Page")},
-                                {"first", 102, 32, QStringLiteral("First Page")},
-                                {"prior", 149, 32, QStringLiteral("Previous Page")},
-                                {"next", 282, 32, QStringLiteral("Next Page")},
-                                {"last", 320, 38, QStringLiteral("Last Page")},
-                                {"zhor", 376, 32, QStringLiteral("Fit to Width")}},
-                               "Edit1", QRect(183, 7, 97, 18)}, // the box fills the room between prior and next
-                              this);
-    m_documentBar = new ButtonBar({"pdoc", "Image3", QStringLiteral(":/artwork/pdoc.svg"),
-                                   {{"iflip", 8, 32, QStringLiteral("Flip Book")},
-                                    {"findtext", 52, 32, QStringLiteral("Find Keyword")},
-                                    {"ifirst", 99, 32, QStringLiteral("First Page")},
-                                    {"iprevious", 146, 32, QStringLiteral("Previous Page")},
-                                    {"idnext", 283, 32, QStringLiteral("Next Page")},
-                                    {"idlast", 329, 32, QStringLiteral("Last Page")},
-                                    {"idzoomout", 377, 32, QStringLiteral("Zoom Out")},
-                                    {"idzoomin", 423, 32, QStringLiteral("Zoom In")}},
-                                   "Edit2", QRect(182, 7, 97, 18)}, // the box fills the room between iprevious and idnext
-                                  this);
+    // Hints and descriptions are English sources, shown in the interface's language.
+    const char *firstPage = QT_TRANSLATE_NOOP("Reader", "First Page");
+    const char *toFirst = QT_TRANSLATE_NOOP("Reader", "Goes to the first page of the book");
+    const char *previousPage = QT_TRANSLATE_NOOP("Reader", "Previous Page");
+    const char *toPrevious = QT_TRANSLATE_NOOP("Reader", "Goes back one page, or two in the flip book");
+    const char *nextPage = QT_TRANSLATE_NOOP("Reader", "Next Page");
+    const char *toNext = QT_TRANSLATE_NOOP("Reader", "Goes on one page, or two in the flip book");
+    const char *lastPage = QT_TRANSLATE_NOOP("Reader", "Last Page");
+    const char *toLast = QT_TRANSLATE_NOOP("Reader", "Goes to the last page of the book");
+
+    m_flipBar = new ButtonBar(
+            {"pflip", "Image2", QStringLiteral(":/artwork/pflip.svg"),
+             {{"doc", 53, 32, QT_TRANSLATE_NOOP("Reader", "One Page"),
+               QT_TRANSLATE_NOOP("Reader", "Shows the book as a scrolling document")},
+              {"first", 102, 32, firstPage, toFirst},
+              {"prior", 149, 32, previousPage, toPrevious},
+              {"next", 282, 32, nextPage, toNext},
+              {"last", 320, 38, lastPage, toLast},
+              {"zhor", 376, 32, QT_TRANSLATE_NOOP("Reader", "Fit to Width"),
+               QT_TRANSLATE_NOOP("Reader", "Shows the book as a scrolling document, the page width filling the view")}},
+             "Edit1", QRect(183, 7, 97, 18)}, // the box fills the room between prior and next
+            this);
+    m_documentBar = new ButtonBar(
+            {"pdoc", "Image3", QStringLiteral(":/artwork/pdoc.svg"),
+             {{"iflip", 8, 32, QT_TRANSLATE_NOOP("Reader", "Flip Book"),
+               QT_TRANSLATE_NOOP("Reader", "Shows the book as a flip book of two facing pages")},
+              {"findtext", 52, 32, QT_TRANSLATE_NOOP("Reader", "Find Keyword"),
+               QT_TRANSLATE_NOOP("Reader", "Searches the book for a word")},
+              {"ifirst", 99, 32, firstPage, toFirst},
+              {"iprevious", 146, 32, previousPage, toPrevious},
+              {"idnext", 283, 32, nextPage, toNext},
+              {"idlast", 329, 32, lastPage, toLast},
+              {"idzoomout", 377, 32, QT_TRANSLATE_NOOP("Reader", "Zoom Out"),
+               QT_TRANSLATE_NOOP("Reader", "Makes the pages smaller")},
+              {"idzoomin", 423, 32, QT_TRANSLATE_NOOP("Reader", "Zoom In"),
+               QT_TRANSLATE_NOOP("Reader", "Makes the pages larger")}},
+             "Edit2", QRect(182, 7, 97, 18)}, // the box fills the room between iprevious and idnext
+            this);
     m_documentBar->hide();
 
     m_maximize = new ImageSwitch(this);
@@ -38,7 +57,10 @@ BottomBar::BottomBar(QWidget *parent)
     m_maximize->loadPictures(QStringLiteral(":/artwork/frame/smaximizar-on.svg"),
                              QStringLiteral(":/artwork/frame/smaximizar-off.svg"));
     m_maximize->resize(41, 41);
-    m_maximize->setPlainHint(QStringLiteral("Maximize / Normal"));
+    tonquil::keepTranslated(m_maximize, [this] {
+        m_maximize->setPlainHint(tr("Maximize / Normal"));
+        m_maximize->setAccessibleDescription(tr("Switches the window between filling the screen and its own size"));
+    });
     m_maximize->setStateOn(true);
     connect(m_maximize, &ImageSwitch::on, this, &BottomBar::maximizeWanted);
     connect(m_maximize, &ImageSwitch::off, this, &BottomBar::restoreWanted);
@@ -49,6 +71,10 @@ BottomBar::BottomBar(QWidget *parent)
                           QStringLiteral(":/artwork/frame/swsonido-off.svg"));
     m_sound->resize(129, 41);
     m_sound->setStateOn(true);
+    tonquil::keepTranslated(m_sound, [this] {
+        m_sound->setAccessibleName(tr("Page-turn sound"));
+        m_sound->setAccessibleDescription(tr("Switches the sound of a turning page on and off"));
+    });
     connect(m_sound, &ImageSwitch::on, this, [this] { Q_EMIT soundSwitched(true); });
     connect(m_sound, &ImageSwitch::off, this, [this] { Q_EMIT soundSwitched(false); });
 }

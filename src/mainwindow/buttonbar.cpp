@@ -1,9 +1,11 @@
 #include "mainwindow/buttonbar.h"
 
 #include "controls/artwork.h"
+#include "controls/retranslator.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/pagebox.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 ButtonBar::ButtonBar(const Design &design, QWidget *parent)
@@ -20,13 +22,20 @@ ButtonBar::ButtonBar(const Design &design, QWidget *parent)
         auto *button = new TransparentButton(this);
         button->setObjectName(QString::fromLatin1(spec.name));
         button->setGeometry(spec.x, 0, spec.width, 32);
-        button->setPlainHint(spec.hint);
+        tonquil::keepTranslated(button, [button, spec] {
+            button->setPlainHint(QCoreApplication::translate("Reader", spec.hint));
+            button->setAccessibleDescription(QCoreApplication::translate("Reader", spec.description));
+        });
         button->setShowsStates(true);
     }
 
     m_pageBox = new PageBox(this);
     m_pageBox->setObjectName(QString::fromLatin1(design.pageBoxName));
     m_pageBox->setGeometry(design.pageBox);
+    tonquil::keepTranslated(m_pageBox, [box = m_pageBox] {
+        box->setAccessibleName(QCoreApplication::translate("Reader", "Page"));
+        box->setAccessibleDescription(QCoreApplication::translate("Reader", "Type a page number and press Enter to go there"));
+    });
 }
 
 TransparentButton *ButtonBar::button(const char *name) const

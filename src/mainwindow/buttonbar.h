@@ -19,7 +19,8 @@ public:
         const char *name;
         int x;
         int width;
-        QString hint;
+        const char *hint;        // English source, marked with QT_TRANSLATE_NOOP("Reader", ...)
+        const char *description; // what the button does, for screen readers; a source too
     };
     struct Design
     {

@@ -3,6 +3,7 @@
 #include "controls/artwork.h"
 #include "controls/bitmapbutton.h"
 #include "controls/panel.h"
+#include "controls/retranslator.h"
 #include "mainwindow/headerlayout.h"
 #include "settings/settingswindow.h"
 
@@ -50,11 +51,17 @@ HeaderBar::HeaderBar(QWidget *parent)
     m_djProgram = frameButton(this, "norvanedj", QStringLiteral(":/artwork/frame/norvanedj.svg"));
     connect(m_saveVideo, &BitmapButton::clicked, this, &HeaderBar::saveVideoClicked);
     connect(m_djProgram, &BitmapButton::clicked, this, &HeaderBar::djProgramClicked);
-    // Named for screen readers: these three show only pictures.
-    m_language->setAccessibleName(QStringLiteral("Book language"));
-    m_modeSwitch->setAccessibleName(QStringLiteral("Document mode"));
-    m_saveVideo->setAccessibleName(QStringLiteral("Save video"));
-    m_djProgram->setAccessibleName(QStringLiteral("DJ program"));
+    // Named for screen readers: these show only pictures.
+    tonquil::keepTranslated(this, [this] {
+        m_language->setAccessibleName(tr("Book language"));
+        m_language->setAccessibleDescription(tr("Chooses the book's language; the interface follows it"));
+        m_modeSwitch->setAccessibleName(tr("Document mode"));
+        m_modeSwitch->setAccessibleDescription(tr("Switches between the flip book and the scrolling document"));
+        m_saveVideo->setAccessibleName(tr("Save video"));
+        m_saveVideo->setAccessibleDescription(tr("Starts the video-saving program, or offers its installer"));
+        m_djProgram->setAccessibleName(tr("DJ program"));
+        m_djProgram->setAccessibleDescription(tr("Starts the DJ mixing program, or offers its installer"));
+    });
 
     m_frameButtons = new QWidget(this);
     m_frameButtons->setObjectName(QStringLiteral("Panel2"));
@@ -62,18 +69,24 @@ HeaderBar::HeaderBar(QWidget *parent)
     const struct
     {
         const char *name;
-        QString hint;
+        const char *hint;        // English sources, shown in the interface's language
+        const char *description;
         void (HeaderBar::*clicked)();
-    } frame[] = {{"bconfig", QStringLiteral("Settings"), &HeaderBar::settingsClicked},
-                 {"joyButton8", QStringLiteral("Help"), &HeaderBar::helpClicked},
-                 {"joyButton1", QStringLiteral("Minimize"), &HeaderBar::minimizeClicked},
-                 {"bclose", QStringLiteral("Close"), &HeaderBar::closeClicked}};
+    } frame[] = {{"bconfig", QT_TR_NOOP("Settings"), QT_TR_NOOP("Opens the settings window"), &HeaderBar::settingsClicked},
+                 {"joyButton8", QT_TR_NOOP("Help"), QT_TR_NOOP("Opens the help window"), &HeaderBar::helpClicked},
+                 {"joyButton1", QT_TR_NOOP("Minimize"), QT_TR_NOOP("Hides the window in the task bar"),
+                  &HeaderBar::minimizeClicked},
+                 {"bclose", QT_TR_NOOP("Close"), QT_TR_NOOP("Saves the settings and ends the reader"),
+                  &HeaderBar::closeClicked}};
     int x = 5;
     for (const auto &b : frame) {
         BitmapButton *button = frameButton(m_frameButtons, b.name,
                                          QStringLiteral(":/artwork/frame/%1.svg").arg(QLatin1String(b.name)));
         button->move(x, 3);
-        button->setPlainHint(b.hint);
+        tonquil::keepTranslated(button, [button, b] {
+            button->setPlainHint(tr(b.hint));
+            button->setAccessibleDescription(tr(b.description));
+        });
         connect(button, &BitmapButton::clicked, this, b.clicked);
         x += 31;
     }

@@ -289,12 +289,13 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
     m_bottomBar->setSoundOn(settings.sound);
     connect(m_bottomBar, &BottomBar::soundSwitched, m_sound, &TurnSound::setOn, Qt::UniqueConnection);
     m_header->setLanguageIndex(settings.languageIndex);
+    Q_EMIT bookLanguageChosen(m_header->languageText());
 
     QString error;
     if (m_book->chooseLanguage(m_header->languageText(), &error) != BookSession::Choice::Opened) {
         // A start that fails leaves nothing behind: no settings file, no update check.
         if (failure)
-            *failure = BookDatabase::missingDatabaseMessage + QStringLiteral("\n\n") + error;
+            *failure = BookDatabase::missingDatabaseMessage() + QStringLiteral("\n\n") + error;
         return false;
     }
     m_settings->createMissingFile();
@@ -336,6 +337,7 @@ void MainWindow::changeBook()
     case BookSession::Choice::Unchanged:
         break;
     case BookSession::Choice::Opened:
+        Q_EMIT bookLanguageChosen(m_header->languageText());
         m_document->setCurrentPageIndex(page);
         m_flipBook->openBook(page);
         break;
@@ -345,7 +347,7 @@ void MainWindow::changeBook()
         m_header->setLanguageIndex(previousIndex);
         m_settings->showLanguage(previousIndex);
         showMessage(isVisible() ? this : nullptr,
-                    QStringLiteral("The book in %1 cannot be opened, so the book stays as it was.\n\n%2")
+                    tr("The book in %1 cannot be opened, so the book stays as it was.\n\n%2")
                             .arg(wanted, error),
                     QMessageBox::Warning);
         break;
@@ -390,8 +392,8 @@ void MainWindow::openLinkAddress(const QString &address)
 {
     const LinkTarget target = resolveLink(address, m_installFolder);
     if (target.refused)
-        showMessage(this, QStringLiteral("This link does not lead to a web page or a file of the course, "
-                                         "so it was not opened:\n%1").arg(address.trimmed()),
+        showMessage(this, tr("This link does not lead to a web page or a file of the course, "
+                             "so it was not opened:\n%1").arg(address.trimmed()),
                     QMessageBox::Warning);
     else
         openExternal(target.url);

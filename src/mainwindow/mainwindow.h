@@ -74,6 +74,9 @@ public:
 Q_SIGNALS:
     // The window has been shown in the splash's place.
     void shownAfterSplash();
+    // The book of this language item is read: at the start, and after a change that opened it.
+    // The interface speaks the book's language.
+    void bookLanguageChosen(const QString &languageItem);
 
 protected:
     void resizeEvent(QResizeEvent *) override;

@@ -1,5 +1,6 @@
 #include "services/downloadprogress.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +17,8 @@ QString progressText(qint64 progress, qint64 progressMax, const QLocale &locale)
 {
     const QString done = groupedWhole(double(progress) / 1024.0, locale);
     const QString total = groupedWhole(double(progressMax) / 1024.0, locale) + QStringLiteral(" kb");
-    return QStringLiteral("Download ") + done + QStringLiteral(" kb from ") + total;
+    //: The installer's progress: "Download 1,234 kb from 5,678 kb", numbers as in the reader's locale.
+    return QCoreApplication::translate("Reader", "Download %1 kb from %2").arg(done, total);
 }
 
 QString speedText(qint64 received, double elapsedSeconds, const QLocale &locale)

@@ -3,6 +3,7 @@
 #include "app/centring.h"
 #include "app/dpi.h"
 #include "app/installpath.h"
+#include "controls/retranslator.h"
 #include "controls/transparentbutton.h"
 #include "links/urlopener.h"
 #include "services/picturebox.h"
@@ -44,6 +45,17 @@ HelpWindow::HelpWindow(std::function<int()> bookId, QWidget *parent)
     closeButton = button("JvTransparentButton8", 531, 225, 83, 23, &HelpWindow::closeWindow);
     quickStartButton = button("JvTransparentButton1", 282, 99, 82, 22, &HelpWindow::openQuickStart);
     manualButton = button("JvTransparentButton3", 282, 130, 82, 23, &HelpWindow::openManual);
+    // The buttons' words are part of the pictures: screen readers are told them.
+    tonquil::keepTranslated(this, [this] {
+        quickStartButton->setAccessibleName(tr("Quick start"));
+        quickStartButton->setAccessibleDescription(tr("Opens the quick start guide"));
+        manualButton->setAccessibleName(tr("Manual"));
+        manualButton->setAccessibleDescription(tr("Opens the reader's manual"));
+        videoChannelButton->setAccessibleName(tr("Video channel"));
+        videoChannelButton->setAccessibleDescription(tr("Opens the course's video channel in the browser"));
+        closeButton->setAccessibleName(tr("Close"));
+        closeButton->setAccessibleDescription(tr("Closes the help window"));
+    });
 
     tonquil::applyDialogDpiRule(this);
     tonquil::centreOnScreen(this, parent ? parent->screen() : nullptr);

@@ -7,6 +7,7 @@
 #include "app/savefile.h"
 #include "app/writablefile.h"
 #include "controls/bitmapbutton.h"
+#include "controls/retranslator.h"
 #include "controls/transparentbutton.h"
 #include "services/downloadprogress.h"
 #include "services/picturebox.h"
@@ -20,6 +21,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+
+#include <memory>
 
 using tonquil::InstallerDownload;
 
@@ -65,6 +68,12 @@ InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
     closeButton->setGeometry(653, 6, 19, 19);
     closeButton->setCursor(Qt::PointingHandCursor);
     connect(closeButton, &BitmapButton::clicked, this, [this] { closeWindow(); });
+    tonquil::keepTranslated(this, [this] {
+        downloadButton->setAccessibleName(tr("Download"));
+        downloadButton->setAccessibleDescription(tr("Downloads the installer and starts it"));
+        closeButton->setAccessibleName(tr("Close"));
+        closeButton->setAccessibleDescription(tr("Closes this window"));
+    });
 
     connect(&m_download, &InstallerDownload::progress, this, &InstallerWindow::URL_OnDownloadProgress);
     connect(&m_download, &InstallerDownload::finished, this, &InstallerWindow::downloadFinished);
@@ -75,7 +84,12 @@ InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
 
 QLabel *InstallerWindow::makeInfoLabel(int x, int y)
 {
-    auto *label = new QLabel(QStringLiteral("Loading..."), this);
+    auto *label = new QLabel(this);
+    // The caption a label has before a download writes its progress.
+    tonquil::keepTranslated(label, [label, shown = std::make_shared<QString>()] {
+        if (label->text() == *shown)
+            label->setText(*shown = tr("Loading..."));
+    });
     label->setGeometry(x, y, 274, 17);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -161,16 +175,16 @@ void InstallerWindow::downloadFinished(InstallerDownload::Outcome outcome)
     QWidget *owner = parentWidget();
     if (outcome == InstallerDownload::Complete && !started) {
         tonquil::showMessage(owner,
-                             QStringLiteral("The installer was downloaded but could not be started: %1")
+                             tr("The installer was downloaded but could not be started: %1")
                                  .arg(QDir::toNativeSeparators(m_localFile)),
                              QMessageBox::Critical);
     } else if (outcome == InstallerDownload::Failed) {
-        tonquil::showMessage(owner, QStringLiteral("Error downloading URL: %1").arg(m_url.toDisplayString()),
+        tonquil::showMessage(owner, tr("Error downloading URL: %1").arg(m_url.toDisplayString()),
                              QMessageBox::Critical);
     } else if (outcome == InstallerDownload::DigestMismatch) {
         tonquil::showMessage(owner,
-                             QStringLiteral("The downloaded installer does not match its expected SHA-256 "
-                                            "digest. It was deleted and not started.\n%1")
+                             tr("The downloaded installer does not match its expected SHA-256 "
+                                "digest. It was deleted and not started.\n%1")
                                  .arg(m_url.toDisplayString()),
                              QMessageBox::Critical);
     }

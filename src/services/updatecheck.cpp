@@ -138,7 +138,7 @@ void UpdateCheck::fetchDone()
     const std::optional<QString> message = updateMessage(readVersionLines(bytes));
     if (!message)
         return end(false);
-    const auto answer = showTitledMessage(m_owner, QStringLiteral("New Update Available"),
+    const auto answer = showTitledMessage(m_owner, tr("New Update Available"),
                                           displayedUpdateMessage(*message),
                                           QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
     end(answer == QMessageBox::Yes);

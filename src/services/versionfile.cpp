@@ -2,6 +2,7 @@
 
 #include "app/textlines.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace tonquil {
@@ -64,14 +65,15 @@ std::optional<QString> updateMessage(const QStringList &lines)
         return std::nullopt;
     // Line feed before carriage return: the order the server's readers have always seen.
     const QString lineBreak = QStringLiteral("\n\r");
-    QString text = QStringLiteral("Version ") + shownLine(lines[0]) + QStringLiteral("       Date: ")
+    QString text = QCoreApplication::translate("Reader", "Version ") + shownLine(lines[0])
+                   + QCoreApplication::translate("Reader", "       Date: ")
                    + shownLine(lines[1]) + lineBreak;
     const qsizetype notes = lines.size() - 2;
     for (qsizetype i = 2; i < 2 + qMin(notes, maxShownNotes); ++i)
         text += shownLine(lines[i]) + lineBreak;
     if (notes > maxShownNotes)
         text += QChar(0x2026) + lineBreak;
-    text += lineBreak + QStringLiteral("Do you want to download ? ");
+    text += lineBreak + QCoreApplication::translate("Reader", "Do you want to download ? ");
     return text;
 }
 

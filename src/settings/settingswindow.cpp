@@ -1,6 +1,7 @@
 #include "settings/settingswindow.h"
 
 #include "app/messagebox.h"
+#include "controls/retranslator.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,7 +17,6 @@ SettingsWindow::SettingsWindow(QWidget *parent)
                               | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("Config"));
-    setWindowTitle(QStringLiteral("Config"));
     setModal(true);
     QFont font;
     font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
@@ -24,7 +24,7 @@ SettingsWindow::SettingsWindow(QWidget *parent)
     setFont(font);
     setFixedSize(300, 110);
 
-    languageLabel = new QLabel(QStringLiteral("Select book"), this);
+    languageLabel = new QLabel(this);
     languageLabel->setObjectName(QStringLiteral("Label14"));
     QFont labelFont;
     labelFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
@@ -32,7 +32,6 @@ SettingsWindow::SettingsWindow(QWidget *parent)
     labelFont.setBold(true);
     languageLabel->setFont(labelFont);
     languageLabel->move(27, 23);
-    languageLabel->adjustSize();
 
     languageList = new QComboBox(this);
     languageList->setObjectName(QStringLiteral("clibro"));
@@ -41,10 +40,20 @@ SettingsWindow::SettingsWindow(QWidget *parent)
     languageList->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
     connect(languageList, &QComboBox::activated, this, [this] { languageListChanged(); });
 
-    saveButton = new QPushButton(QStringLiteral("Save"), this);
+    saveButton = new QPushButton(this);
     saveButton->setObjectName(QStringLiteral("Button3"));
     saveButton->setGeometry((width() - 166) / 2, height() - 25 - 12, 166, 25);
     connect(saveButton, &QPushButton::clicked, this, [this] { saveClicked(); });
+
+    keepTranslated(this, [this] {
+        setWindowTitle(tr("Config"));
+        languageLabel->setText(tr("Select book"));
+        languageLabel->adjustSize();
+        languageList->setAccessibleName(tr("Book language"));
+        languageList->setAccessibleDescription(tr("Chooses the book's language; the interface follows it"));
+        saveButton->setText(tr("Save"));
+        saveButton->setAccessibleDescription(tr("Keeps the language and the sound for the next start"));
+    });
 }
 
 ReaderSettings SettingsWindow::loadSettings(const QString &installFolder)
@@ -118,7 +127,7 @@ bool SettingsWindow::saveSettings(bool sound)
     if (writeWithFallback({languageLine, soundLine}, &error))
         return true;
     showMessage(isVisible() ? this : nullptr,
-                QStringLiteral("Your settings could not be saved to %1: %2").arg(firstChoice, error),
+                tr("Your settings could not be saved to %1: %2").arg(firstChoice, error),
                 QMessageBox::Warning);
     return false;
 }
