@@ -1,6 +1,7 @@
 #include "flipbook/flipbookview.h"
 
 #include "controls/artwork.h"
+#include "controls/busycursor.h"
 #include "controls/panel.h"
 #include "controls/retranslator.h"
 #include "controls/transparentbutton.h"
@@ -127,6 +128,7 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
     connect(m_turn, &PageTurn::started, this, &FlipBookView::turnStarted);
     connect(m_turn, &PageTurn::finished, this, &FlipBookView::turnFinished);
 
+    m_busy = new BusyCursor(this);
     m_links = new LinkLayer(m_pageArea);
     connect(m_links, &LinkLayer::pageLinkClicked, this, &FlipBookView::goToPage);
     connect(m_links, &LinkLayer::addressLinkClicked, this, &FlipBookView::addressLinkClicked);
@@ -178,7 +180,7 @@ void FlipBookView::openBook(int page)
     m_renderedSpread = -1;
     m_renderedSize = {};
     m_firstPaintPending = true;
-    m_pending.reset();
+    setPending(std::nullopt);
     m_pages->clear();
     m_leftPicture = m_rightPicture = m_incomingLeft = m_incomingRight = QImage();
     layoutPages(Wait::Yes);
@@ -312,7 +314,7 @@ void FlipBookView::loadSpread(LoadMode mode, Wait wait)
         return;
     if (m_pending && m_currentSpread == m_shownSpread) {
         // Back to the spread on screen before its neighbour was ready: nothing to turn.
-        m_pending.reset();
+        setPending(std::nullopt);
         m_renderedSpread = m_shownSpread;
         showCounter();
         return;
@@ -331,7 +333,7 @@ void FlipBookView::loadSpread(LoadMode mode, Wait wait)
         return; // no right page: the view keeps what it shows
     // The newest load wins: one still waiting for its pictures is dropped, and a turn
     // goes the newest way.
-    m_pending = turnDirection(mode);
+    setPending(turnDirection(mode));
     continuePendingLoad(wait);
 }
 
@@ -355,7 +357,7 @@ void FlipBookView::continuePendingLoad(Wait wait)
         m_pages->want(missing + neighbourRequests());
         return;
     }
-    m_pending.reset();
+    setPending(std::nullopt);
     m_shownSpread = m_currentSpread;
     m_pictureWidth = m_leftPage->width();
     m_latePage.reset();
@@ -478,10 +480,20 @@ void FlipBookView::showCounter()
         Q_EMIT counterChanged(counterText());
 }
 
+void FlipBookView::setPending(std::optional<TurnDirection> load)
+{
+    // A spread that keeps the reader waiting for its pictures shows the busy cursor.
+    if (load && !m_pending)
+        m_busy->begin();
+    else if (!load && m_pending)
+        m_busy->end();
+    m_pending = load;
+}
+
 void FlipBookView::hidePages()
 {
     if (m_pending) {
-        m_pending.reset();
+        setPending(std::nullopt);
         m_renderedSpread = -1;
     }
     // Document mode draws its own pages: the flip book's pictures would only take memory.
@@ -542,7 +554,7 @@ void FlipBookView::placeLinks()
 void FlipBookView::clear()
 {
     m_turn->abort();
-    m_pending.reset();
+    setPending(std::nullopt);
     m_pages->clear();
     m_pages->setSpineShades({}, {});
     m_leftPicture = m_rightPicture = m_incomingLeft = m_incomingRight = QImage();

@@ -20,6 +20,7 @@ class TransparentButton;
 
 namespace tonquil {
 
+class BusyCursor;
 class LinkLayer;
 class PdfDocument;
 
@@ -99,6 +100,7 @@ private:
     void layoutPages(Wait wait);
     void loadSpread(LoadMode mode, Wait wait);
     void continuePendingLoad(Wait wait);
+    void setPending(std::optional<TurnDirection> load);
     void placeSurfaces(int spread);
     void placeLinks();
     void turnFinished();
@@ -134,7 +136,8 @@ private:
     int m_shownSpread = -1;    // the spread whose pictures are shown, or turned to
     int m_pictureWidth = 0;    // the left surface's width the shown pictures were drawn for
     // A load waiting for its pictures, and the way it turns (None: shown without a turn).
-    std::optional<TurnDirection> m_pending;
+    std::optional<TurnDirection> m_pending; // changed through setPending only
+    BusyCursor *m_busy = nullptr;
     // The page a turn began without, on its way from the worker.
     std::optional<PageRequest> m_latePage;
     QSize m_renderedSize; // the surfaces' size the shown pictures were drawn for
