@@ -219,6 +219,82 @@ private Q_SLOTS:
         // A start that fails writes nothing: no settings file, no database.
         QCOMPARE(QDir(m_install).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
     }
+
+    // The restored window follows its edges and corners as the window manager drags them,
+    // and lays itself out at every size: the maximise switch is found in its new corner.
+    void edgesAndCornersResizeTheRestoredWindow()
+    {
+        QVERIFY(makeBookDatabase(m_install + QStringLiteral("datadb.db"), {{3, makePdf(9)}}));
+        QProcessEnvironment noPause;
+        noPause.insert(QStringLiteral("TONQUIL_SPLASH_PAUSE_MS"), QStringLiteral("0"));
+        auto reader = startReader(noPause);
+        QVERIFY(reader->waitForStarted());
+        QString window;
+        QVERIFY2(waitFor([&] {
+                     const QStringList windows = visibleWindowsOf(*reader);
+                     window = windows.value(0);
+                     return windows.size() == 1 && xdotool({QStringLiteral("getwindowname"), window}).value(0) == u"Tonquil";
+                 }, 20000),
+                 "the window never showed");
+        const auto geometry = [&window] {
+            QRect r;
+            for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})) {
+                const QString key = line.section(u'=', 0, 0);
+                const int value = line.section(u'=', 1).toInt();
+                if (key == u"X") r.moveLeft(value);
+                else if (key == u"Y") r.moveTop(value);
+                else if (key == u"WIDTH") r.setWidth(value);
+                else if (key == u"HEIGHT") r.setHeight(value);
+            }
+            return r;
+        };
+        // Each step waits a little, as a hand does, so the window manager sees a drag.
+        const auto drag = [](QPoint from, QPoint to) {
+            xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                     QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousedown"), QStringLiteral("1"),
+                     QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousemove"),
+                     QString::number((from.x() + to.x()) / 2), QString::number((from.y() + to.y()) / 2),
+                     QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousemove"), QString::number(to.x()),
+                     QString::number(to.y()), QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mouseup"),
+                     QStringLiteral("1")});
+        };
+        const auto clickMaximizeSwitch = [&] {
+            const QRect r = geometry();
+            xdotool({QStringLiteral("mousemove"), QString::number(r.right() - 20), QString::number(r.bottom() - 20),
+                     QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("click"), QStringLiteral("1")});
+        };
+
+        const QRect maximized = geometry();
+        QVERIFY2(maximized.width() > 1000, qPrintable(QString::number(maximized.width())));
+        clickMaximizeSwitch();
+        QRect restored;
+        QVERIFY2(waitFor([&] { return (restored = geometry()).width() < maximized.width() - 100; }, 5000),
+                 "the maximise switch did not restore the window");
+
+        // The right edge, 120 pixels out.
+        drag({restored.right() - 1, restored.center().y()}, {restored.right() + 119, restored.center().y()});
+        QRect wider;
+        QVERIFY2(waitFor([&] { return qAbs((wider = geometry()).width() - (restored.width() + 120)) <= 8; }, 5000),
+                 qPrintable(QStringLiteral("width %1, wanted %2").arg(geometry().width()).arg(restored.width() + 120)));
+        QCOMPARE(wider.left(), restored.left());
+
+        // The bottom-left corner, 80 pixels left and 60 down.
+        drag({wider.left() + 1, wider.bottom() - 1}, {wider.left() - 79, wider.bottom() + 59});
+        QRect larger;
+        QVERIFY2(waitFor([&] {
+                     larger = geometry();
+                     return qAbs(larger.width() - (wider.width() + 80)) <= 8 && qAbs(larger.height() - (wider.height() + 60)) <= 8;
+                 }, 5000),
+                 qPrintable(QStringLiteral("%1 x %2").arg(geometry().width()).arg(geometry().height())));
+        QVERIFY(qAbs(larger.left() - (wider.left() - 80)) <= 8);
+
+        // The switch went with the corner.
+        clickMaximizeSwitch();
+        QVERIFY2(waitFor([&] { return geometry().width() == maximized.width(); }, 5000),
+                 "the maximise switch is not in the window's new corner");
+        reader->terminate();
+        QVERIFY(reader->waitForFinished(15000));
+    }
 };
 
 TONQUIL_TEST_MAIN(TestE2eReader)
