@@ -3,6 +3,7 @@
 // text fields' menus) from Qt's.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QTranslator>
 
@@ -17,7 +18,8 @@ public:
     InterfaceLanguage &operator=(const InterfaceLanguage &) = delete;
 
     // Speaks the language of the book chosen by this item of the language lists.
-    // Every widget hears of a change on the next turn of the event loop.
+    // Every widget hears of a change on the next turn of the event loop; QLocale() is
+    // Spanish while the interface is.
     void follow(const QString &languageItem);
     bool spanish() const { return m_installed; }
 
@@ -26,6 +28,7 @@ private:
 
     QTranslator m_program;
     QTranslator m_qt;
+    QLocale m_localeBefore;
     bool m_installed = false;
 };
 
