@@ -210,9 +210,10 @@ private Q_SLOTS:
             QCOMPARE(testsupport::readBytes(perUserCfg()), spanishSilent);
             QCOMPARE(nextStartChoice(ruta), std::make_pair(1, false));
         } else {
-            // No file of this process can grow: nowhere to save, and the user hears of it.
+            // No file of this process can grow: nowhere to save, and the user hears of it,
+            // in the language of the book chosen.
             QCOMPARE(m_messages.size(), 1);
-            QVERIFY2(m_messages[0].startsWith(QStringLiteral("Your settings could not be saved to ") + ruta),
+            QVERIFY2(m_messages[0].startsWith(QStringLiteral("No se pudo guardar la configuración en ") + ruta),
                      qPrintable(m_messages[0]));
             QVERIFY(!QFile::exists(perUserCfg()));
             QCOMPARE(nextStartChoice(ruta), std::make_pair(0, true));
