@@ -123,6 +123,33 @@ void BitmapButton::rerenderForScreen()
     }
 }
 
+void BitmapButton::reloadForLanguage()
+{
+    bool changed = false;
+    for (int slot = 1; slot <= 3; ++slot) {
+        const QString &path = m_source[slot - 1];
+        if (path.isEmpty())
+            continue;
+        const QImage image = loadArtwork(path, devicePixelRatioF());
+        if (image.isNull())
+            continue;
+        *strip(slot) = image;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    fitToStrip();
+    update();
+}
+
+void BitmapButton::changeEvent(QEvent *event)
+{
+    // Strips may carry words, drawn in the interface's language.
+    if (event->type() == QEvent::LanguageChange)
+        reloadForLanguage();
+    QWidget::changeEvent(event);
+}
+
 void BitmapButton::setfindex(int index)
 {
     Findex = index;

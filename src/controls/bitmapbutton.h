@@ -39,7 +39,8 @@ public:
     void SetGraphic2(const QImage &strip); // no paint
     void SetGraphic3(const QImage &strip); // no paint
     // Loads strip `slot` (1 to 3) through that strip's setter; an SVG strip is
-    // rendered for the button's screen and again if that screen's ratio changes.
+    // rendered for the button's screen and again if that screen's ratio changes,
+    // and read again in the new language when the interface's language changes.
     // False (and nothing changed) when the file cannot be read.
     bool loadGraphic(int slot, const QString &path);
     // A copy of the current strip.
@@ -104,6 +105,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -122,6 +124,7 @@ private:
     void pointerLeft();
     void fitToStrip();
     void rerenderForScreen();
+    void reloadForLanguage();
     QImage *strip(int slot);
 
     bool FHasMouse = false;

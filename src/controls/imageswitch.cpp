@@ -1,5 +1,6 @@
 #include "controls/imageswitch.h"
 
+#include "controls/artwork.h"
 #include "controls/bitmapbutton.h"
 #include "controls/transparentbutton.h"
 
@@ -41,9 +42,26 @@ bool ImageSwitch::loadPictures(const QString &onPath, const QString &offPath)
     if (onImage.isNull() || offImage.isNull())
         return false;
     setPictures(onImage, offImage);
-    m_sources[1] = onPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ? onPath : QString();
-    m_sources[0] = offPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ? offPath : QString();
+    m_sources[1] = tonquil::isSvg(onPath) ? onPath : QString();
+    m_sources[0] = tonquil::isSvg(offPath) ? offPath : QString();
     return true;
+}
+
+void ImageSwitch::changeEvent(QEvent *event)
+{
+    // The pictures may carry words, drawn in the interface's language.
+    if (event->type() == QEvent::LanguageChange) {
+        const qreal dpr = devicePixelRatioF();
+        for (int i = 0; i < 2; ++i) {
+            if (m_sources[i].isEmpty())
+                continue;
+            const QImage picture = tonquil::loadArtwork(m_sources[i], dpr);
+            if (!picture.isNull())
+                m_pictures[i] = picture;
+        }
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void ImageSwitch::setPlainHint(const QString &text)

@@ -8,7 +8,8 @@
 // A click (left press and release over the switch) flips the state; setting the
 // state from code raises on() or off() as well, but only when it changes. The
 // pictures are drawn over the whole switch; SVG pictures are rendered for the
-// switch's screen.
+// switch's screen, and read again in the new language when the interface's
+// language changes.
 class ImageSwitch : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

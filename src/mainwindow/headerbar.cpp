@@ -34,7 +34,10 @@ HeaderBar::HeaderBar(QWidget *parent)
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("Image1"));
     m_logo->setGeometry(0, 3, 192, 32);
-    m_logo->setPixmap(QPixmap::fromImage(tonquil::loadArtwork(QStringLiteral(":/artwork/title.svg"), devicePixelRatioF())));
+    // The title carries words, drawn in the interface's language.
+    tonquil::keepTranslated(m_logo, [this] {
+        m_logo->setPixmap(QPixmap::fromImage(tonquil::loadArtwork(QStringLiteral(":/artwork/title.svg"), devicePixelRatioF())));
+    });
 
     m_language = new QComboBox(this);
     m_language->setObjectName(QStringLiteral("libro"));

@@ -1,14 +1,26 @@
 #include "services/picturebox.h"
 
+#include "controls/artwork.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
 PictureBox::PictureBox(const QString &artwork, QWidget *parent)
     : QWidget(parent)
-    , m_svg(artwork)
+    , m_artwork(artwork)
+    , m_svg(tonquil::localizedArtworkPath(artwork))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_svg.load(tonquil::localizedArtworkPath(m_artwork));
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

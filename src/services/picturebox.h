@@ -1,9 +1,12 @@
 // A picture drawn from vector artwork at whatever size the window gives it; presses start a window drag.
 #pragma once
 
+#include <QString>
 #include <QSvgRenderer>
 #include <QWidget>
 
+// Artwork that carries words is shown in the interface's language, and again
+// in the new one when that language changes.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -18,9 +21,11 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    QString m_artwork;
     QSvgRenderer m_svg;
 };
 

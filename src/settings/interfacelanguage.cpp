@@ -14,15 +14,19 @@ InterfaceLanguage::~InterfaceLanguage()
 void InterfaceLanguage::follow(const QString &languageItem)
 {
     const bool spanish = languageItem == u"Español";
-    if (spanish == m_installed)
-        return;
     if (!spanish) {
         remove();
+        // QLocale() speaks the interface's language (the artwork with words asks it): a
+        // system locale of another language gives way to English.
+        const QLocale system = QLocale::system();
+        const bool english = system.language() == QLocale::English || system.language() == QLocale::C;
+        QLocale::setDefault(english ? system : QLocale(QLocale::English, QLocale::UnitedStates));
         return;
     }
+    if (m_installed)
+        return;
     if (m_program.isEmpty() && !m_program.load(QString::fromUtf16(spanishTranslation)))
         return; // the program stays in English rather than half translated
-    m_localeBefore = QLocale();
     if (m_qt.isEmpty())
         (void)m_qt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
@@ -38,7 +42,7 @@ void InterfaceLanguage::remove()
 {
     if (!m_installed)
         return;
-    QLocale::setDefault(m_localeBefore);
+    QLocale::setDefault(QLocale::system());
     QCoreApplication::removeTranslator(&m_program);
     QCoreApplication::removeTranslator(&m_qt);
     m_installed = false;

@@ -3,7 +3,6 @@
 // text fields' menus) from Qt's.
 #pragma once
 
-#include <QLocale>
 #include <QString>
 #include <QTranslator>
 
@@ -18,8 +17,9 @@ public:
     InterfaceLanguage &operator=(const InterfaceLanguage &) = delete;
 
     // Speaks the language of the book chosen by this item of the language lists.
-    // Every widget hears of a change on the next turn of the event loop; QLocale() is
-    // Spanish while the interface is.
+    // Every widget hears of a change on the next turn of the event loop. QLocale() speaks
+    // the interface's language too: Spanish (Spain), or English (the system's own English,
+    // else the United States').
     void follow(const QString &languageItem);
     bool spanish() const { return m_installed; }
 
@@ -28,7 +28,6 @@ private:
 
     QTranslator m_program;
     QTranslator m_qt;
-    QLocale m_localeBefore;
     bool m_installed = false;
 };
 

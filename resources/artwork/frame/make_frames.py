@@ -3,6 +3,8 @@
 
 Each strip holds five frames side by side: up, pressed (a switch's on position),
 disabled, disabled while down, hot. Run from this folder; the SVGs are committed.
+Pictures that carry words are written once per language: <name>.svg in English,
+<name>.es.svg in Spanish, which the reader shows while its interface is Spanish.
 """
 
 BG = "#1a1819"       # header and bottom bar
@@ -14,6 +16,16 @@ TEXT = "#f2f0ed"
 DIM = "#6b686a"
 DIM_DOWN = "#5a4424"
 FONT = 'font-family="DejaVu Sans" font-weight="bold"'
+
+# The words drawn into the pictures, by language. They must fit their faces at
+# the font sizes below: the flip labels about 66 px at 8 px, the wide labels
+# 80 px at 8.5 px, the sound labels 80 px at 10.5 px (DejaVu Sans Bold).
+WORDS = {
+    "en": {"flip book": "FLIP BOOK", "one page": "ONE PAGE", "save video": "SAVE VIDEO",
+           "sound on": "SOUND ON", "sound off": "SOUND OFF"},
+    "es": {"flip book": "LIBRO", "one page": "UNA PÁGINA", "save video": "GRABAR VÍDEO",
+           "sound on": "SONIDO SÍ", "sound off": "SONIDO NO"},
+}
 
 # Per frame: face fill, edge, ink, face opacity.
 LOOKS = [
@@ -34,7 +46,7 @@ def strip(name, w, h, comment, frame):
         parts.append(frame(i, face, edge, ink))
         parts.append('  </g>')
     parts.append('</svg>\n')
-    with open(name, "w") as f:
+    with open(name, "w", encoding="utf-8") as f:
         f.write("\n".join(parts))
 
 
@@ -79,12 +91,16 @@ def labelled(text):
     return frame
 
 
-def flip(i, face, edge, ink):
+def flip(words):
+    return lambda i, face, edge, ink: flip_frame(words, i, edge, ink)
+
+
+def flip_frame(words, i, edge, ink):
     # Off (flip book): knob on the left. On (one page): orange track, knob on the right.
     on = i in (1, 3)
     track = {0: FACE, 1: ACCENT, 2: FACE, 3: DIM_DOWN, 4: FACE_HOT}[i]
     knob = {0: TEXT, 1: BG, 2: DIM, 3: DIM, 4: ACCENT}[i]
-    label = "ONE PAGE" if on else "FLIP BOOK"
+    label = words["one page"] if on else words["flip book"]
     kx = 77 if on else 10
     tx = 37 if on else 50
     return (f'    <rect x="0.5" y="0.5" width="86" height="19" rx="9.5" fill="{track}" stroke="{edge}"/>'
@@ -93,7 +109,7 @@ def flip(i, face, edge, ink):
 
 
 def picture(name, w, h, comment, body):
-    with open(name, "w") as f:
+    with open(name, "w", encoding="utf-8") as f:
         f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
                 f'  <!-- {comment} -->\n'
                 f'  <rect width="{w}" height="{h}" fill="{BG}"/>\n{body}</svg>\n')
@@ -110,7 +126,7 @@ def maximise(on):
     return f'  <rect x="4.5" y="4.5" width="32" height="32" rx="6" fill="{FACE}" stroke="{EDGE}"/>\n' + glyph
 
 
-def sound(on):
+def sound(on, words):
     ink = ACCENT if on else DIM
     speaker = f'  <path d="M14 17 H19 L25 12 V29 L19 24 H14 Z" fill="{ink}"/>\n'
     if on:
@@ -119,7 +135,7 @@ def sound(on):
     else:
         mark = (f'  <path d="M29 16.5 L36 24.5 M36 16.5 L29 24.5" stroke="{ink}" stroke-width="2"'
                 f' stroke-linecap="round"/>\n')
-    label = "SOUND ON" if on else "SOUND OFF"
+    label = words["sound on"] if on else words["sound off"]
     return (f'  <rect x="4.5" y="4.5" width="120" height="32" rx="6" fill="{FACE}" stroke="{EDGE}"/>\n' + speaker + mark +
             f'  <text x="83" y="25" {FONT} font-size="10.5" text-anchor="middle" fill="{TEXT if on else DIM}">{label}</text>\n')
 
@@ -129,10 +145,14 @@ strip("joyButton8.svg", 19, 19, "Help button.", question)
 strip("joyButton1.svg", 19, 19, "Minimise button.", minimise)
 strip("bclose.svg", 19, 19, "Close button of the main window.", close)
 strip("dlclose.svg", 19, 19, "Close button of the download windows.", close)
-strip("flip.svg", 87, 20, "Flip-book / one-page switch: off is the flip book, on (pressed) the one-page view.", flip)
-strip("savevid.svg", 87, 20, "Starts the video-saving program.", labelled("SAVE VIDEO"))
 strip("norvanedj.svg", 87, 20, "Starts the DJ mixing program.", labelled("NORVANE DJ"))
 picture("smaximizar-on.svg", 41, 41, "Maximise switch, on: the window is maximised.", maximise(True))
 picture("smaximizar-off.svg", 41, 41, "Maximise switch, off: the window is in its normal size.", maximise(False))
-picture("swsonido-on.svg", 129, 41, "Sound switch, on.", sound(True))
-picture("swsonido-off.svg", 129, 41, "Sound switch, off.", sound(False))
+
+for language, words in WORDS.items():
+    suffix = "" if language == "en" else "." + language
+    strip(f"flip{suffix}.svg", 87, 20,
+          "Flip-book / one-page switch: off is the flip book, on (pressed) the one-page view.", flip(words))
+    strip(f"savevid{suffix}.svg", 87, 20, "Starts the video-saving program.", labelled(words["save video"]))
+    picture(f"swsonido-on{suffix}.svg", 129, 41, "Sound switch, on.", sound(True, words))
+    picture(f"swsonido-off{suffix}.svg", 129, 41, "Sound switch, off.", sound(False, words))
