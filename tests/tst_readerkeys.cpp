@@ -16,7 +16,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("documentMode");
         QTest::addColumn<bool>("fullScreen");
-        QTest::addColumn<int>("focus"); // 0 the page, 1 a text field, 2 a button
+        QTest::addColumn<int>("focus"); // 0 the page, 1 a text field, 2 a button, 3 the outline list
         QTest::addColumn<KeyAction>("action");
         const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
         // The arrows turn everywhere, as they always have, and keep Up and Down to themselves.
@@ -46,6 +46,23 @@ private Q_SLOTS:
         QTest::newRow("ctrl 0 in the flip book") << int(Qt::Key_0) << ctrl << false << false << 0 << KeyAction::None;
         QTest::newRow("ctrl home is not home") << int(Qt::Key_Home) << ctrl << false << false << 0 << KeyAction::None;
         QTest::newRow("a letter") << int(Qt::Key_A) << none << false << false << 0 << KeyAction::None;
+        // The outline list is walked with the arrows, the ends and the page keys, and its
+        // type-ahead takes the space bar; the window's own keys stay the reader's.
+        QTest::newRow("left in the outline") << int(Qt::Key_Left) << none << false << false << 3 << KeyAction::None;
+        QTest::newRow("right in the outline") << int(Qt::Key_Right) << none << true << false << 3 << KeyAction::None;
+        QTest::newRow("up in the outline") << int(Qt::Key_Up) << none << false << false << 3 << KeyAction::None;
+        QTest::newRow("down in the outline") << int(Qt::Key_Down) << none << false << false << 3 << KeyAction::None;
+        QTest::newRow("shift down in the outline") << int(Qt::Key_Down) << shift << false << false << 3 << KeyAction::None;
+        QTest::newRow("home in the outline") << int(Qt::Key_Home) << none << false << false << 3 << KeyAction::None;
+        QTest::newRow("end in the outline") << int(Qt::Key_End) << none << true << false << 3 << KeyAction::None;
+        QTest::newRow("page up in the outline") << int(Qt::Key_PageUp) << none << false << false << 3 << KeyAction::None;
+        QTest::newRow("page down in the outline") << int(Qt::Key_PageDown) << none << true << false << 3 << KeyAction::None;
+        QTest::newRow("space in the outline") << int(Qt::Key_Space) << none << false << false << 3 << KeyAction::None;
+        QTest::newRow("a letter in the outline") << int(Qt::Key_C) << none << false << false << 3 << KeyAction::None;
+        QTest::newRow("F11 in the outline") << int(Qt::Key_F11) << none << false << false << 3 << KeyAction::ToggleFullScreen;
+        QTest::newRow("escape in the outline in full screen") << int(Qt::Key_Escape) << none << false << true << 3 << KeyAction::LeaveFullScreen;
+        QTest::newRow("escape in the outline closes it") << int(Qt::Key_Escape) << none << false << false << 3 << KeyAction::None;
+        QTest::newRow("ctrl plus in the outline zooms") << int(Qt::Key_Plus) << ctrl << true << false << 3 << KeyAction::ZoomIn;
     }
     void keysDoTheirActions()
     {
@@ -55,7 +72,7 @@ private Q_SLOTS:
         QFETCH(bool, fullScreen);
         QFETCH(int, focus);
         QFETCH(KeyAction, action);
-        const KeyContext context{documentMode, fullScreen, focus == 1, focus == 2};
+        const KeyContext context{documentMode, fullScreen, focus == 1, focus == 2, focus == 3};
         QCOMPARE(keyAction(key, Qt::KeyboardModifiers(modifiers), context), action);
     }
 };

@@ -1,7 +1,27 @@
 #include "mainwindow/readerkeys.h"
 
+// The keys a list moves through its rows with, and the space bar, which its type-ahead may need.
+static bool movesInList(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space: return true;
+    default: return false;
+    }
+}
+
 KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, const KeyContext &context)
 {
+    // The outline is a list the reader added: its rows are walked with these keys.
+    if (context.listFocused && movesInList(key))
+        return KeyAction::None;
     // The arrows belong to the reader everywhere, fields included, as they always have.
     switch (key) {
     case Qt::Key_Left: return KeyAction::Previous;

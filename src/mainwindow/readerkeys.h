@@ -1,7 +1,8 @@
 // What a key does in the reader: the arrows turn pages as they always have; Home and End
 // go to the ends; the page keys and the space bar turn a spread in the flip book and
 // scroll a screen in document mode; F11 and Escape go in and out of full screen; Ctrl
-// with plus, minus and 0 zooms document mode.
+// with plus, minus and 0 zooms document mode. A list with the focus (the book's outline)
+// keeps the keys that move through it.
 #pragma once
 
 #include <Qt>
@@ -28,6 +29,7 @@ struct KeyContext
     bool fullScreen = false;
     bool typing = false;        // the focus is in a field that takes text
     bool buttonFocused = false; // the focus is on a button, which Space presses
+    bool listFocused = false;   // the focus is in a list of the reader's own that moves through its rows
 };
 
 KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, const KeyContext &context);
