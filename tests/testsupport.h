@@ -62,6 +62,18 @@ void isolateUserFolders();
 // A small valid PDF of the given page count (pages of 1268 : 1800 unless sized).
 QByteArray makePdf(int pages, double widthPt = 317, double heightPt = 450);
 
+// An entry of a book's outline, in reading order: below the nearest entry before it of a
+// lower level; it leads to a page through a destination or a link action, or nowhere.
+struct OutlineFixture
+{
+    int level; // 0 for the top of the outline
+    QString title;
+    int page = -1;
+    enum Target { Dest, Action, Nowhere } target = Dest;
+};
+// A PDF of blank pages (200 x 300 points) written by hand, with this outline.
+QByteArray pdfWithOutline(int pages, const QList<OutlineFixture> &entries);
+
 struct BookFixture
 {
     int id;

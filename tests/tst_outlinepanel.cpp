@@ -13,118 +13,24 @@
 #include <QTranslator>
 #include <QTreeView>
 
+using testsupport::OutlineFixture;
+using testsupport::pdfWithOutline;
+
 namespace {
-
-enum class Target { Dest, Action, Nowhere };
-
-struct Entry
-{
-    int level; // 0 for the top of the outline
-    QString title;
-    int page = -1;
-    Target target = Target::Dest;
-};
-
-QByteArray hexTitle(const QString &title)
-{
-    QByteArray utf16("\xfe\xff", 2);
-    for (QChar c : title) {
-        utf16.append(char(c.unicode() >> 8));
-        utf16.append(char(c.unicode() & 0xff));
-    }
-    return '<' + utf16.toHex() + '>';
-}
-
-// A PDF of blank pages written by hand, with an outline built from entries in reading
-// order: each entry below the nearest one before it of a lower level.
-QByteArray pdfWithOutline(int pages, const QList<Entry> &entries)
-{
-    const int firstPage = 3;
-    const int outlineRoot = firstPage + pages;
-    const auto entryObject = [&](qsizetype i) { return outlineRoot + 1 + int(i); };
-    const auto ref = [](int object) { return QByteArray::number(object) + " 0 R"; };
-
-    // Each entry's parent (-1 for the root), and every node's children.
-    QList<qsizetype> parents;
-    QHash<qsizetype, QList<qsizetype>> children;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        qsizetype parent = i - 1;
-        while (parent >= 0 && entries.at(parent).level >= entries.at(i).level)
-            parent = parents.at(parent);
-        parents.append(parent);
-        children[parent].append(i);
-    }
-    const auto countBelow = [&](auto &&self, qsizetype node) -> int {
-        int count = 0;
-        for (qsizetype child : children.value(node))
-            count += 1 + self(self, child);
-        return count;
-    };
-
-    QList<QByteArray> objects;
-    objects << "<< /Type /Catalog /Pages 2 0 R"
-                       + (entries.isEmpty() ? QByteArray() : " /Outlines " + ref(outlineRoot))
-                       + " >>";
-    QByteArray kids;
-    for (int p = 0; p < pages; ++p)
-        kids += ref(firstPage + p) + ' ';
-    objects << "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
-    for (int p = 0; p < pages; ++p)
-        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] >>";
-    const QList<qsizetype> top = children.value(-1);
-    objects << (top.isEmpty() ? QByteArray("<< /Type /Outlines /Count 0 >>")
-                              : "<< /Type /Outlines /First " + ref(entryObject(top.first())) + " /Last "
-                                        + ref(entryObject(top.last())) + " /Count "
-                                        + QByteArray::number(countBelow(countBelow, -1)) + " >>");
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const Entry &entry = entries.at(i);
-        const QList<qsizetype> siblings = children.value(parents.at(i));
-        const qsizetype place = siblings.indexOf(i);
-        QByteArray object = "<< /Title " + hexTitle(entry.title) + " /Parent "
-                + ref(parents.at(i) < 0 ? outlineRoot : entryObject(parents.at(i)));
-        if (place > 0)
-            object += " /Prev " + ref(entryObject(siblings.at(place - 1)));
-        if (place + 1 < siblings.size())
-            object += " /Next " + ref(entryObject(siblings.at(place + 1)));
-        if (const QList<qsizetype> own = children.value(i); !own.isEmpty())
-            object += " /First " + ref(entryObject(own.first())) + " /Last " + ref(entryObject(own.last()))
-                    + " /Count " + QByteArray::number(countBelow(countBelow, i));
-        const QByteArray destination = "[" + ref(firstPage + entry.page) + " /XYZ 0 300 1]";
-        if (entry.target == Target::Dest)
-            object += " /Dest " + destination;
-        else if (entry.target == Target::Action)
-            object += " /A << /S /GoTo /D " + destination + " >>";
-        objects << object + " >>";
-    }
-
-    QByteArray pdf("%PDF-1.4\n");
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-            + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
 
 // Eight pages: the cover, two chapters with sections, a note two levels down reached
 // through a link action, a title beyond Latin-1, an entry that leads nowhere, the index.
-QList<Entry> bookOutline()
+QList<OutlineFixture> bookOutline()
 {
     return {
         {0, QStringLiteral("Cover"), 0},
         {0, QStringLiteral("Chapter 1"), 1},
         {1, QStringLiteral("Section 1.1"), 1},
-        {1, QStringLiteral("Section 1.2"), 3, Target::Action},
+        {1, QStringLiteral("Section 1.2"), 3, OutlineFixture::Action},
         {2, QStringLiteral("Note"), 4},
         {0, QStringLiteral("Chapter 2"), 5},
         {1, QStringLiteral("Título ✓ Ωμέγα"), 6},
-        {0, QStringLiteral("Nowhere"), -1, Target::Nowhere},
+        {0, QStringLiteral("Nowhere"), -1, OutlineFixture::Nowhere},
         {0, QStringLiteral("Index"), 7},
     };
 }

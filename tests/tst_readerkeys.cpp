@@ -46,6 +46,16 @@ private Q_SLOTS:
         QTest::newRow("ctrl 0 in the flip book") << int(Qt::Key_0) << ctrl << false << false << 0 << KeyAction::None;
         QTest::newRow("ctrl home is not home") << int(Qt::Key_Home) << ctrl << false << false << 0 << KeyAction::None;
         QTest::newRow("a letter") << int(Qt::Key_A) << none << false << false << 0 << KeyAction::None;
+        // Finding and the outline answer in both modes, from a field too.
+        QTest::newRow("ctrl F in the flip book") << int(Qt::Key_F) << ctrl << false << false << 0 << KeyAction::Find;
+        QTest::newRow("ctrl F in a field") << int(Qt::Key_F) << ctrl << true << false << 1 << KeyAction::Find;
+        QTest::newRow("F alone is typed") << int(Qt::Key_F) << none << true << false << 1 << KeyAction::None;
+        QTest::newRow("ctrl shift F is not find") << int(Qt::Key_F) << int(ctrl | shift) << true << false << 0 << KeyAction::None;
+        QTest::newRow("F3") << int(Qt::Key_F3) << none << false << false << 0 << KeyAction::FindNext;
+        QTest::newRow("F3 in the find field") << int(Qt::Key_F3) << none << true << false << 3 << KeyAction::FindNext;
+        QTest::newRow("shift F3") << int(Qt::Key_F3) << shift << true << false << 1 << KeyAction::FindPrevious;
+        QTest::newRow("ctrl F3 is not the reader's") << int(Qt::Key_F3) << ctrl << true << false << 0 << KeyAction::None;
+        QTest::newRow("F9") << int(Qt::Key_F9) << none << true << false << 3 << KeyAction::ToggleOutline;
         // The outline list is walked with the arrows, the ends and the page keys, and its
         // type-ahead takes the space bar; the window's own keys stay the reader's.
         QTest::newRow("left in the outline") << int(Qt::Key_Left) << none << false << false << 3 << KeyAction::None;

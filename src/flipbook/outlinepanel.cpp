@@ -90,6 +90,8 @@ OutlinePanel::OutlinePanel(PdfDocument *document, QWidget *parent)
     m_tree->setModel(m_model);
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Focusing the panel puts the keys on its entries.
+    setFocusProxy(m_tree);
     m_tree->setUniformRowHeights(true);
     m_tree->setFrameShape(QFrame::NoFrame);
     m_tree->setContextMenuPolicy(Qt::NoContextMenu);

@@ -3,8 +3,12 @@
 #include "controls/imageswitch.h"
 #include "controls/panel.h"
 #include "controls/retranslator.h"
+#include "controls/transparentbutton.h"
 #include "mainwindow/buttonbar.h"
 #include "mainwindow/headerlayout.h"
+
+#include <QIcon>
+#include <QToolButton>
 
 BottomBar::BottomBar(QWidget *parent)
     : QWidget(parent)
@@ -77,6 +81,24 @@ BottomBar::BottomBar(QWidget *parent)
     });
     connect(m_sound, &ImageSwitch::on, this, [this] { Q_EMIT soundSwitched(true); });
     connect(m_sound, &ImageSwitch::off, this, [this] { Q_EMIT soundSwitched(false); });
+
+    m_contents = new QToolButton(this);
+    m_contents->setObjectName(QStringLiteral("contents"));
+    m_contents->setIcon(QIcon(QStringLiteral(":/artwork/contents.svg")));
+    m_contents->setIconSize(QSize(32, 32));
+    m_contents->setAutoRaise(true);
+    m_contents->setFocusPolicy(Qt::TabFocus);
+    m_contents->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                             "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
+                                             "QToolButton:pressed { background: rgba(0, 0, 0, 90); }"
+                                             "QToolButton:focus { border: 1px dotted rgba(255, 255, 255, 200); }"));
+    m_contents->hide();
+    connect(m_contents, &QToolButton::clicked, this, &BottomBar::contentsClicked);
+    tonquil::keepTranslated(m_contents, [this] {
+        m_contents->setToolTip(plainToolTip(tr("Contents (F9)")));
+        m_contents->setAccessibleName(tr("Contents"));
+        m_contents->setAccessibleDescription(tr("Shows or hides the book's outline"));
+    });
 }
 
 void BottomBar::showDocumentBar(bool shown)
@@ -95,6 +117,12 @@ void BottomBar::setMaximized(bool maximized)
     m_maximize->setStateOn(maximized);
 }
 
+void BottomBar::setContentsAvailable(bool available)
+{
+    m_contentsAvailable = available;
+    resizeEvent(nullptr);
+}
+
 void BottomBar::resizeEvent(QResizeEvent *)
 {
     const int w = width();
@@ -104,4 +132,8 @@ void BottomBar::resizeEvent(QResizeEvent *)
     const int barLeft = tonquil::bottomBarLeft(w, m_flipBar->width());
     m_flipBar->move(barLeft, m_flipBar->y());
     m_documentBar->move(barLeft, m_documentBar->y());
+    // Left of the bars, where a narrow window leaves no room, F9 still opens the outline.
+    const int contentsWidth = 36;
+    m_contents->setGeometry(8, 4, contentsWidth, 34);
+    m_contents->setVisible(m_contentsAvailable && barLeft >= 8 + contentsWidth + 8);
 }

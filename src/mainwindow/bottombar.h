@@ -6,6 +6,7 @@
 
 class ButtonBar;
 class ImageSwitch;
+class QToolButton;
 
 class BottomBar : public QWidget
 {
@@ -19,11 +20,16 @@ public:
 
     void setSoundOn(bool on);
     void setMaximized(bool maximized);
+    // The button that opens the book's outline shows only for a book that has one, and
+    // only where the bar leaves it room.
+    void setContentsAvailable(bool available);
+    QToolButton *contentsButton() const { return m_contents; }
 
 Q_SIGNALS:
     void soundSwitched(bool on);
     void maximizeWanted();
     void restoreWanted();
+    void contentsClicked();
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -33,4 +39,6 @@ private:
     ButtonBar *m_documentBar;
     ImageSwitch *m_maximize;
     ImageSwitch *m_sound;
+    QToolButton *m_contents;
+    bool m_contentsAvailable = false;
 };

@@ -8,6 +8,7 @@
 #include "flipbook/documentview.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/numbers.h"
+#include "flipbook/outlinepanel.h"
 #include "flipbook/pagebox.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadlayout.h"
@@ -28,8 +29,10 @@
 #include "settings/readingpositions.h"
 #include "settings/settingswindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -74,6 +77,8 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget
     m_flipBook->setLinkSource([this](int page) { return m_book->linksOf(page); });
     m_documentView = new DocumentView(m_document);
     m_flipBook->coverPageArea(m_documentView);
+    m_outline = new OutlinePanel(m_document, this);
+    m_outline->hide();
     m_bottomBar = new BottomBar(this);
     m_resizeGrips = std::make_unique<ResizeGrips>(this);
     m_updateCheck = new UpdateCheck(this, this);
@@ -108,6 +113,19 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget
             restoreNormalGeometry();
     });
     connect(m_flipBook, &FlipBookView::addressLinkClicked, this, &MainWindow::openLinkAddress);
+    connect(m_outline, &OutlinePanel::pageChosen, this, &MainWindow::goToPageInShownMode);
+    connect(m_outline, &OutlinePanel::closeRequested, this, &MainWindow::toggleOutline);
+    connect(m_outline, &OutlinePanel::outlineAvailabilityChanged, this, [this](bool available) {
+        m_bottomBar->setContentsAvailable(available);
+        if (!available && m_outline->isVisible())
+            toggleOutline();
+    });
+    connect(m_bottomBar, &BottomBar::contentsClicked, this, &MainWindow::toggleOutline);
+    // The flip book keeps its own place: the outline marks the entry of its right page.
+    connect(m_flipBook, &FlipBookView::counterChanged, m_outline, [this] {
+        if (m_flipBook->pagesShown())
+            m_outline->markPage(std::min(m_flipBook->currentSpread() + 1, m_flipBook->lastPage()));
+    });
     wireNavigation();
 
     connect(m_settings, &SettingsWindow::languageChosen, this, [this](int index) {
@@ -214,6 +232,13 @@ void MainWindow::doKeyAction(KeyAction action)
     case KeyAction::ZoomIn: m_documentView->zoomIn(); break;
     case KeyAction::ZoomOut: m_documentView->zoomOut(); break;
     case KeyAction::FitWidth: m_documentView->setZoomMode(ZoomMode::PageWidth); break;
+    case KeyAction::Find:
+    case KeyAction::FindNext:
+    case KeyAction::FindPrevious: find(action); break;
+    case KeyAction::ToggleOutline:
+        if (m_outline->hasOutline())
+            toggleOutline();
+        break;
     default: break;
     }
 }
@@ -259,6 +284,9 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
         connect(m_navigation, &NavigationFilter::previousWanted, this, &MainWindow::previous);
         connect(m_navigation, &NavigationFilter::nextWanted, this, &MainWindow::next);
         connect(m_navigation, &NavigationFilter::actionWanted, this, &MainWindow::doKeyAction);
+        // The panels added beside the pages move through their own rows and text.
+        m_navigation->leaveKeysTo(m_outline);
+        m_navigation->leaveKeysTo(m_documentView->findText());
     }
     m_installFolder = GetInstallPath();
     m_flipBook->setSpineShades(QImage(m_installFolder + QStringLiteral("izquierda4.bmp")),
@@ -388,6 +416,47 @@ void MainWindow::showFlipBook()
     m_header->setModePressed(false);
 }
 
+void MainWindow::toggleOutline()
+{
+    if (m_outline->isVisible()) {
+        const bool hadFocus = m_outline->isAncestorOf(QApplication::focusWidget());
+        m_outline->hide();
+        if (hadFocus)
+            m_flipBook->setFocus();
+        return;
+    }
+    placeComponents();
+    m_outline->show();
+    m_outline->raise();
+    m_outline->setFocus();
+}
+
+void MainWindow::goToPageInShownMode(int page)
+{
+    if (m_flipBook->pagesShown())
+        m_flipBook->goToPage(page);
+    else
+        m_documentView->goToPage(page);
+}
+
+void MainWindow::find(KeyAction step)
+{
+    if (m_flipBook->pagesShown()) {
+        // The hit is looked for from the spread being read.
+        showDocumentMode(ZoomMode::Pages);
+    }
+    if (step == KeyAction::Find || m_documentView->findText()->text().isEmpty()) {
+        m_documentView->showFindPanel();
+        return;
+    }
+    if (!m_documentView->findPanelVisible())
+        m_documentView->showFindPanel();
+    if (step == KeyAction::FindNext)
+        m_documentView->findNext();
+    else
+        m_documentView->findPrevious();
+}
+
 void MainWindow::openLinkAddress(const QString &address)
 {
     const LinkTarget target = resolveLink(address, m_installFolder);
@@ -502,6 +571,8 @@ void MainWindow::placeComponents()
     m_header->setGeometry(0, 0, w, barHeight);
     m_flipBook->setGeometry(0, barHeight, w, std::max(0, h - 2 * barHeight));
     m_bottomBar->setGeometry(0, h - barHeight, w, barHeight);
+    // The outline lies over the left of the pages, never wider than a third of the window.
+    m_outline->setGeometry(0, barHeight, std::clamp(w / 3, 200, 320), std::max(0, h - 2 * barHeight));
     // The restored window is resized from its edges and corners.
     if (m_resizeGrips)
         m_resizeGrips->place();

@@ -15,6 +15,7 @@ namespace tonquil {
 class BookSession;
 class DocumentView;
 class FlipBookView;
+class OutlinePanel;
 class PdfDocument;
 class TurnSound;
 class UpdateCheck;
@@ -64,6 +65,7 @@ public:
     tonquil::PdfDocument *document() const { return m_document; }
     tonquil::FlipBookView *flipBook() const { return m_flipBook; }
     tonquil::DocumentView *documentView() const { return m_documentView; }
+    tonquil::OutlinePanel *outline() const { return m_outline; }
     HeaderBar *header() const { return m_header; }
     BottomBar *bottomBar() const { return m_bottomBar; }
     tonquil::TurnSound *sound() const { return m_sound; }
@@ -88,6 +90,11 @@ private:
     void changeBook();
     void showDocumentMode(tonquil::ZoomMode zoom);
     void showFlipBook();
+    // Shows the book's outline beside the pages, or hides it.
+    void toggleOutline();
+    void goToPageInShownMode(int page);
+    // Find from either mode: the flip book gives way to document mode, where hits are shown.
+    void find(KeyAction step);
     void previous();
     void next();
     void doKeyAction(KeyAction action);
@@ -107,6 +114,7 @@ private:
     HeaderBar *m_header;
     tonquil::FlipBookView *m_flipBook;
     tonquil::DocumentView *m_documentView;
+    tonquil::OutlinePanel *m_outline;
     BottomBar *m_bottomBar;
     tonquil::UpdateCheck *m_updateCheck;
     QTimer *m_secondTick;

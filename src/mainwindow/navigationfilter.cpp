@@ -27,6 +27,20 @@ NavigationFilter::NavigationFilter(QObject *parent)
     QCoreApplication::instance()->installEventFilter(this);
 }
 
+void NavigationFilter::leaveKeysTo(QWidget *panel)
+{
+    m_lists.append(panel);
+}
+
+bool NavigationFilter::inOwnList(const QWidget *widget) const
+{
+    for (const QPointer<QWidget> &list : m_lists) {
+        if (widget && list && (list == widget || list->isAncestorOf(widget)))
+            return true;
+    }
+    return false;
+}
+
 bool NavigationFilter::handle(QEvent *event, QObject *receiver)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -36,7 +50,7 @@ bool NavigationFilter::handle(QEvent *event, QObject *receiver)
         const QWidget *target = receiver && receiver->isWidgetType() ? static_cast<const QWidget *>(receiver)
                                                                       : QApplication::focusWidget();
         const KeyContext context{m_documentMode, m_fullScreen, typingIn(target),
-                                 qobject_cast<const QAbstractButton *>(target) != nullptr};
+                                 qobject_cast<const QAbstractButton *>(target) != nullptr, inOwnList(target)};
         const KeyAction action = keyAction(key->key(), key->modifiers(), context);
         if (receiver && !receiver->isWidgetType() && action != KeyAction::Previous && action != KeyAction::Next
             && action != KeyAction::Swallow)
@@ -50,8 +64,15 @@ bool NavigationFilter::handle(QEvent *event, QObject *receiver)
         }
     }
     if (event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        // The window hears of the wheel before the widget under the pointer does.
+        const QWidget *over = receiver && receiver->isWidgetType()
+                ? static_cast<const QWidget *>(receiver)
+                : QApplication::widgetAt(wheel->globalPosition().toPoint());
+        if (inOwnList(over))
+            return false;
         // One page per wheel event, however far the wheel turned.
-        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        const int delta = wheel->angleDelta().y();
         if (delta > 0)
             Q_EMIT previousWanted();
         else if (delta < 0)

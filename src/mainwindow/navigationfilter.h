@@ -5,9 +5,12 @@
 
 #include "mainwindow/readerkeys.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QEvent;
+class QWidget;
 
 class NavigationFilter : public QObject
 {
@@ -20,6 +23,9 @@ public:
     // What the keys mean depends on the mode shown and on the window's state.
     void setDocumentMode(bool on) { m_documentMode = on; }
     void setFullScreen(bool on) { m_fullScreen = on; }
+    // A panel of the reader's own (the book's outline, the find panel): the keys that move
+    // through it while it has the focus, and the wheel over it, are its own.
+    void leaveKeysTo(QWidget *panel);
 
     // Whether the event is one of the filter's, and so taken from its window.
     // The receiver, a window or a widget, decides some keys; none means the focused widget.
@@ -35,6 +41,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool inOwnList(const QWidget *widget) const;
+
+    QList<QPointer<QWidget>> m_lists;
     bool m_enabled = false;
     bool m_documentMode = false;
     bool m_fullScreen = false;

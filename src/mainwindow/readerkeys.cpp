@@ -1,6 +1,7 @@
 #include "mainwindow/readerkeys.h"
 
-// The keys a list moves through its rows with, and the space bar, which its type-ahead may need.
+// The keys a list moves through its rows with, or a field through its text, and the space
+// bar, which a list's type-ahead and a field's text need.
 static bool movesInList(int key)
 {
     switch (key) {
@@ -19,8 +20,8 @@ static bool movesInList(int key)
 
 KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, const KeyContext &context)
 {
-    // The outline is a list the reader added: its rows are walked with these keys.
-    if (context.listFocused && movesInList(key))
+    // The outline and the find panel came after the arrows' rule: they keep these keys.
+    if (context.panelFocused && movesInList(key))
         return KeyAction::None;
     // The arrows belong to the reader everywhere, fields included, as they always have.
     switch (key) {
@@ -29,6 +30,16 @@ KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, const KeyContext &
     case Qt::Key_Up:
     case Qt::Key_Down: return KeyAction::Swallow;
     case Qt::Key_F11: return KeyAction::ToggleFullScreen;
+    case Qt::Key_F9: return KeyAction::ToggleOutline;
+    case Qt::Key_F3:
+        if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return modifiers & Qt::ShiftModifier ? KeyAction::FindPrevious : KeyAction::FindNext;
+        return KeyAction::None;
+    case Qt::Key_F:
+        if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            == Qt::ControlModifier)
+            return KeyAction::Find;
+        break;
     default: break;
     }
     // The other keys edit the text of a field that has the focus.

@@ -1,8 +1,10 @@
 // What a key does in the reader: the arrows turn pages as they always have; Home and End
 // go to the ends; the page keys and the space bar turn a spread in the flip book and
 // scroll a screen in document mode; F11 and Escape go in and out of full screen; Ctrl
-// with plus, minus and 0 zooms document mode. A list with the focus (the book's outline)
-// keeps the keys that move through it.
+// with plus, minus and 0 zooms document mode; Ctrl+F opens the find panel and F3 and
+// Shift+F3 step through the hits; F9 shows or hides the book's outline. A panel of the
+// reader's own with the focus (the outline, the find panel) keeps the keys that move
+// through it.
 #pragma once
 
 #include <Qt>
@@ -21,6 +23,10 @@ enum class KeyAction {
     ZoomIn,
     ZoomOut,
     FitWidth,
+    Find,
+    FindNext,
+    FindPrevious,
+    ToggleOutline,
 };
 
 struct KeyContext
@@ -29,7 +35,7 @@ struct KeyContext
     bool fullScreen = false;
     bool typing = false;        // the focus is in a field that takes text
     bool buttonFocused = false; // the focus is on a button, which Space presses
-    bool listFocused = false;   // the focus is in a list of the reader's own that moves through its rows
+    bool panelFocused = false;  // the focus is in a panel of the reader's own: the outline, the find panel
 };
 
 KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, const KeyContext &context);

@@ -1,0 +1,119 @@
+// The book's outline and the find keys in the reader's window: the panel opens from the
+// bottom bar and with F9, its keys stay its own, and an entry goes to its page in the
+// mode shown; Ctrl+F and F3 find from the flip book too.
+#include "testsupport.h"
+
+#include "flipbook/documentview.h"
+#include "flipbook/flipbookview.h"
+#include "flipbook/outlinepanel.h"
+#include "flipbook/pdfdocument.h"
+#include "mainwindow/bottombar.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace testsupport;
+
+namespace {
+
+QTreeView *outlineTree()
+{
+    return mainWindow()->outline()->findChild<QTreeView *>(QStringLiteral("outlineTree"));
+}
+
+void typeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : mainWindow();
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+} // namespace
+
+class TestReaderOutline : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareReaderTests(); }
+
+    void outlineGoesToItsPagesInBothModes()
+    {
+        const QList<OutlineFixture> outline = {{0, QStringLiteral("Start"), 1},
+                                               {0, QStringLiteral("Middle"), 6},
+                                               {1, QStringLiteral("Deep"), 7},
+                                               {0, QStringLiteral("End"), 9}};
+        ReaderRun run;
+        QVERIFY(run.start({{3, pdfWithOutline(12, outline)}}));
+        QTRY_VERIFY(mainWindow()->flipBook()->picturesSettled());
+        mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QToolButton *contents = mainWindow()->bottomBar()->contentsButton();
+        QTRY_VERIFY(contents->isVisible());
+        QVERIFY(!mainWindow()->outline()->isVisible());
+
+        contents->click();
+        QVERIFY(mainWindow()->outline()->isVisible());
+        QTRY_VERIFY(mainWindow()->outline()->isAncestorOf(QApplication::focusWidget()));
+        // The arrows walk the entries and turn no page.
+        typeKey(Qt::Key_Home);
+        typeKey(Qt::Key_Down);
+        QCOMPARE(outlineTree()->currentIndex().data().toString(), QStringLiteral("Middle"));
+        QCOMPARE(mainWindow()->flipBook()->currentSpread(), 0);
+        typeKey(Qt::Key_Return);
+        QTRY_COMPARE(mainWindow()->flipBook()->currentSpread(), 6);
+
+        // In document mode an entry goes to its page there.
+        press("doc");
+        QVERIFY(!mainWindow()->flipBook()->pagesShown());
+        typeKey(Qt::Key_End);
+        QCOMPARE(outlineTree()->currentIndex().data().toString(), QStringLiteral("End"));
+        typeKey(Qt::Key_Return);
+        QTRY_COMPARE(mainWindow()->document()->currentPageIndex(), 9);
+
+        typeKey(Qt::Key_F9);
+        QVERIFY(!mainWindow()->outline()->isVisible());
+        typeKey(Qt::Key_F9);
+        QVERIFY(mainWindow()->outline()->isVisible());
+        typeKey(Qt::Key_Escape);
+        QVERIFY(!mainWindow()->outline()->isVisible());
+    }
+
+    void bookWithoutOutlineOffersNone()
+    {
+        ReaderRun run;
+        QVERIFY(run.start({{3, makePdf(12)}}));
+        QTRY_VERIFY(mainWindow()->flipBook()->picturesSettled());
+        QVERIFY(!mainWindow()->bottomBar()->contentsButton()->isVisible());
+        typeKey(Qt::Key_F9);
+        QVERIFY(!mainWindow()->outline()->isVisible());
+    }
+
+    void findKeysWorkFromTheFlipBook()
+    {
+        ReaderRun run;
+        QVERIFY(run.start({{3, makePdf(12)}}));
+        QTRY_VERIFY(mainWindow()->flipBook()->picturesSettled());
+        typeKey(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(!mainWindow()->flipBook()->pagesShown());
+        tonquil::DocumentView *view = mainWindow()->documentView();
+        QVERIFY(view->findPanelVisible());
+        QTRY_VERIFY(view->findText()->hasFocus());
+        QTest::keyClicks(view->findText(), QStringLiteral("Page 5"));
+        typeKey(Qt::Key_F3);
+        QTRY_COMPARE(mainWindow()->document()->currentPageIndex(), 5);
+
+        // From the flip book F3 goes to document mode at the next hit of the word.
+        press("iflip");
+        QVERIFY(mainWindow()->flipBook()->pagesShown());
+        mainWindow()->flipBook()->setFocus();
+        typeKey(Qt::Key_F3);
+        QVERIFY(!mainWindow()->flipBook()->pagesShown());
+        QTRY_COMPARE(mainWindow()->document()->currentPageIndex(), 5);
+    }
+};
+
+TONQUIL_TEST_MAIN(TestReaderOutline)
+#include "tst_readeroutline.moc"
