@@ -19,6 +19,18 @@
         <source>Switches the sound of a turning page on and off</source>
         <translation>Activa o desactiva el sonido al pasar la página</translation>
     </message>
+    <message>
+        <source>Contents (F9)</source>
+        <translation>Índice (F9)</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Índice</translation>
+    </message>
+    <message>
+        <source>Shows or hides the book's outline</source>
+        <translation>Muestra u oculta el índice del libro</translation>
+    </message>
 </context>
 <context>
     <name>HeaderBar</name>
@@ -410,15 +422,15 @@ No se encontró la base de datos del libro %1.</translation>
     <name>tonquil::DocumentView</name>
     <message>
         <source>Find in the book</source>
-        <translation type="unfinished" />
+        <translation>Buscar en el libro</translation>
     </message>
     <message>
         <source>Previous hit</source>
-        <translation type="unfinished" />
+        <translation>Resultado anterior</translation>
     </message>
     <message>
         <source>Next hit</source>
-        <translation type="unfinished" />
+        <translation>Resultado siguiente</translation>
     </message>
     <message>
         <source>Close</source>
@@ -426,19 +438,19 @@ No se encontró la base de datos del libro %1.</translation>
     </message>
     <message>
         <source>1 hit</source>
-        <translation type="unfinished" />
+        <translation>1 resultado</translation>
     </message>
     <message>
         <source>%1 hits</source>
-        <translation type="unfinished" />
+        <translation>%1 resultados</translation>
     </message>
     <message>
         <source>Searching… %1</source>
-        <translation type="unfinished" />
+        <translation>Buscando… %1</translation>
     </message>
     <message>
         <source>%1 of %2</source>
-        <translation type="unfinished" />
+        <translation>%1 de %2</translation>
     </message>
 </context>
 <context>
