@@ -23,5 +23,6 @@ language and sound settings are kept in that user's own folder.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, gstreamer1.0-plugins-good")
 # The interface names DejaVu Sans after fonts that only Windows has; without it another font stands in.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+# Qt's own texts (the message boxes' buttons) speak Spanish with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n")
 include(CPack)
