@@ -2,13 +2,13 @@
 #pragma once
 
 #include "flipbook/documentview.h"
-#include "flipbook/pagecolumnview.h"
+#include "flipbook/pagepipeline.h"
+#include "flipbook/pagestripview.h"
 #include "flipbook/renderbound.h"
 #include "mainwindow/mainwindow.h"
 #include "testsupport.h"
 
 #include <QList>
-#include <QPdfPageRenderer>
 #include <QSizeF>
 #include <QTest>
 
@@ -31,16 +31,19 @@ inline const QList<Shape> &shapes()
     return all;
 }
 
-// The pictures a QPdfView asks its page renderer for, as they come back.
+// The pictures document mode's view has rendered for it, in device pixels, as they come back.
 class RenderProbe : public QObject
 {
 public:
-    explicit RenderProbe(QPdfView *view)
+    explicit RenderProbe(tonquil::PageStripView *view)
     {
-        if (auto *renderer = view->findChild<QPdfPageRenderer *>()) {
+        if (auto *pipeline = view->findChild<tonquil::PagePipeline *>()) {
             attached = true;
-            connect(renderer, &QPdfPageRenderer::pageRendered, this,
-                    [this](int, QSize size) { requested.append(size); });
+            connect(pipeline, &tonquil::PagePipeline::pageReady, this,
+                    [this, pipeline](const tonquil::PageRequest &request) {
+                        if (const std::optional<QImage> picture = pipeline->ready(request); picture && !picture->isNull())
+                            requested.append(picture->size());
+                    });
         }
     }
     bool attached = false;
@@ -57,7 +60,7 @@ inline QByteArray describe(QSize size)
 // layout is checked before the view paints, so a view that would ask for too much never does.
 inline void checkDocumentMode(const QString &zoom)
 {
-    tonquil::PageColumnView *view = testsupport::mainWindow()->documentView()->view();
+    tonquil::PageStripView *view = testsupport::mainWindow()->documentView()->view();
     RenderProbe probe(view);
     QVERIFY(probe.attached);
     if (zoom == u"page width")

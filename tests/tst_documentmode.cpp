@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/documentview.h"
+#include "flipbook/pagepipeline.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadmodel.h"
 #include "flipbook/pageturn.h"
@@ -23,8 +24,6 @@
 #include <QPdfDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfPageNavigator>
-#include <QPdfView>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -33,7 +32,7 @@
 
 using namespace testsupport;
 using tonquil::docCounterText;
-using tonquil::PageColumnView;
+using tonquil::PageStripView;
 using tonquil::ZoomMode;
 
 class TestDocumentMode : public QObject
@@ -54,7 +53,7 @@ class TestDocumentMode : public QObject
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), spread);
     }
 
-    static PageColumnView *pages() { return mainWindow()->documentView()->view(); }
+    static PageStripView *pages() { return mainWindow()->documentView()->view(); }
 
     // The reading line, which decides the view's current page, lies on the page.
     static bool readingLineOnPage(int page)
@@ -105,7 +104,7 @@ private Q_SLOTS:
             press("flip");
         QVERIFY(inDocumentMode());
         QCOMPARE(mainWindow()->document()->currentPageIndex(), page);
-        QCOMPARE(mainWindow()->documentView()->view()->pageNavigator()->currentPage(), page);
+        QCOMPARE(mainWindow()->documentView()->view()->currentPage(), page);
         QCOMPARE(mainWindow()->documentView()->zoomMode(), zoom);
         QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), docCounterText(page, mainWindow()->flipBook()->lastPage()));
         QVERIFY(!control<TransparentButton>("iprev")->isVisible());
@@ -269,7 +268,7 @@ private Q_SLOTS:
         chooseLanguage(1);
         QCOMPARE(mainWindow()->flipBook()->lastPage(), 8);
         QVERIFY(mainWindow()->documentView()->isVisible());
-        QCOMPARE(mainWindow()->documentView()->view()->document()->pageCount(), 9);
+        QCOMPARE(mainWindow()->documentView()->view()->columnLayout().pages.size(), 9);
         QVERIFY(mainWindow()->document()->currentPageIndex() <= 8);
         press("flip");
         QVERIFY(mainWindow()->flipBook()->currentSpread() <= 6);
@@ -301,15 +300,16 @@ private Q_SLOTS:
         QVERIFY(shownLinks() > 0);
     }
 
-    // The column's layout has the engine parse every page; back in the flip book a fresh engine
-    // on the same book leaves that behind, and document mode takes the fresh one up again.
+    // Searching has the engine parse pages' contents; back in the flip book a fresh engine on
+    // the same book leaves that behind, the view lets go of its pictures, and document mode
+    // lays the book out again from the fresh engine.
     void leavingDocumentModeStartsAFreshEngine()
     {
         startReader();
         goToSpread(10);
         press("flip");
         QPointer<QPdfDocument> laidOut = mainWindow()->document()->engine();
-        QCOMPARE(pages()->document(), laidOut.data());
+        QVERIFY(pages()->isActive());
         const QIODevice *book = mainWindow()->document()->device();
 
         Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("30"));
@@ -317,7 +317,9 @@ private Q_SLOTS:
         QVERIFY(laidOut.isNull());
         QVERIFY(mainWindow()->document()->engine());
         QCOMPARE(mainWindow()->document()->device(), book);
-        QVERIFY(!pages()->document());
+        QVERIFY(!pages()->isActive());
+        QVERIFY(pages()->columnLayout().pages.isEmpty());
+        QCOMPARE(pages()->findChild<tonquil::PagePipeline *>()->cachedBytes(), 0);
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 30);
         QCOMPARE(mainWindow()->document()->pageCount(), 61);
         press("next"); // the flip book renders from the fresh engine
@@ -326,9 +328,10 @@ private Q_SLOTS:
         QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull() && !mainWindow()->flipBook()->rightPicture().isNull());
 
         press("flip");
-        QCOMPARE(pages()->document(), mainWindow()->document()->engine());
+        QVERIFY(pages()->isActive());
+        QCOMPARE(pages()->columnLayout().pages.size(), 61);
         QCOMPARE(mainWindow()->document()->currentPageIndex(), 33);
-        QCOMPARE(pages()->pageNavigator()->currentPage(), 33);
+        QCOMPARE(pages()->currentPage(), 33);
     }
 
     // A window going away is no way back to the flip book: no fresh engine for nothing.
@@ -393,7 +396,7 @@ private Q_SLOTS:
             QApplication::processEvents(); // the scroll bars come and go, resizing the viewport
             const QByteArray where = "after " + QByteArray(1, char(step.unicode()));
             QVERIFY2(readingLineOnPage(100), where.constData());
-            QCOMPARE(pages()->pageNavigator()->currentPage(), 100);
+            QCOMPARE(pages()->currentPage(), 100);
             QCOMPARE(mainWindow()->document()->currentPageIndex(), 100);
             QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), docCounterText(100, mainWindow()->flipBook()->lastPage()));
             // The same spot on the page, to a pixel.

@@ -18,7 +18,7 @@
 #include "flipbook/flipbookview.h"
 #include "flipbook/documentview.h"
 #include "flipbook/pagebox.h"
-#include "flipbook/pagecolumnview.h"
+#include "flipbook/pagestripview.h"
 #include "flipbook/turnsound.h"
 #include "mainwindow/bottombar.h"
 #include "mainwindow/buttonbar.h"

@@ -1,5 +1,8 @@
-// Document mode's page column: its layout, the reading spot, and that both match QPdfView.
-#include "flipbook/pagecolumnview.h"
+// Document mode's page column: its layout, the reading spot, and that the view shows both.
+#include "flipbook/pagepipeline.h"
+#include "flipbook/pagestripview.h"
+#include "flipbook/pdfdocument.h"
+#include "flipbook/spreadlayout.h"
 #include "flipbook/renderbound.h"
 #include "outsizedbooks.h"
 #include "testsupport.h"
@@ -8,10 +11,9 @@
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfPageNavigator>
 #include <QPdfWriter>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tonquil;
@@ -40,6 +42,41 @@ class TestPageColumn : public QObject
     }
 
 private Q_SLOTS:
+    void theReadingLinesPageAndThePagesShown_data()
+    {
+        // Pages 100 high with 3 between, from y = 6: 6..105, 109..208, 212..311.
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("underLine");
+        QTest::addColumn<int>("bottom"); // the foot of a range from y
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("above the first page") << 0 << 0 << 5 << -1 << -2;
+        QTest::newRow("the first page's top row") << 6 << 0 << 6 << 0 << 0;
+        QTest::newRow("its last row") << 105 << 0 << 108 << 0 << 0;
+        QTest::newRow("the gap after it: the next page") << 106 << 1 << 109 << 1 << 1;
+        QTest::newRow("across two pages") << 150 << 1 << 250 << 1 << 2;
+        QTest::newRow("past the last page: the last") << 400 << 2 << 500 << -1 << -2;
+        QTest::newRow("everything") << 0 << 0 << 400 << 0 << 2;
+    }
+    void theReadingLinesPageAndThePagesShown()
+    {
+        QFETCH(int, y);
+        QFETCH(int, underLine);
+        QFETCH(int, bottom);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        ColumnSettings settings;
+        settings.pixelsPerPoint = 1;
+        settings.viewport = QSize(300, 300);
+        const ColumnLayout layout = layOutColumn(QList<QSizeF>(3, QSizeF(200, 100)), settings);
+        QCOMPARE(layout.pages[1], QRect(50, 109, 200, 100));
+        QCOMPARE(pageUnderLine(layout, y), underLine);
+        const PageRange range = pagesBetween(layout, y, bottom);
+        QCOMPARE(range.first, first);
+        QCOMPARE(range.last, last);
+        QCOMPARE(pageUnderLine(ColumnLayout{}, y), -1);
+    }
+
     void pageSizeRoundsAsTheViewDoes_data()
     {
         QTest::addColumn<ZoomMode>("mode");
@@ -53,6 +90,9 @@ private Q_SLOTS:
         QTest::newRow("a tall page fits its height less the spacing") << ZoomMode::Pages << 1.0 << QSizeF(317, 450)
                                                                       << QSize(420, 597);
         QTest::newRow("a wide page fits its width") << ZoomMode::Pages << 1.0 << QSizeF(900, 300) << QSize(788, 262);
+        QTest::newRow("a sliver of a page keeps a pixel across") << ZoomMode::Pages << 1.0 << QSizeF(1, 14400)
+                                                                << QSize(1, 597);
+        QTest::newRow("a strip keeps a pixel down") << ZoomMode::PageWidth << 1.0 << QSizeF(14400, 1) << QSize(788, 1);
     }
     void pageSizeRoundsAsTheViewDoes()
     {
@@ -121,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(scrollForReadingSpot(spot, after, viewport), expected);
     }
 
-    void theColumnIsTheOneQPdfViewLaysOut_data()
+    void theViewShowsTheColumnItLaysOut_data()
     {
         QTest::addColumn<ZoomMode>("mode");
         QTest::addColumn<qreal>("zoom");
@@ -130,50 +170,53 @@ private Q_SLOTS:
         QTest::newRow("fit width") << ZoomMode::PageWidth << 1.0;
         QTest::newRow("whole pages") << ZoomMode::Pages << 1.0;
     }
-    void theColumnIsTheOneQPdfViewLaysOut()
+    void theViewShowsTheColumnItLaysOut()
     {
         QFETCH(ZoomMode, mode);
         QFETCH(qreal, zoom);
-        QByteArray bytes = mixedPdf();
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QPdfDocument document;
-        document.load(&buffer);
-        QCOMPARE(document.status(), QPdfDocument::Status::Ready);
-        PageColumnView view;
-        view.setPageMode(QPdfView::PageMode::MultiPage);
+        PdfDocument document;
+        QVERIFY(document.loadFromData(mixedPdf()));
+        PageStripView view(&document);
         view.resize(500, 400);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setDocument(&document);
+        view.setActive(true);
         view.setZoom(mode, zoom);
         QApplication::processEvents();
 
         const ColumnLayout layout = view.columnLayout();
         QCOMPARE(layout.pages.size(), 12);
+        QList<QSizeF> points;
+        for (int page = 0; page < document.pageCount(); ++page)
+            points.append(document.pagePointSize(page));
+        const ColumnLayout expected = layOutColumn(points, view.columnSettings());
+        QCOMPARE(layout.pages, expected.pages);
+        QCOMPARE(layout.size, expected.size);
         const QSize room = view.viewport()->size();
         QCOMPARE(view.verticalScrollBar()->maximum(), std::max(0, layout.size.height() - room.height()));
         QCOMPARE(view.horizontalScrollBar()->maximum(), std::max(0, layout.size.width() - room.width()));
-        // The view calls current the page under the reading line, from its first row to its last.
+        // The reader's scrolling makes current the page under the reading line, from its first row to its last.
+        QSignalSpy current(&view, &PageStripView::currentPageChanged);
         const int line = readingLineOffset(room.height());
         for (int page : {4, 8}) {
             const QRect rect = layout.pages[page];
             view.verticalScrollBar()->setValue(rect.top() - line);
-            QCOMPARE(view.pageNavigator()->currentPage(), page);
+            QCOMPARE(view.currentPage(), page);
+            QCOMPARE(current.last().at(0).toInt(), page);
             view.verticalScrollBar()->setValue(rect.bottom() - line);
-            QCOMPARE(view.pageNavigator()->currentPage(), page);
+            QCOMPARE(view.currentPage(), page);
             view.verticalScrollBar()->setValue(rect.bottom() + 2 - line);
-            QVERIFY(view.pageNavigator()->currentPage() != page);
+            QVERIFY(view.currentPage() != page);
         }
-        // Across: the page's white begins where the layout puts it.
+        // Across: the page's white begins where the layout puts it, once its picture came.
         const QRect rect = layout.pages[4];
         view.verticalScrollBar()->setValue(rect.top() - line);
-        const QImage shot = view.viewport()->grab().toImage();
         const int row = line + 1;
         const int left = rect.left() - view.horizontalScrollBar()->value();
+        const auto shot = [&view, row](int x) { return view.viewport()->grab().toImage().pixel(x, row); };
         if (left > 0) {
-            QCOMPARE(shot.pixel(left - 1, row), view.palette().color(QPalette::Dark).rgb());
-            QCOMPARE(shot.pixel(left, row), QColor(Qt::white).rgb());
+            QCOMPARE(shot(left - 1), pageAreaColour.rgb());
+            QTRY_COMPARE_WITH_TIMEOUT(shot(left), QColor(Qt::white).rgb(), 10000);
         }
     }
 
@@ -242,41 +285,34 @@ private Q_SLOTS:
     // before the view paints, and a book that fits gets the fit back.
     void theViewBoundsItsZoomForNewPagesAndWidths()
     {
-        QByteArray normalBytes = testsupport::makePdf(4);
-        QByteArray stripBytes = testsupport::makePdf(4, 1, 14400);
-        QBuffer normalBuffer(&normalBytes), stripBuffer(&stripBytes);
-        normalBuffer.open(QIODevice::ReadOnly);
-        stripBuffer.open(QIODevice::ReadOnly);
-        QPdfDocument normal, strip;
-        normal.load(&normalBuffer);
-        strip.load(&stripBuffer);
-        PageColumnView view;
-        view.setPageMode(QPdfView::PageMode::MultiPage);
+        PdfDocument document;
+        QVERIFY(document.loadFromData(testsupport::makePdf(4)));
+        PageStripView view(&document);
         view.resize(500, 400);
         outsized::RenderProbe probe(&view);
         QVERIFY(probe.attached);
-        view.setDocument(&normal);
+        view.setActive(true);
         view.setZoom(ZoomMode::PageWidth, 1.0);
-        QCOMPARE(view.zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QCOMPARE(view.columnSettings().mode, ZoomMode::PageWidth);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-        const auto fits = [&view] {
-            return columnFitsRenderBound(QList<QSizeF>(4, view.document()->pagePointSize(0)), view.columnSettings(),
+        const auto fits = [&] {
+            return columnFitsRenderBound(QList<QSizeF>(4, document.pagePointSize(0)), view.columnSettings(),
                                          view.devicePixelRatioF());
         };
-        view.setDocument(&strip);
+        QVERIFY(document.loadFromData(testsupport::makePdf(4, 1, 14400)));
         QVERIFY(fits());
-        QCOMPARE(view.zoomMode(), QPdfView::ZoomMode::Custom);
-        QTRY_VERIFY(!probe.requested.isEmpty());
-        view.setDocument(&normal);
-        QCOMPARE(view.zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QCOMPARE(view.columnSettings().mode, ZoomMode::None);
+        QTRY_VERIFY_WITH_TIMEOUT(!probe.requested.isEmpty(), 10000);
+        QVERIFY(document.loadFromData(testsupport::makePdf(4)));
+        QCOMPARE(view.columnSettings().mode, ZoomMode::PageWidth);
         // Book pages the width of a view this wide would pass the pixel bound.
         view.resize(5200, 400);
-        QTRY_COMPARE(view.zoomMode(), QPdfView::ZoomMode::Custom);
+        QTRY_COMPARE(view.columnSettings().mode, ZoomMode::None);
         QVERIFY(fits());
         view.resize(500, 400);
-        QTRY_COMPARE(view.zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QTRY_COMPARE(view.columnSettings().mode, ZoomMode::PageWidth);
         QApplication::processEvents();
         for (QSize size : probe.requested)
             QVERIFY2(fitsRenderBound(size), outsized::describe(size).constData());

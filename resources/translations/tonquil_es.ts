@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en">
 <context>
@@ -28,7 +28,7 @@
         <translation>Índice</translation>
     </message>
     <message>
-        <source>Shows or hides the book's outline</source>
+        <source>Shows or hides the book&apos;s outline</source>
         <translation>Muestra u oculta el índice del libro</translation>
     </message>
 </context>
@@ -39,7 +39,7 @@
         <translation>Idioma del libro</translation>
     </message>
     <message>
-        <source>Chooses the book's language; the interface follows it</source>
+        <source>Chooses the book&apos;s language; the interface follows it</source>
         <translation>Elige el idioma del libro; la interfaz lo sigue</translation>
     </message>
     <message>
@@ -114,7 +114,7 @@
         <translation>Manual</translation>
     </message>
     <message>
-        <source>Opens the reader's manual</source>
+        <source>Opens the reader&apos;s manual</source>
         <translation>Abre el manual del lector</translation>
     </message>
     <message>
@@ -122,7 +122,7 @@
         <translation>Canal de vídeo</translation>
     </message>
     <message>
-        <source>Opens the course's video channel in the browser</source>
+        <source>Opens the course&apos;s video channel in the browser</source>
         <translation>Abre el canal de vídeo del curso en el navegador</translation>
     </message>
     <message>
@@ -251,7 +251,7 @@ No se encontró la base de datos del libro %1.</translation>
         <translation>el documento está protegido con contraseña</translation>
     </message>
     <message>
-        <source>the document's protection is not supported</source>
+        <source>the document&apos;s protection is not supported</source>
         <translation>la protección del documento no es compatible</translation>
     </message>
     <message>
@@ -356,7 +356,7 @@ No se encontró la base de datos del libro %1.</translation>
     </message>
     <message>
         <source>Download %1 kb from %2</source>
-        <extracomment>The installer's progress: "Download 1,234 kb from 5,678 kb", numbers as in the reader's locale.</extracomment>
+        <extracomment>The installer&apos;s progress: &quot;Download 1,234 kb from 5,678 kb&quot;, numbers as in the reader&apos;s locale.</extracomment>
         <translation>Descargados %1 kb de %2</translation>
     </message>
     <message>
@@ -395,7 +395,7 @@ No se encontró la base de datos del libro %1.</translation>
         <translation>Idioma del libro</translation>
     </message>
     <message>
-        <source>Chooses the book's language; the interface follows it</source>
+        <source>Chooses the book&apos;s language; the interface follows it</source>
         <translation>Elige el idioma del libro; la interfaz lo sigue</translation>
     </message>
     <message>

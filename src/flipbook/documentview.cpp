@@ -1,17 +1,18 @@
 #include "flipbook/documentview.h"
 
-#include "flipbook/handtool.h"
+#include "controls/retranslator.h"
 #include "flipbook/pdfdocument.h"
 #include "flipbook/spreadlayout.h"
 #include "flipbook/spreadmodel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QLineEdit>
-#include <QPdfPageNavigator>
+#include <QPdfLink>
 #include <QPdfSearchModel>
 #include <QTimer>
 #include <QToolButton>
@@ -21,17 +22,11 @@ namespace tonquil {
 DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
-    , m_view(new PageColumnView(this))
+    , m_view(new PageStripView(document, this))
     , m_search(new QPdfSearchModel(this))
 {
     setObjectName(QStringLiteral("pdf1"));
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setContextMenuPolicy(Qt::NoContextMenu); // an empty popup menu
-    QPalette palette = m_view->palette();
-    palette.setColor(QPalette::Dark, pageAreaColour); // around the pages, as in the flip book
-    m_view->setPalette(palette);
-    new HandTool(m_view);
+    m_view->setHitSource([this](int page) { return hitRects(page); });
 
     m_findPanel = new QWidget(this);
     m_findPanel->setObjectName(QStringLiteral("findPanel"));
@@ -40,22 +35,32 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     auto *row = new QHBoxLayout(m_findPanel);
     row->setContentsMargins(6, 4, 6, 4);
     m_findText = new QLineEdit(m_findPanel);
-    m_findText->setPlaceholderText(QStringLiteral("Find in the book"));
     m_findText->setClearButtonEnabled(true);
     m_findCount = new QLabel(m_findPanel);
     m_findCount->setTextFormat(Qt::PlainText);
     m_findCount->setMinimumWidth(80);
-    auto button = [this](const QString &text, const QString &tip) {
+    auto button = [this](const QString &text) {
         auto *b = new QToolButton(m_findPanel);
         b->setText(text);
-        b->setToolTip(tip);
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
         return b;
     };
-    QToolButton *previous = button(QStringLiteral("▲"), QStringLiteral("Previous hit"));
-    QToolButton *next = button(QStringLiteral("▼"), QStringLiteral("Next hit"));
-    QToolButton *close = button(QStringLiteral("✕"), QStringLiteral("Close"));
+    QToolButton *previous = button(QStringLiteral("▲"));
+    QToolButton *next = button(QStringLiteral("▼"));
+    QToolButton *close = button(QStringLiteral("✕"));
+    // The interface follows the book's language, which changes while the panel lives.
+    keepTranslated(this, [this, previous, next, close] {
+        m_findText->setPlaceholderText(tr("Find in the book"));
+        m_findText->setAccessibleName(tr("Find in the book"));
+        const std::pair<QToolButton *, QString> named[] = {
+                {previous, tr("Previous hit")}, {next, tr("Next hit")}, {close, tr("Close")}};
+        for (const auto &[b, name] : named) {
+            b->setToolTip(name);
+            b->setAccessibleName(name);
+        }
+        updateCount();
+    });
     row->addWidget(m_findText, 1);
     row->addWidget(m_findCount);
     row->addWidget(previous);
@@ -66,7 +71,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     connect(m_findText, &QLineEdit::textChanged, this, [this](const QString &text) {
         resetHits();
         m_search->setSearchString(text);
-        updateCount();
+        startCount();
     });
     connect(m_findText, &QLineEdit::returnPressed, this, &DocumentView::findNext);
     connect(previous, &QToolButton::clicked, this, &DocumentView::findPrevious);
@@ -76,9 +81,9 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     // long book without the word never freezes the window.
     m_scanTimer.setInterval(0);
     connect(&m_scanTimer, &QTimer::timeout, this, &DocumentView::scanStep);
-    // The count of hits grows page by page in the background.
-    connect(m_search, &QAbstractItemModel::rowsInserted, this, &DocumentView::updateCount);
-    connect(m_search, &QAbstractItemModel::modelReset, this, &DocumentView::updateCount);
+    // The count reads the book a slice at a time, so the window answers while it runs.
+    m_countTimer.setInterval(0);
+    connect(&m_countTimer, &QTimer::timeout, this, &DocumentView::countStep);
     connect(m_document, &PdfDocument::selectedPageChanged, this, [this](int page) {
         if (m_document->isLoaded())
             Q_EMIT counterChanged(docCounterText(page, m_document->pageCount() - 1));
@@ -86,11 +91,12 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
 
     connect(m_document, &PdfDocument::documentChanged, this, &DocumentView::documentChanged);
     connect(m_document, &PdfDocument::selectedPageChanged, this, [this](int page) {
-        if (m_attached && m_view->pageNavigator()->currentPage() != page)
-            m_view->pageNavigator()->jump(page, QPointF(), 0);
+        if (m_attached && m_view->currentPage() != page)
+            m_view->showPage(page);
     });
-    connect(m_view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
-            [this](int page) { m_document->setCurrentPageIndex(page); });
+    connect(m_view, &PageStripView::currentPageChanged, m_document, &PdfDocument::setCurrentPageIndex);
+    connect(m_view, &PageStripView::pageLinkClicked, this, &DocumentView::goToPage);
+    connect(m_view, &PageStripView::addressLinkClicked, this, &DocumentView::addressLinkClicked);
     documentChanged();
     setZoomMode(ZoomMode::Pages);
 }
@@ -100,10 +106,10 @@ void DocumentView::documentChanged()
     // Laying out the view asks every page for its size, which costs the engine
     // memory and time on big books: the view takes the book only when shown.
     m_attached = false;
-    m_view->setDocument(nullptr);
+    m_view->setActive(false);
     m_search->setDocument(nullptr);
     resetHits();
-    updateCount();
+    startCount();
     if (isVisible())
         attachDocument();
 }
@@ -111,11 +117,10 @@ void DocumentView::documentChanged()
 void DocumentView::attachDocument()
 {
     m_attached = true;
-    m_view->setDocument(m_document->engine());
     m_search->setDocument(m_document->engine());
     m_search->setSearchString(m_findText->text());
-    if (m_document->isLoaded())
-        m_view->pageNavigator()->jump(m_document->currentPageIndex(), QPointF(), 0);
+    m_view->setActive(true);
+    startCount();
 }
 
 void DocumentView::showEvent(QShowEvent *)
@@ -129,27 +134,31 @@ void DocumentView::hideEvent(QHideEvent *event)
     if (event->spontaneous() || !m_attached || !window()->isVisible())
         return;
     m_attached = false;
-    m_view->setDocument(nullptr);
+    m_view->setActive(false); // its pictures go with it
     m_search->setDocument(nullptr);
     resetHits();
+    startCount();
+    // Searching and selecting have the engine parse pages' contents, which it keeps for as long
+    // as it lives: the flip book goes on with a fresh engine on the same book.
     m_document->restartEngine();
 }
 
 void DocumentView::setZoomMode(ZoomMode mode)
 {
     // Free zoom starts at the size the pages show at, so the switch alone moves nothing.
-    const qreal factor = mode == ZoomMode::None ? zoomFactor() / 100.0 : m_view->zoomFactor();
+    const qreal factor = mode == ZoomMode::None ? zoomFactor() / 100.0 : m_view->columnSettings().zoom;
     m_zoomMode = mode;
     m_view->setZoom(mode, factor);
 }
 
 int DocumentView::zoomFactor() const
 {
-    if (m_zoomMode == ZoomMode::None || !m_document->isLoaded())
-        return qRound(m_view->zoomFactor() * 100);
-    // The fitting modes do not report their factor: work it out as the view lays pages out.
+    const ColumnSettings settings = m_view->columnSettings();
+    if (settings.mode == ZoomMode::None || !m_document->isLoaded())
+        return qRound(settings.zoom * 100);
+    // A fit gives each page its own zoom: the one of the page being read, as the view lays it out.
     const QSizeF page = m_document->pagePointSize(std::max(0, m_document->currentPageIndex()));
-    const QSize shown = pageSizeInColumn(page, m_view->columnSettings());
+    const QSize shown = pageSizeInColumn(page, settings);
     if (page.isEmpty() || shown.isEmpty())
         return 100;
     return qRound(100 * shown.width() / (page.width() * m_view->pixelsPerPoint()));
@@ -165,6 +174,7 @@ void DocumentView::showFindPanel()
     layoutFindPanel();
     m_findPanel->show();
     m_findPanel->raise();
+    m_view->viewport()->update(); // the marks come back with the panel
     m_findText->setFocus();
     m_findText->selectAll();
 }
@@ -173,6 +183,8 @@ void DocumentView::hideFindPanel()
 {
     const bool hadFocus = m_findPanel->isAncestorOf(QApplication::focusWidget());
     m_findPanel->hide();
+    m_view->setCurrentHit(-1, {});
+    m_view->viewport()->update(); // and go with it
     if (hadFocus)
         m_view->setFocus();
 }
@@ -191,15 +203,59 @@ bool DocumentView::findPanelVisible() const
     return !m_findPanel->isHidden();
 }
 
-int DocumentView::hitCount() const
+void DocumentView::setLinkSource(LinkSource source)
 {
-    return m_search->rowCount({});
+    m_view->setLinkSource(std::move(source));
+}
+
+QList<QRectF> DocumentView::hitRects(int page) const
+{
+    QList<QRectF> rects;
+    if (!m_attached || !findPanelVisible() || m_findText->text().isEmpty())
+        return rects;
+    for (const QPdfLink &hit : m_search->resultsOnPage(page))
+        rects.append(hit.rectangles());
+    return rects;
 }
 
 void DocumentView::resetHits()
 {
     m_scanTimer.stop();
     m_current = {};
+    m_view->setCurrentHit(-1, {});
+}
+
+bool DocumentView::counting() const
+{
+    return m_countTimer.isActive();
+}
+
+void DocumentView::startCount()
+{
+    m_countTimer.stop();
+    m_pageHits.clear();
+    m_hitTotal = 0;
+    if (m_attached && !m_findText->text().isEmpty()) {
+        m_pageHits.reserve(m_document->pageCount());
+        m_countTimer.start();
+    }
+    updateCount();
+}
+
+void DocumentView::countStep()
+{
+    const int pages = m_document->pageCount();
+    // Pages with much text take a while each: a slice a frame long, then the window's turn.
+    QElapsedTimer slice;
+    slice.start();
+    while (m_pageHits.size() < pages && slice.elapsed() < 16) {
+        const int hits = int(m_search->resultsOnPage(int(m_pageHits.size())).size());
+        m_pageHits.append(hits);
+        m_hitTotal += hits;
+    }
+    if (m_pageHits.size() >= pages)
+        m_countTimer.stop();
+    updateCount();
 }
 
 void DocumentView::findNext()
@@ -241,17 +297,21 @@ void DocumentView::scanStep()
             return showHit({m_scanPage, index}, hits[index]);
         }
     }
-    if (m_scanLeft <= 0) {
+    if (m_scanLeft <= 0)
         m_scanTimer.stop();
-        updateCount();
-    }
 }
 
 void DocumentView::showHit(HitPosition position, const QPdfLink &hit)
 {
     m_scanTimer.stop();
     m_current = position;
-    m_view->pageNavigator()->jump(hit.page(), hit.location(), 0);
+    QRectF area;
+    for (const QRectF &rect : hit.rectangles())
+        area = area.united(rect);
+    // The view makes the hit's page current before the document hears of it, so it stays on the hit.
+    m_view->revealArea(hit.page(), area);
+    m_view->setCurrentHit(hit.page(), hit.rectangles());
+    m_document->setCurrentPageIndex(hit.page());
     updateCount();
 }
 
@@ -261,18 +321,21 @@ void DocumentView::updateCount()
         m_findCount->clear();
         return;
     }
-    const int count = hitCount();
-    // The background count tells the hit's number once it has read that far.
-    int before = 0, onPage = 0;
-    for (int row = 0; row < count && m_current.page >= 0; ++row) {
-        const int page = m_search->resultAtIndex(row).page();
-        before += page < m_current.page;
-        onPage += page == m_current.page;
+    const int count = m_hitTotal;
+    const QString hits = count == 1 ? tr("1 hit") : tr("%1 hits").arg(count);
+    if (counting()) {
+        m_findCount->setText(tr("Searching… %1").arg(hits));
+        return;
     }
-    if (m_current.page >= 0 && onPage > m_current.index)
-        m_findCount->setText(QStringLiteral("%1 of %2").arg(before + m_current.index + 1).arg(count));
-    else
-        m_findCount->setText(count == 1 ? QStringLiteral("1 hit") : QStringLiteral("%1 hits").arg(count));
+    // The hit's number once the count has read the whole book.
+    if (m_current.page >= 0 && m_current.page < m_pageHits.size() && m_pageHits[m_current.page] > m_current.index) {
+        int before = 0;
+        for (int page = 0; page < m_current.page; ++page)
+            before += m_pageHits[page];
+        m_findCount->setText(tr("%1 of %2").arg(before + m_current.index + 1).arg(count));
+    } else {
+        m_findCount->setText(hits);
+    }
 }
 
 void DocumentView::layoutFindPanel()

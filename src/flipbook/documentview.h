@@ -1,15 +1,17 @@
-// Document mode's view: the book as one scrolling column of pages, with zoom and a find panel.
+// Document mode: the book as one scrolling column of pages (PageStripView), with zoom, a find
+// panel that marks its hits, the book's link rows and text selection.
 #pragma once
 
-#include "flipbook/pagecolumnview.h"
+#include "book/database.h"
+#include "flipbook/pagestripview.h"
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPdfLink;
-class QPdfPageNavigator;
 class QPdfSearchModel;
 class QToolButton;
 
@@ -36,12 +38,16 @@ public:
     bool findPanelVisible() const;
 
     // The find panel's parts, for the keyboard and for tests. Next and previous
-    // go from the hit shown, or from the page being read, and wrap at the ends.
+    // go from the hit shown, or from the page being read, and wrap at the ends. Every hit on
+    // the pages shown is marked, the one shown more strongly; the count says "Searching…"
+    // while the book is still being read through, a few pages per turn of the event loop.
     QLineEdit *findText() const { return m_findText; }
     QLabel *findCount() const { return m_findCount; }
     void findNext();
     void findPrevious();
-    int hitCount() const;
+    // The hits counted so far, and whether the count has read the whole book.
+    int hitCount() const { return m_hitTotal; }
+    bool counting() const;
 
     // Steps through the book from the page being read; the three back pages are
     // reached by scrolling only.
@@ -60,17 +66,24 @@ public:
     void zoomIn();
     void zoomOut();
 
-    PageColumnView *view() const { return m_view; }
+    // Where each page's link rows come from; a click on one goes to its page here, or
+    // says addressLinkClicked.
+    using LinkSource = std::function<QList<LinkRow>(int page)>;
+    void setLinkSource(LinkSource source);
+
+    PageStripView *view() const { return m_view; }
 
 Q_SIGNALS:
     // The counter of the page being read, e.g. "17  /  240".
     void counterChanged(const QString &text);
+    // A link row to an address was clicked in the pages.
+    void addressLinkClicked(const QString &address);
 
 protected:
     void resizeEvent(QResizeEvent *) override;
     void showEvent(QShowEvent *) override;
-    // Hidden for the flip book, the view lets go of the book and the engine drops what the
-    // column's layout made it parse; a minimised or closing window keeps everything.
+    // Hidden for the flip book, the view drops its layout and pictures and the engine what
+    // searching and selecting made it parse; a minimised or closing window keeps everything.
     void hideEvent(QHideEvent *event) override;
     // Escape from the find text or the pages closes the find panel.
     void keyPressEvent(QKeyEvent *event) override;
@@ -88,11 +101,14 @@ private:
     void startScan(bool forward);
     void scanStep();
     void showHit(HitPosition position, const QPdfLink &hit);
+    void startCount();
+    void countStep();
     void updateCount();
+    QList<QRectF> hitRects(int page) const;
     void layoutFindPanel();
 
     PdfDocument *m_document;
-    PageColumnView *m_view;
+    PageStripView *m_view;
     QPdfSearchModel *m_search;
     ZoomMode m_zoomMode = ZoomMode::Pages;
     QWidget *m_findPanel;
@@ -100,6 +116,10 @@ private:
     QLabel *m_findCount;
     HitPosition m_current;
     QTimer m_scanTimer;
+    // The count's own pass through the book: hits on each page read so far.
+    QTimer m_countTimer;
+    QList<int> m_pageHits;
+    int m_hitTotal = 0;
     int m_scanPage = 0;
     int m_scanLeft = 0;
     bool m_scanForward = true;

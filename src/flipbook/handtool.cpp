@@ -1,6 +1,7 @@
 #include "flipbook/handtool.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -20,7 +21,7 @@ bool HandTool::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: { // the second press of a quick pair comes as a double click
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
+        if (mouse->button() != Qt::LeftButton || (mouse->modifiers() & Qt::ShiftModifier))
             break;
         grab(mouse->position().toPoint());
         return true;
@@ -35,11 +36,16 @@ bool HandTool::eventFilter(QObject *watched, QEvent *event)
             letGo(); // the release went to another window
         return true;
     }
-    case QEvent::MouseButtonRelease:
-        if (!m_dragging || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_dragging || mouse->button() != Qt::LeftButton)
             break;
+        const bool click = !m_moved;
         letGo();
+        if (click)
+            Q_EMIT clicked(mouse->position().toPoint());
         return true;
+    }
     default:
         break;
     }
@@ -49,12 +55,18 @@ bool HandTool::eventFilter(QObject *watched, QEvent *event)
 void HandTool::grab(QPoint at)
 {
     m_dragging = true;
+    m_moved = false;
     m_last = at;
+    m_pressedAt = at;
     m_area->viewport()->setCursor(Qt::ClosedHandCursor);
 }
 
 void HandTool::dragTo(QPoint at)
 {
+    // A hand that shakes a little on a click has not dragged; once it has, the pages follow it all the way.
+    if (!m_moved && (at - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_moved = true;
     // The viewport does not move as its contents scroll, so its coordinates measure the drag.
     const QPoint moved = at - m_last;
     m_last = at;

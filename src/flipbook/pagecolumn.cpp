@@ -8,9 +8,9 @@
 
 namespace tonquil {
 
-QSize pageSizeInColumn(QSizeF points, const ColumnSettings &settings)
+static QSize unboundedPageSize(QSizeF points, const ColumnSettings &settings)
 {
-    // The same steps and roundings as QPdfView, or the pages drift apart by a pixel a page.
+    // Fits start from the page's rounded 100% size, so each page of a size gets the same pixels.
     switch (settings.mode) {
     case ZoomMode::None:
         return (points * settings.pixelsPerPoint * settings.zoom).toSize();
@@ -28,6 +28,15 @@ QSize pageSizeInColumn(QSizeF points, const ColumnSettings &settings)
     }
     }
     return {};
+}
+
+QSize pageSizeInColumn(QSizeF points, const ColumnSettings &settings)
+{
+    // A page of extreme shape keeps a pixel on its thin side, so it still shows and is drawn.
+    const QSize size = unboundedPageSize(points, settings);
+    if (!(points.width() > 0 && points.height() > 0))
+        return size;
+    return size.expandedTo(QSize(1, 1));
 }
 
 ColumnLayout layOutColumn(const QList<QSizeF> &points, const ColumnSettings &settings)
@@ -104,6 +113,29 @@ ColumnSettings boundedColumnSettings(const QList<QSizeF> &points, const ColumnSe
 int readingLineOffset(int viewportHeight)
 {
     return int(viewportHeight * 0.4);
+}
+
+int pageUnderLine(const ColumnLayout &layout, int y)
+{
+    if (layout.pages.isEmpty())
+        return -1;
+    // The pages stand in order down the column: the first whose last row is at or below the line.
+    const auto page = std::lower_bound(layout.pages.cbegin(), layout.pages.cend(), y,
+                                       [](const QRect &rect, int line) { return rect.bottom() < line; });
+    return page == layout.pages.cend() ? int(layout.pages.size()) - 1 : int(page - layout.pages.cbegin());
+}
+
+PageRange pagesBetween(const ColumnLayout &layout, int top, int bottom)
+{
+    if (layout.pages.isEmpty() || bottom < top)
+        return {};
+    const auto first = std::lower_bound(layout.pages.cbegin(), layout.pages.cend(), top,
+                                        [](const QRect &rect, int y) { return rect.bottom() < y; });
+    const auto end = std::upper_bound(layout.pages.cbegin(), layout.pages.cend(), bottom,
+                                      [](int y, const QRect &rect) { return y < rect.top(); });
+    if (first >= end)
+        return {};
+    return {int(first - layout.pages.cbegin()), int(end - layout.pages.cbegin()) - 1};
 }
 
 ReadingSpot readingSpotAt(int page, QRect pageRect, QPoint scroll, QSize viewport)

@@ -1,4 +1,4 @@
-// Document mode's column of pages as QPdfView lays it out, and the reader's place in it.
+// Document mode's column of pages: where each page stands, and the reader's place in it.
 #pragma once
 
 #include <QList>
@@ -29,7 +29,7 @@ struct ColumnLayout
     QSize size;
 };
 
-// A page's size on screen, rounded as QPdfView rounds it.
+// A page's size on screen, in whole logical pixels; a page with a size keeps at least one each way.
 QSize pageSizeInColumn(QSizeF points, const ColumnSettings &settings);
 
 // Pages one under the other, centred across; points holds every page's size.
@@ -49,8 +49,21 @@ qreal largestBoundedZoom(const QList<QSizeF> &points, qreal pixelsPerPoint, qrea
 ColumnSettings boundedColumnSettings(const QList<QSizeF> &points, const ColumnSettings &wanted,
                                      qreal devicePixelRatio);
 
-// QPdfView calls current the page under a line at 40% of the view's height.
+// The view calls current the page under a line at 40% of the view's height.
 int readingLineOffset(int viewportHeight);
+
+// The page the reading line at column height y lies on; a line in the gap after a page
+// belongs to the next page, one past the last page to the last. -1 for no pages.
+int pageUnderLine(const ColumnLayout &layout, int y);
+
+// The first and last page that show between column heights top and bottom (inclusive);
+// {-1, -2} when none does, so a loop from first to last runs no step.
+struct PageRange
+{
+    int first = -1;
+    int last = -2;
+};
+PageRange pagesBetween(const ColumnLayout &layout, int top, int bottom);
 
 // The place being read: the fraction of the page's height under the reading line
 // and of its width under the view's centre. Either may lie off the page.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfSelection>
 
 #include <algorithm>
 #include <utility>
@@ -125,13 +126,17 @@ void PdfDocument::replaceEngine(std::unique_ptr<QPdfDocument> engine, std::uniqu
 {
     std::unique_ptr<QPdfDocument> oldEngine;
     std::unique_ptr<QIODevice> oldDevice;
+    const bool sameBook = !device;
     {
         QMutexLocker engineLock(&m_engineLock);
         oldEngine = std::exchange(m_engine, std::move(engine));
         if (device)
             oldDevice = std::exchange(m_device, std::move(device));
-        QMutexLocker sizesLock(&m_sizesLock);
-        m_pageSizes.clear();
+        // A fresh engine on the same book has the same pages: their sizes stay known.
+        if (!sameBook) {
+            QMutexLocker sizesLock(&m_sizesLock);
+            m_pageSizes.clear();
+        }
     }
     m_error.clear();
     // The views let go of the old engine when told of the new one; only then does it go,
@@ -233,6 +238,29 @@ QImage PdfDocument::render(const RenderRequest &request) const
     page.reinterpretAsFormat(QImage::Format_RGB32);
     page.setDevicePixelRatio(dpr);
     return page;
+}
+
+static TextSelection textSelection(const QPdfSelection &selection)
+{
+    if (!selection.isValid())
+        return {};
+    return {selection.text(), selection.bounds()};
+}
+
+TextSelection PdfDocument::selectText(int page, QPointF from, QPointF to) const
+{
+    QMutexLocker engineLock(&m_engineLock);
+    if (!m_engine || page < 0 || page >= m_engine->pageCount())
+        return {};
+    return textSelection(m_engine->getSelection(page, from, to));
+}
+
+TextSelection PdfDocument::pageText(int page) const
+{
+    QMutexLocker engineLock(&m_engineLock);
+    if (!m_engine || page < 0 || page >= m_engine->pageCount())
+        return {};
+    return textSelection(m_engine->getAllText(page));
 }
 
 void PdfDocument::setCurrentPageIndex(int page)

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QIODevice>
 #include <QMutex>
+#include <QList>
 #include <QObject>
+#include <QPolygonF>
 #include <QSizeF>
 #include <memory>
 
@@ -39,6 +41,13 @@ struct RenderedSize
 // a page whose picture would pass the render bound is scaled down, shape kept, to fit
 // inside it. Both sizes are empty when nothing can be rendered.
 RenderedSize renderedSize(QSizeF pageSize, int pixelWidth, qreal devicePixelRatio);
+
+// Text picked on a page: the text, and where it stands on the page in points.
+struct TextSelection
+{
+    QString text;
+    QList<QPolygonF> bounds;
+};
 
 // The engine frees what it parsed in many small blocks, and dropped pictures leave holes
 // in the heap, which the C library would keep for itself: give them back to the system.
@@ -76,6 +85,11 @@ public:
     // Safe to call from a worker thread: loading another book waits for a render under way.
     QImage render(const RenderRequest &request) const;
     QImage render(int page, int pixelWidth) const { return render({page, pixelWidth, 1.0}); }
+
+    // The text between two points of a page (in points from its top-left), in reading order,
+    // and the whole text of a page. Empty for a page without text or out of range.
+    TextSelection selectText(int page, QPointF from, QPointF to) const;
+    TextSelection pageText(int page) const;
 
     // The viewer's current page; out-of-range values are clamped.
     int currentPageIndex() const { return m_currentPage; }

@@ -76,6 +76,7 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget
     m_flipBook = new FlipBookView(m_document, this);
     m_flipBook->setLinkSource([this](int page) { return m_book->linksOf(page); });
     m_documentView = new DocumentView(m_document);
+    m_documentView->setLinkSource([this](int page) { return m_book->linksOf(page); });
     m_flipBook->coverPageArea(m_documentView);
     m_outline = new OutlinePanel(m_document, this);
     m_outline->hide();
@@ -113,6 +114,7 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget
             restoreNormalGeometry();
     });
     connect(m_flipBook, &FlipBookView::addressLinkClicked, this, &MainWindow::openLinkAddress);
+    connect(m_documentView, &DocumentView::addressLinkClicked, this, &MainWindow::openLinkAddress);
     connect(m_outline, &OutlinePanel::pageChosen, this, &MainWindow::goToPageInShownMode);
     connect(m_outline, &OutlinePanel::closeRequested, this, &MainWindow::toggleOutline);
     connect(m_outline, &OutlinePanel::outlineAvailabilityChanged, this, [this](bool available) {
