@@ -26,6 +26,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+#include <QLineEdit>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
@@ -148,6 +151,39 @@ int measure(const QString &installFolder, const QString &pdfPath)
     press("flip");
     settle();
     report(QStringLiteral("going into document mode (whole page)"));
+
+    // A search through the whole book: how long the count takes, and the longest the
+    // interface goes without answering meanwhile (a heartbeat every 5 ms).
+    {
+        tonquil::DocumentView *view = m->documentView();
+        view->showFindPanel();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastBeat = 0, longestGap = 0;
+        QTimer heartbeat;
+        heartbeat.setTimerType(Qt::PreciseTimer);
+        heartbeat.setInterval(5);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longestGap = std::max(longestGap, now - lastBeat);
+            lastBeat = now;
+        });
+        heartbeat.start();
+        lastBeat = clock.nsecsElapsed();
+        view->findText()->setText(QStringLiteral("the"));
+        QTimer::singleShot(0, view, [view] { view->findNext(); });
+        QDeadlineTimer limit(600000);
+        while ((view->counting() || view->findText()->text().isEmpty()) && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        heartbeat.stop();
+        out << QStringLiteral("  searching \"the\": %1 hits counted in %2 s, longest stall of the interface %3 ms\n")
+                       .arg(view->hitCount())
+                       .arg(clock.nsecsElapsed() / 1e9, 0, 'f', 1)
+                       .arg(std::max(0.0, longestGap / 1e6 - 5), 0, 'f', 1);
+        view->hideFindPanel();
+        settle();
+        report(QStringLiteral("searching the whole book"));
+    }
 
     QScrollBar *bar = m->documentView()->view()->verticalScrollBar();
     for (int step = 1; step <= 10; ++step) {
