@@ -70,6 +70,8 @@ class TestNavigationFilter : public QObject
         f->window.show();
         f->window.activateWindow();
         if (!QTest::qWaitForWindowActive(&f->window)) return nullptr;
+        // The outline is read on a worker thread.
+        if (!QTest::qWaitFor([&] { return f->panel->hasOutline(); })) return nullptr;
         return f;
     }
 

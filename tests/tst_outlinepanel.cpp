@@ -1,6 +1,7 @@
 // The outline panel: the book's entries as a tree, the page an entry leads to, and a
 // panel that follows new books and fresh engines.
 #include "flipbook/outlinepanel.h"
+#include "flipbook/outlinereader.h"
 #include "flipbook/pdfdocument.h"
 #include "testsupport.h"
 
@@ -40,9 +41,25 @@ QByteArray outlinedBook()
     return pdfWithOutline(8, bookOutline());
 }
 
+// A book whose outline takes the engine a while.
+QByteArray longOutlinedBook(const QString &prefix)
+{
+    QList<OutlineFixture> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.append({i % 3, prefix + QString::number(i), i % 8});
+    return pdfWithOutline(8, entries);
+}
+
 QTreeView *treeOf(tonquil::OutlinePanel &panel)
 {
     return panel.findChild<QTreeView *>(QStringLiteral("outlineTree"));
+}
+
+// The outline is read on a worker: true once every read asked for has been shown.
+bool outlineSettled(tonquil::OutlinePanel &panel)
+{
+    const auto *reader = panel.findChild<tonquil::OutlineReader *>();
+    return reader && reader->isIdle();
 }
 
 // An entry by its rows from the top, "1/1/0"; invalid when there is none.
@@ -119,6 +136,7 @@ private Q_SLOTS:
         PdfDocument document;
         QVERIFY(document.loadFromData(outlinedBook()));
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         QVERIFY(panel.hasOutline());
         QTreeView *tree = treeOf(panel);
         QVERIFY(tree);
@@ -153,6 +171,7 @@ private Q_SLOTS:
         PdfDocument document;
         QVERIFY(document.loadFromData(outlinedBook()));
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         panel.resize(300, 400);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -184,6 +203,7 @@ private Q_SLOTS:
         PdfDocument document;
         QVERIFY(document.loadFromData(outlinedBook()));
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QTreeView *tree = treeOf(panel);
@@ -208,6 +228,7 @@ private Q_SLOTS:
         PdfDocument document;
         QVERIFY(document.loadFromData(outlinedBook()));
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QSignalSpy closed(&panel, &OutlinePanel::closeRequested);
@@ -232,6 +253,7 @@ private Q_SLOTS:
         PdfDocument document;
         QVERIFY(document.loadFromData(outlinedBook()));
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QTreeView *tree = treeOf(panel);
@@ -247,6 +269,7 @@ private Q_SLOTS:
     {
         PdfDocument document;
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         auto *caption = panel.findChild<QLabel *>(QStringLiteral("outlineCaption"));
         auto *close = panel.findChild<QToolButton *>(QStringLiteral("outlineClose"));
         QVERIFY(caption && close);
@@ -277,6 +300,7 @@ private Q_SLOTS:
         if (!book.isEmpty())
             QVERIFY(document.loadFromData(book));
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         QVERIFY(!panel.hasOutline());
         QCOMPARE(treeOf(panel)->model()->rowCount(), 0);
         // Marking a page of a book without an outline marks nothing.
@@ -305,10 +329,12 @@ private Q_SLOTS:
         };
         PdfDocument document;
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         QTreeView *tree = treeOf(panel);
         for (const Step &step : steps) {
             QSignalSpy announced(&panel, &OutlinePanel::outlineAvailabilityChanged);
             QVERIFY2(document.loadFromData(step.book), step.name);
+            QTRY_VERIFY2(outlineSettled(panel), step.name);
             QVERIFY2(topTitles(tree) == step.titles, step.name);
             QCOMPARE(panel.hasOutline(), !step.titles.isEmpty());
             QList<bool> said;
@@ -323,9 +349,11 @@ private Q_SLOTS:
         PdfDocument document;
         QVERIFY(document.loadFromData(outlinedBook()));
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         QTreeView *tree = treeOf(panel);
         tree->expand(entryAt(tree, QStringLiteral("1")));
         QVERIFY(document.loadFromData(outlinedBook()));
+        QTRY_VERIFY(outlineSettled(panel));
         QVERIFY(!tree->isExpanded(entryAt(tree, QStringLiteral("1"))));
     }
 
@@ -334,6 +362,7 @@ private Q_SLOTS:
         PdfDocument document;
         QVERIFY(document.loadFromData(outlinedBook()));
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QTreeView *tree = treeOf(panel);
@@ -363,16 +392,117 @@ private Q_SLOTS:
         auto document = std::make_unique<PdfDocument>();
         QVERIFY(document->loadFromData(outlinedBook()));
         OutlinePanel panel(document.get());
+        QTRY_VERIFY(panel.hasOutline());
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QSignalSpy announced(&panel, &OutlinePanel::outlineAvailabilityChanged);
         document.reset();
-        QCOMPARE(announced.count(), 1);
+        QVERIFY(!panel.hasOutline());
+        QTRY_COMPARE(announced.count(), 1);
         QCOMPARE(announced.first().first().toBool(), false);
         QVERIFY(!panel.hasOutline());
         QCOMPARE(treeOf(panel)->model()->rowCount(), 0);
         panel.markPage(3);
         QApplication::processEvents(); // a repaint reads nothing of the engine that went
+    }
+
+    void openingABookNeverWaitsForItsOutline()
+    {
+        // Read on a worker: the open returns before the outline is there, and the panel
+        // shows none of the old book's entries meanwhile.
+        const QByteArray parts = pdfWithOutline(3, {{0, QStringLiteral("Part One"), 0},
+                                                    {0, QStringLiteral("Part Two"), 2}});
+        PdfDocument document;
+        QVERIFY(document.loadFromData(outlinedBook()));
+        OutlinePanel panel(&document);
+        QVERIFY(!panel.hasOutline());
+        QCOMPARE(treeOf(panel)->model()->rowCount(), 0);
+        QTRY_VERIFY(panel.hasOutline());
+        QSignalSpy announced(&panel, &OutlinePanel::outlineAvailabilityChanged);
+        QVERIFY(document.loadFromData(parts));
+        QVERIFY(!panel.hasOutline());
+        QCOMPARE(treeOf(panel)->model()->rowCount(), 0);
+        QTRY_VERIFY(panel.hasOutline());
+        QCOMPARE(topTitles(treeOf(panel)), QStringList({"Part One", "Part Two"}));
+        // Both books have an outline: the panel may stay open across the swap.
+        QCOMPARE(announced.count(), 0);
+    }
+
+    void newerBookWinsOverAnOlderRead_data()
+    {
+        QTest::addColumn<int>("books"); // opened back to back; only the last one's outline counts
+        QTest::newRow("two books") << 2;
+        QTest::newRow("three books") << 3;
+    }
+    void newerBookWinsOverAnOlderRead()
+    {
+        QFETCH(int, books);
+        // The older books' outlines are long, so their reads are still running.
+        PdfDocument document;
+        OutlinePanel panel(&document);
+        QSignalSpy announced(&panel, &OutlinePanel::outlineAvailabilityChanged);
+        // Every outline the panel ever shows: an older book's would lead to wrong pages.
+        QStringList shown;
+        QAbstractItemModel *model = treeOf(panel)->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex &parent, int first) {
+            if (!parent.isValid())
+                shown << model->index(first, 0).data().toString();
+        });
+        for (int book = 1; book < books; ++book)
+            QVERIFY(document.loadFromData(longOutlinedBook(QStringLiteral("Old %1 ").arg(book))));
+        QVERIFY(document.loadFromData(outlinedBook()));
+        QTRY_VERIFY(outlineSettled(panel));
+        QCOMPARE(topTitles(treeOf(panel)), QStringList({"Cover", "Chapter 1", "Chapter 2", "Nowhere", "Index"}));
+        QCOMPARE(shown, QStringList({"Cover"}));
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.first().first().toBool(), true);
+    }
+
+    void newerBookWithoutOutlineWinsOverAnOlderRead()
+    {
+        PdfDocument document;
+        OutlinePanel panel(&document);
+        QSignalSpy announced(&panel, &OutlinePanel::outlineAvailabilityChanged);
+        QVERIFY(document.loadFromData(longOutlinedBook(QStringLiteral("Old "))));
+        QVERIFY(document.loadFromData(testsupport::makePdf(2)));
+        QTRY_VERIFY(outlineSettled(panel));
+        QVERIFY(!panel.hasOutline());
+        QCOMPARE(treeOf(panel)->model()->rowCount(), 0);
+        QCOMPARE(announced.count(), 0);
+    }
+
+    void documentGoingDuringAReadLeavesAnEmptyPanel()
+    {
+        auto document = std::make_unique<PdfDocument>();
+        OutlinePanel panel(document.get());
+        QSignalSpy announced(&panel, &OutlinePanel::outlineAvailabilityChanged);
+        QVERIFY(document->loadFromData(longOutlinedBook(QStringLiteral("Gone "))));
+        document.reset();
+        QTRY_VERIFY(outlineSettled(panel));
+        QCoreApplication::processEvents();
+        QVERIFY(!panel.hasOutline());
+        QCOMPARE(treeOf(panel)->model()->rowCount(), 0);
+        QCOMPARE(announced.count(), 0);
+    }
+
+    void panelGoingDuringAReadIsSafe_data()
+    {
+        QTest::addColumn<bool>("bookWaiting"); // a newer book waits for the read under way
+        QTest::newRow("one read") << false;
+        QTest::newRow("a newer book waiting") << true;
+    }
+    void panelGoingDuringAReadIsSafe()
+    {
+        QFETCH(bool, bookWaiting);
+        PdfDocument document;
+        auto panel = std::make_unique<OutlinePanel>(&document);
+        QVERIFY(document.loadFromData(longOutlinedBook(QStringLiteral("Closed "))));
+        if (bookWaiting)
+            QVERIFY(document.loadFromData(outlinedBook()));
+        panel.reset();
+        // Whatever the worker said after the panel went reaches nobody.
+        QCoreApplication::processEvents();
+        QCOMPARE(document.pageCount(), 8);
     }
 
     void marksTheEntryOfThePageRead_data()
@@ -393,6 +523,7 @@ private Q_SLOTS:
         PdfDocument document;
         QVERIFY(document.loadFromData(outlinedBook()));
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         QTreeView *tree = treeOf(panel);
         // From the page the document mode reads, and from the window for the flip book.
         document.setCurrentPageIndex(page);
@@ -409,6 +540,7 @@ private Q_SLOTS:
         PdfDocument document;
         QVERIFY(document.loadFromData(outlinedBook()));
         OutlinePanel panel(&document);
+        QTRY_VERIFY(outlineSettled(panel));
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QTreeView *tree = treeOf(panel);

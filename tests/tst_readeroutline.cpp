@@ -91,6 +91,20 @@ private Q_SLOTS:
         QVERIFY(!mainWindow()->outline()->isVisible());
     }
 
+    void closingWhileTheOutlineIsReadIsSafe()
+    {
+        // A long outline is still being read on its worker when the reader closes.
+        QList<OutlineFixture> outline;
+        for (int i = 0; i < 3000; ++i)
+            outline.append({i % 3, QStringLiteral("Entry %1").arg(i), i % 12});
+        ReaderRun run;
+        QVERIFY(run.start({{3, pdfWithOutline(12, outline)}}));
+        QVERIFY(!mainWindow()->outline()->hasOutline());
+        QCoreApplication::processEvents();
+        run.stop();
+        QCoreApplication::processEvents();
+    }
+
     void findKeysWorkFromTheFlipBook()
     {
         ReaderRun run;

@@ -1,41 +1,25 @@
 #include "flipbook/outlinepanel.h"
 
 #include "flipbook/outlineentry.h"
+#include "flipbook/outlinereader.h"
 #include "flipbook/pdfdocument.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPdfBookmarkModel>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tonquil {
 
 namespace {
 
-// An entry's place as the rows from the top of the outline down to it.
-using RowPath = QList<int>;
-
-RowPath rowPath(QModelIndex index)
-{
-    RowPath path;
-    for (; index.isValid(); index = index.parent())
-        path.prepend(index.row());
-    return path;
-}
-
-QModelIndex entryAt(const QAbstractItemModel *model, const RowPath &path)
-{
-    QModelIndex index;
-    for (int row : path) {
-        index = model->index(row, 0, index);
-        if (!index.isValid())
-            return {};
-    }
-    return index;
-}
+// Where an entry keeps the page it leads to (-1 for none).
+constexpr int PageRole = Qt::UserRole + 1;
 
 void appendInReadingOrder(const QAbstractItemModel *model, const QModelIndex &parent, QList<QModelIndex> *entries)
 {
@@ -48,7 +32,7 @@ void appendInReadingOrder(const QAbstractItemModel *model, const QModelIndex &pa
 
 int entryPage(const QModelIndex &index)
 {
-    const QVariant page = index.data(int(QPdfBookmarkModel::Role::Page));
+    const QVariant page = index.data(PageRole);
     return page.isValid() ? page.toInt() : -1;
 }
 
@@ -57,7 +41,8 @@ int entryPage(const QModelIndex &index)
 OutlinePanel::OutlinePanel(PdfDocument *document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
-    , m_model(new QPdfBookmarkModel(this))
+    , m_reader(new OutlineReader(this))
+    , m_model(new QStandardItemModel(this))
     , m_tree(new QTreeView(this))
     , m_caption(new QLabel(this))
     , m_close(new QToolButton(this))
@@ -109,10 +94,9 @@ OutlinePanel::OutlinePanel(PdfDocument *document, QWidget *parent)
     connect(m_close, &QToolButton::clicked, this, &OutlinePanel::closeRequested);
     // A click chooses; Enter reaches keyPressEvent, so a double click is one choice.
     connect(m_tree, &QTreeView::clicked, this, &OutlinePanel::choose);
-    // After the view's own handling of the reset, which forgets the old entries.
-    connect(m_model, &QAbstractItemModel::modelReset, this, &OutlinePanel::readOutline);
+    connect(m_reader, &OutlineReader::outlineRead, this, &OutlinePanel::showOutline);
     connect(document, &PdfDocument::documentChanged, this, &OutlinePanel::followDocument);
-    // The engine goes with the document; the model must not read it after that.
+    // The reader has a copy of its own: only the result is no longer wanted.
     connect(document, &PdfDocument::aboutToBeDestroyed, this, &OutlinePanel::dropDocument);
     connect(document, &PdfDocument::selectedPageChanged, this, &OutlinePanel::markPage);
     showTexts();
@@ -132,53 +116,76 @@ void OutlinePanel::followDocument()
     if (!m_document)
         return;
     const QIODevice *device = m_document->device();
-    // A fresh engine on the same book has the same outline: the reader's place in it stays.
-    const bool sameBook = device && device == m_device;
-    QList<RowPath> expanded;
-    RowPath current;
-    if (sameBook) {
-        for (const QModelIndex &entry : std::as_const(m_entries)) {
-            if (m_tree->isExpanded(entry))
-                expanded.append(rowPath(entry));
-        }
-        current = rowPath(m_tree->currentIndex());
-    }
+    // A fresh engine on the same book has the same outline: it and the reader's place in it stay.
+    if (device == m_device)
+        return;
     m_device = device;
-    m_model->setDocument(m_document->engine());
-    readOutline();
-    for (const RowPath &path : std::as_const(expanded))
-        m_tree->expand(entryAt(m_model, path));
-    if (!current.isEmpty()) {
-        m_tree->setCurrentIndex(entryAt(m_model, current));
-        m_tree->scrollTo(m_tree->currentIndex());
-    } else if (m_document->isLoaded())
-        markPage(m_document->currentPageIndex());
+    m_pageRead = m_document->currentPageIndex();
+    // The old book's entries would lead to the wrong pages; the button stays until the new
+    // book's outline says whether it has one.
+    showEntries({});
+    if (device)
+        m_reader->read(m_document->bookBytes());
 }
 
 void OutlinePanel::dropDocument()
 {
-    m_model->setDocument(nullptr);
+    m_reader->forget();
     m_device = nullptr;
-    readOutline();
+    showEntries({});
+    // Said from the event loop: a document goes while the window that owns it is torn down,
+    // and that window must not be called back half destroyed.
+    QMetaObject::invokeMethod(this, [this] { announce(false); }, Qt::QueuedConnection);
 }
 
-void OutlinePanel::readOutline()
+void OutlinePanel::showOutline(const QList<OutlineItem> &outline)
+{
+    showEntries(outline);
+    announce(!m_entries.isEmpty());
+    markPage(m_pageRead);
+}
+
+void OutlinePanel::showEntries(const QList<OutlineItem> &outline)
 {
     m_entries.clear();
     m_entryPages.clear();
-    if (m_model->document())
-        appendInReadingOrder(m_model, QModelIndex(), &m_entries);
-    for (const QModelIndex &entry : std::as_const(m_entries))
-        m_entryPages.append(entryPage(entry));
-    const bool available = !m_entries.isEmpty();
-    if (available == m_hasOutline)
+    m_model->clear();
+    // Built apart from the model and handed over at once: the view lays out one change,
+    // not one per entry of a long outline.
+    QList<QStandardItem *> top;
+    // The nearest entry before each level below the top, down to the one read last.
+    QList<QStandardItem *> parents;
+    for (const OutlineItem &item : outline) {
+        // A level deeper than one below the last entry's goes right below it.
+        const qsizetype depth = std::clamp<qsizetype>(item.level, 0, parents.size());
+        parents.resize(depth);
+        auto *entry = new QStandardItem(item.title);
+        entry->setData(item.page, PageRole);
+        entry->setEditable(false);
+        if (parents.isEmpty())
+            top.append(entry);
+        else
+            parents.last()->appendRow(entry);
+        parents.append(entry);
+        m_entryPages.append(item.page);
+    }
+    m_model->invisibleRootItem()->appendRows(top);
+    // Asked of the model: entries handed over below another have no index of their own.
+    appendInReadingOrder(m_model, QModelIndex(), &m_entries);
+    Q_ASSERT(m_entries.size() == m_entryPages.size());
+}
+
+void OutlinePanel::announce(bool available)
+{
+    if (available == m_announced)
         return;
-    m_hasOutline = available;
+    m_announced = available;
     Q_EMIT outlineAvailabilityChanged(available);
 }
 
 void OutlinePanel::markPage(int page)
 {
+    m_pageRead = page;
     const qsizetype found = outlineEntryForPage(m_entryPages, page);
     if (found < 0) {
         m_tree->setCurrentIndex(QModelIndex());

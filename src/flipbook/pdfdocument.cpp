@@ -263,6 +263,20 @@ TextSelection PdfDocument::pageText(int page) const
     return textSelection(m_engine->getAllText(page));
 }
 
+QByteArray PdfDocument::bookBytes() const
+{
+    // The device's position is shared with a render under way.
+    QMutexLocker engineLock(&m_engineLock);
+    if (!m_device)
+        return {};
+    const qint64 position = m_device->pos();
+    QByteArray bytes;
+    if (m_device->seek(0))
+        bytes = m_device->read(m_device->size());
+    m_device->seek(position);
+    return bytes;
+}
+
 void PdfDocument::setCurrentPageIndex(int page)
 {
     const int last = pageCount() - 1;

@@ -99,6 +99,9 @@ public:
     QPdfDocument *engine() const { return m_engine.get(); }
     // What the engine reads the book from; null before the first load.
     const QIODevice *device() const { return m_device.get(); }
+    // A copy of the whole book, for readers that want an engine of their own; empty before
+    // the first load.
+    QByteArray bookBytes() const;
 
 Q_SIGNALS:
     void documentChanged();

@@ -144,6 +144,7 @@ MainWindow::~MainWindow()
 {
     // Nothing of the application may reach a window half torn down.
     delete m_navigation;
+    disconnect(m_outline, nullptr, this, nullptr);
 }
 
 void MainWindow::wireNavigation()

@@ -1,0 +1,67 @@
+// The book's outline read on a worker thread, from an engine of its own, as plain values.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QThread;
+
+namespace tonquil {
+
+// One entry of an outline, in reading order: below the nearest entry before it of a lower level.
+struct OutlineItem
+{
+    int level = 0; // 0 for the top of the outline
+    QString title;
+    int page = -1; // 0-based; -1 for an entry that leads nowhere
+    friend bool operator==(const OutlineItem &, const OutlineItem &) = default;
+};
+
+// The outline of the PDF in `book`, on whatever thread calls it; empty for a book without
+// one or that cannot be read. The bookmark model of Qt 6.4 loads the page of every entry and
+// never closes it, so each read leaves that much memory behind: read a book once.
+QList<OutlineItem> readOutline(const QByteArray &book);
+
+// Reads one book's outline at a time on a worker thread and says it on its own thread.
+// A long outline takes the engine a while, so the interface never waits for it.
+class OutlineReader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OutlineReader(QObject *parent = nullptr);
+    // Waits for a read under way: the engine cannot be stopped in the middle of an outline.
+    ~OutlineReader() override;
+
+    // Reads the outline of `book`. Only the newest book's outline is said: a read of an older
+    // book still under way is let finish and its result dropped. A book read before is not
+    // read again (each read leaves memory behind): its outline is said from what was kept.
+    void read(QByteArray book);
+    // Drops the result of any read asked for so far.
+    void forget();
+    // No worker runs and none waits to start: every result wanted has been said.
+    bool isIdle() const;
+
+Q_SIGNALS:
+    void outlineRead(const QList<tonquil::OutlineItem> &outline);
+
+private:
+    void startWaitingBook();
+    void startWorker();
+    void workerDone(quint64 generation, size_t book, const QList<OutlineItem> &outline);
+
+    std::unique_ptr<QThread> m_worker;
+    // The book that waits for the worker under way; only the newest one waits.
+    QByteArray m_waitingBook;
+    // The outlines read so far, by the hash of their book's bytes.
+    QHash<size_t, QList<OutlineItem>> m_read;
+    int m_knownOnTheirWay = 0; // outlines said again from m_read, queued
+    bool m_bookWaiting = false;
+    // Counts the books asked for: a result of an older count is not wanted any more.
+    quint64 m_generation = 0;
+};
+
+} // namespace tonquil
