@@ -240,6 +240,24 @@ private Q_SLOTS:
         QCOMPARE(document.render(2, 150), before);
     }
 
+    // Page sizes read once are kept over a fresh engine on the same book, and forgotten
+    // with the book: a new book of another shape shows its own sizes at once.
+    void pageSizesFollowTheBook()
+    {
+        PdfDocument document;
+        QVERIFY(document.loadFromData(testsupport::makePdf(4, 200, 300)));
+        QCOMPARE(document.pagePointSize(1), QSizeF(200, 300));
+        QVERIFY(document.restartEngine());
+        QCOMPARE(document.pagePointSize(1), QSizeF(200, 300));
+
+        QVERIFY(document.loadFromData(testsupport::makePdf(6, 500, 250)));
+        QCOMPARE(document.pagePointSize(1), QSizeF(500, 250));
+        QCOMPARE(document.pagePointSize(5), QSizeF(500, 250));
+        QCOMPARE(document.pagePointSize(6), QSizeF()); // past the end
+        QVERIFY(document.restartEngine());
+        QCOMPARE(document.pagePointSize(3), QSizeF(500, 250));
+    }
+
     // Text's soft edges are laid on white as a painter would lay them, give or take a step.
     void pagesLieOnWhitePaper()
     {
