@@ -1,10 +1,9 @@
 #include "controls/bitmapbutton.h"
 
-#include <QKeyEvent>
-
 #include "controls/transparentbutton.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>

@@ -1,5 +1,6 @@
 #include "flipbook/outlinepanel.h"
 
+#include "controls/retranslator.h"
 #include "flipbook/outlineentry.h"
 #include "flipbook/outlinereader.h"
 #include "flipbook/pdfdocument.h"
@@ -99,16 +100,13 @@ OutlinePanel::OutlinePanel(PdfDocument *document, QWidget *parent)
     // The reader has a copy of its own: only the result is no longer wanted.
     connect(document, &PdfDocument::aboutToBeDestroyed, this, &OutlinePanel::dropDocument);
     connect(document, &PdfDocument::selectedPageChanged, this, &OutlinePanel::markPage);
-    showTexts();
+    keepTranslated(this, [this] {
+        m_caption->setText(tr("Contents"));
+        m_close->setToolTip(tr("Close"));
+        m_close->setAccessibleName(tr("Close the contents"));
+        m_tree->setAccessibleName(tr("Contents"));
+    });
     followDocument();
-}
-
-void OutlinePanel::showTexts()
-{
-    m_caption->setText(tr("Contents"));
-    m_close->setToolTip(tr("Close"));
-    m_close->setAccessibleName(tr("Close the contents"));
-    m_tree->setAccessibleName(tr("Contents"));
 }
 
 void OutlinePanel::followDocument()
@@ -196,13 +194,6 @@ void OutlinePanel::markPage(int page)
         return;
     m_tree->setCurrentIndex(m_entries.at(found));
     m_tree->scrollTo(m_entries.at(found));
-}
-
-void OutlinePanel::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        showTexts();
-    QWidget::changeEvent(event);
 }
 
 void OutlinePanel::choose(const QModelIndex &index)

@@ -46,10 +46,8 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void showTexts();
     void followDocument();
     void dropDocument();
     void showOutline(const QList<OutlineItem> &outline);

@@ -192,15 +192,6 @@ void PageStripView::updateScrollBars()
     --m_ownScrolls;
 }
 
-qreal PageStripView::shownZoom(int page) const
-{
-    if (page < 0 || page >= m_layout.pages.size() || !(m_points[page].width() > 0))
-        return m_settings.mode == ZoomMode::None ? m_settings.zoom : 0.0;
-    if (m_settings.mode == ZoomMode::None)
-        return m_settings.zoom;
-    return m_layout.pages[page].width() / (m_points[page].width() * m_pixelsPerPoint);
-}
-
 ReadingSpot PageStripView::readingSpot() const
 {
     return spotFor(m_current);

@@ -49,8 +49,6 @@ public:
     // The column as the view lays it out now; empty while inactive or without a book.
     ColumnLayout columnLayout() const { return m_layout; }
     qreal pixelsPerPoint() const { return m_pixelsPerPoint; }
-    // The zoom a page shows at (a fit gives each page size its own); 0 for no such page.
-    qreal shownZoom(int page) const;
     // The place under the reading line now.
     ReadingSpot readingSpot() const;
 

@@ -428,7 +428,6 @@ void MainWindow::toggleOutline()
             m_flipBook->setFocus();
         return;
     }
-    placeComponents();
     m_outline->show();
     m_outline->raise();
     m_outline->setFocus();
