@@ -29,13 +29,13 @@ NavigationFilter::NavigationFilter(QObject *parent)
 
 void NavigationFilter::leaveKeysTo(QWidget *panel)
 {
-    m_lists.append(panel);
+    m_panels.append(panel);
 }
 
-bool NavigationFilter::inOwnList(const QWidget *widget) const
+bool NavigationFilter::inOwnPanel(const QWidget *widget) const
 {
-    for (const QPointer<QWidget> &list : m_lists) {
-        if (widget && list && (list == widget || list->isAncestorOf(widget)))
+    for (const QPointer<QWidget> &panel : m_panels) {
+        if (widget && panel && (panel == widget || panel->isAncestorOf(widget)))
             return true;
     }
     return false;
@@ -50,7 +50,7 @@ bool NavigationFilter::handle(QEvent *event, QObject *receiver)
         const QWidget *target = receiver && receiver->isWidgetType() ? static_cast<const QWidget *>(receiver)
                                                                       : QApplication::focusWidget();
         const KeyContext context{m_documentMode, m_fullScreen, typingIn(target),
-                                 qobject_cast<const QAbstractButton *>(target) != nullptr, inOwnList(target)};
+                                 qobject_cast<const QAbstractButton *>(target) != nullptr, inOwnPanel(target)};
         const KeyAction action = keyAction(key->key(), key->modifiers(), context);
         if (receiver && !receiver->isWidgetType() && action != KeyAction::Previous && action != KeyAction::Next
             && action != KeyAction::Swallow)
@@ -69,7 +69,7 @@ bool NavigationFilter::handle(QEvent *event, QObject *receiver)
         const QWidget *over = receiver && receiver->isWidgetType()
                 ? static_cast<const QWidget *>(receiver)
                 : QApplication::widgetAt(wheel->globalPosition().toPoint());
-        if (inOwnList(over))
+        if (inOwnPanel(over))
             return false;
         // One page per wheel event, however far the wheel turned.
         const int delta = wheel->angleDelta().y();

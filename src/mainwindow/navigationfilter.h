@@ -41,9 +41,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool inOwnList(const QWidget *widget) const;
+    bool inOwnPanel(const QWidget *widget) const;
 
-    QList<QPointer<QWidget>> m_lists;
+    QList<QPointer<QWidget>> m_panels;
     bool m_enabled = false;
     bool m_documentMode = false;
     bool m_fullScreen = false;
