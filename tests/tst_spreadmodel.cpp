@@ -55,7 +55,8 @@ private Q_SLOTS:
         QTest::newRow("odd lastpag: forward from 240 refused") << LoadMode::Forward << 240 << 241 << 240 << true;
         QTest::newRow("first") << LoadMode::First << 120 << 242 << 0 << false;
         QTest::newRow("last") << LoadMode::Last << 0 << 242 << 240 << false;
-        QTest::newRow("last with odd lastpag evens down") << LoadMode::Last << 0 << 241 << 238 << false;
+        QTest::newRow("odd lastpag: last is the spread forward reaches") << LoadMode::Last << 0 << 241 << 240 << false;
+        QTest::newRow("ten pages: last is 8-9") << LoadMode::Last << 0 << 9 << 8 << false;
         QTest::newRow("go to forward keeps the caller's page") << LoadMode::GoToForward << 6 << 242 << 6 << false;
         QTest::newRow("go to backward evens an odd page") << LoadMode::GoToBackward << 7 << 242 << 6 << false;
         QTest::newRow("five pages: forward to spread 2") << LoadMode::Forward << 0 << 4 << 2 << false;
@@ -73,6 +74,18 @@ private Q_SLOTS:
         QFETCH(int, expected);
         QFETCH(bool, refused);
         QCOMPARE(tonquil::applyLoadMode(mode, fcurpage, lastpag), (SpreadStep{expected, refused}));
+    }
+
+    // Last and End land where turning on stops, whatever the book's length.
+    void lastIsWhereForwardStops()
+    {
+        for (int lastpag = 0; lastpag <= 40; ++lastpag) {
+            int spread = 0;
+            while (!tonquil::applyLoadMode(LoadMode::Forward, spread, lastpag).refused)
+                spread = tonquil::applyLoadMode(LoadMode::Forward, spread, lastpag).fcurpage;
+            QCOMPARE(tonquil::applyLoadMode(LoadMode::Last, 0, lastpag).fcurpage, spread);
+            QCOMPARE(tonquil::lastSpread(lastpag), spread);
+        }
     }
 
     void isCoverPage_data()
@@ -190,19 +203,42 @@ private Q_SLOTS:
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("lastpag");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("middle") << 17 << 242 << QStringLiteral("17  /  240");
-        QTest::newRow("last spread's page") << 240 << 242 << QStringLiteral("240  /  240");
-        QTest::newRow("hidden page after it") << 241 << 242 << QStringLiteral("241  /  242");
+        // One total whatever the page: the range's last page, as End and the box reach it.
+        QTest::newRow("middle") << 17 << 242 << QStringLiteral("17  /  242");
+        QTest::newRow("last spread's page") << 240 << 242 << QStringLiteral("240  /  242");
         QTest::newRow("back cover") << 242 << 242 << QStringLiteral("242  /  242");
+        QTest::newRow("311 pages, first") << 1 << 310 << QStringLiteral("1  /  310");
         QTest::newRow("odd lastpag, last page") << 241 << 241 << QStringLiteral("241  /  241");
-        QTest::newRow("five pages") << 0 << 4 << QStringLiteral("0  /  2");
-        QTest::newRow("five pages, back cover") << 4 << 4 << QStringLiteral("4  /  4");
+        QTest::newRow("five pages") << 0 << 4 << QStringLiteral("0  /  4");
+        QTest::newRow("one page") << 0 << 0 << QStringLiteral("0  /  0");
     }
     void docCounterText()
     {
         QFETCH(int, page);
         QFETCH(int, lastpag);
         QTEST(tonquil::docCounterText(page, lastpag), "expected");
+    }
+
+    void documentRange_data()
+    {
+        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("demo book") << 242 << 1 << 242;
+        QTest::newRow("311 pages") << 310 << 1 << 310;
+        QTest::newRow("two pages") << 1 << 1 << 1;
+        QTest::newRow("one page") << 0 << 0 << 0;
+        QTest::newRow("no pages") << -1 << 0 << 0;
+    }
+    void documentRange()
+    {
+        QFETCH(int, lastpag);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const DocumentRange range = tonquil::documentRange(lastpag);
+        QCOMPARE(range, (DocumentRange{first, last}));
+        QCOMPARE(range.clamp(-3), first);
+        QCOMPARE(range.clamp(lastpag + 5), last);
     }
 
     void goToPage_data()

@@ -350,46 +350,50 @@ void DocumentView::resizeEvent(QResizeEvent *)
     layoutFindPanel();
 }
 
+DocumentRange DocumentView::range() const
+{
+    return documentRange(m_document->pageCount() - 1);
+}
+
 bool DocumentView::atFirstPage() const
 {
-    return m_document->currentPageIndex() <= 1;
+    return m_document->currentPageIndex() <= range().first;
 }
 
 bool DocumentView::atLastPage() const
 {
-    return m_document->currentPageIndex() >= m_document->pageCount() - 3;
+    return m_document->currentPageIndex() >= range().last;
 }
 
 void DocumentView::firstPage()
 {
-    m_document->setCurrentPageIndex(1);
+    m_document->setCurrentPageIndex(range().first);
 }
 
 void DocumentView::previousPage()
 {
-    if (const int page = m_document->currentPageIndex(); page > 1)
-        m_document->setCurrentPageIndex(page - 1);
+    if (const int page = m_document->currentPageIndex(); page > range().first)
+        m_document->setCurrentPageIndex(range().clamp(page - 1));
 }
 
 void DocumentView::nextPage()
 {
-    if (const int page = m_document->currentPageIndex(); page < m_document->pageCount() - 3)
-        m_document->setCurrentPageIndex(page + 1);
+    if (const int page = m_document->currentPageIndex(); page < range().last)
+        m_document->setCurrentPageIndex(range().clamp(page + 1));
 }
 
 void DocumentView::lastPage()
 {
-    m_document->setCurrentPageIndex(m_document->pageCount() - 3);
+    m_document->setCurrentPageIndex(range().last);
 }
 
 void DocumentView::goToPage(int n)
 {
-    const int lastPage = m_document->pageCount() - 1;
     // Page 0 is the cover's blank half of the first spread; nothing lies past the last page.
-    n = std::max(0, std::min(std::max(n, 1), lastPage));
+    n = range().clamp(n);
     m_document->setCurrentPageIndex(n);
     // The box shows the page asked for even when it was already the current one.
-    Q_EMIT counterChanged(docCounterText(n, lastPage));
+    Q_EMIT counterChanged(docCounterText(n, m_document->pageCount() - 1));
 }
 
 void DocumentView::scrollByScreen(int screens)
@@ -397,6 +401,17 @@ void DocumentView::scrollByScreen(int screens)
     QScrollBar *bar = m_view->verticalScrollBar();
     for (int i = 0; i < std::abs(screens); ++i)
         bar->triggerAction(screens > 0 ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+}
+
+void DocumentView::wheelStep(int direction)
+{
+    const DocumentRange pages = range();
+    const WheelStep step = m_view->wheelStep(direction, pages.first, pages.last);
+    switch (step.kind) {
+    case WheelStep::Kind::Scroll: m_view->scrollColumnTo(step.scrollY); break;
+    case WheelStep::Kind::ShowPage: m_document->setCurrentPageIndex(step.page); break;
+    case WheelStep::Kind::Nothing: break;
+    }
 }
 
 void DocumentView::zoomIn()

@@ -4,6 +4,7 @@
 
 #include "book/database.h"
 #include "flipbook/pagestripview.h"
+#include "flipbook/spreadmodel.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -49,8 +50,7 @@ public:
     int hitCount() const { return m_hitTotal; }
     bool counting() const;
 
-    // Steps through the book from the page being read; the three back pages are
-    // reached by scrolling only.
+    // Steps through the book's document range (spreadmodel.h) from the page being read.
     // Whether first and previous, or next and last, have nowhere to go.
     bool atFirstPage() const;
     bool atLastPage() const;
@@ -63,6 +63,9 @@ public:
     // Leaves the fitting modes for a free zoom 20 percent larger or smaller.
     // Scrolls by a screen's height, down for positive counts.
     void scrollByScreen(int screens);
+    // A step of the mouse wheel, +1 on towards the end: a page step where the page fits the
+    // view, else a screen within the page, and on to its neighbour only from its end.
+    void wheelStep(int direction);
     void zoomIn();
     void zoomOut();
 
@@ -91,6 +94,7 @@ protected:
 private:
     void documentChanged();
     void attachDocument();
+    DocumentRange range() const;
     // A hit as its page and its place among that page's hits.
     struct HitPosition
     {

@@ -49,7 +49,9 @@ SpreadStep applyLoadMode(LoadMode mode, int fcurpage, int lastpag)
         step.fcurpage = 0;
         break;
     case LoadMode::Last:
-        step.fcurpage = lastpag - 2;
+        // The last spread that turning on reaches; for an odd last index that is
+        // lastpag - 1, one spread past lastpag - 2.
+        step.fcurpage = lastSpread(lastpag);
         break;
     }
     // A spread is named by its left page, which is even.
@@ -115,10 +117,15 @@ QString flipCounterText(int fcurpage, int lastpag)
     return QString::number(left) + u'-' + QString::number(right) + counterSeparator + QString::number(total);
 }
 
+DocumentRange documentRange(int lastpag)
+{
+    const int last = std::max(0, lastpag);
+    return {std::min(1, last), last};
+}
+
 QString docCounterText(int page, int lastpag)
 {
-    const int shown = lastShownPage(lastpag);
-    return QString::number(page) + counterSeparator + QString::number(page > shown ? lastpag : shown);
+    return QString::number(page) + counterSeparator + QString::number(documentRange(lastpag).last);
 }
 
 GoToPlan goToPage(int n, int fcurpage, int lastpag)

@@ -62,8 +62,19 @@ int lastShownPage(int lastpag);
 // The flip-book counter, e.g. "0-1  /  240"; neither number passes the total.
 QString flipCounterText(int fcurpage, int lastpag);
 
-// The document-view counter, e.g. "17  /  240"; the back pages that only this
-// view shows count against the book's last page instead ("242  /  242").
+// The pages document mode steps through with its keys, buttons and page box: from page 1
+// (page 0 is the blank half of the first spread) to the book's last page, back pages
+// included, as its scrolling shows them. A one-page book has only page 0.
+struct DocumentRange
+{
+    int first = 0;
+    int last = 0;
+    int clamp(int page) const { return page < first ? first : (page > last ? last : page); }
+    friend bool operator==(const DocumentRange &, const DocumentRange &) = default;
+};
+DocumentRange documentRange(int lastpag);
+
+// The document-view counter, e.g. "17  /  242": the page against the range's last page.
 QString docCounterText(int page, int lastpag);
 
 struct GoToPlan
