@@ -9,7 +9,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QPageSize>
 #include <QPdfDocument>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -256,6 +258,36 @@ private Q_SLOTS:
         QCOMPARE(document.pagePointSize(6), QSizeF()); // past the end
         QVERIFY(document.restartEngine());
         QCOMPARE(document.pagePointSize(3), QSizeF(500, 250));
+    }
+
+    // Text read from a page, whole or selected, ends its lines in LF alone.
+    void textLinesEndInLineFeeds()
+    {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QSizeF(300, 200), QPageSize::Point));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setResolution(72);
+            QPainter p(&writer);
+            p.drawText(QPointF(20, 40), QStringLiteral("First line"));
+            p.drawText(QPointF(20, 80), QStringLiteral("Second line"));
+            p.drawText(QPointF(20, 120), QStringLiteral("Third line"));
+        }
+        PdfDocument document;
+        QVERIFY(document.loadFromData(bytes));
+        const QString whole = document.pageText(0).text;
+        const QString selected = document.selectText(0, {22, 35}, {40, 116}).text;
+        for (const QString &text : {whole, selected}) {
+            QVERIFY2(!text.contains(u'\r'), qPrintable(text.toUtf8().toHex()));
+            const QStringList lines = text.trimmed().split(u'\n');
+            QCOMPARE(lines.size(), 3);
+            QVERIFY2(lines[0].endsWith(QStringLiteral("irst line")) && lines[1] == QStringLiteral("Second line")
+                             && lines[2].startsWith(QStringLiteral("Third")),
+                     qPrintable(text));
+        }
     }
 
     // Text's soft edges are laid on white as a painter would lay them, give or take a step.

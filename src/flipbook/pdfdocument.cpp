@@ -244,7 +244,11 @@ static TextSelection textSelection(const QPdfSelection &selection)
 {
     if (!selection.isValid())
         return {};
-    return {selection.text(), selection.bounds()};
+    // The engine ends its lines in CR LF; text on this side ends them in LF, as pages do.
+    QString text = selection.text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return {text, selection.bounds()};
 }
 
 TextSelection PdfDocument::selectText(int page, QPointF from, QPointF to) const
