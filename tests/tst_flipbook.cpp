@@ -65,7 +65,7 @@ class TestFlipBook : public QObject
 
     static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000); }
 
-    static QList<TransparentButton *> shownHotspots(const std::array<TransparentButton *, 41> &pool)
+    static QList<TransparentButton *> shownHotspots(const tonquil::LinkLayer::Pool &pool)
     {
         QList<TransparentButton *> shown;
         for (TransparentButton *b : pool) {
@@ -539,15 +539,29 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 4);
     }
 
+    // A page may carry as many rows as its author likes: every one answers, and the next
+    // spread's fewer rows leave none of them behind.
     void morePageLinksThanThePoolHolds()
     {
         QList<LinkFixture> links;
-        for (int i = 0; i < 45; ++i)
-            links.append({3, 4, i, i, i + 10, i + 10, QVariant(), QStringLiteral("https://x.example/%1").arg(i)});
+        for (int i = 0; i < 60; ++i)
+            links.append({3, 4, 10 * i, 10 * i, 10 * i + 8, 10 * i + 8, QVariant(), QStringLiteral("https://x.example/%1").arg(i)});
+        links.append({3, 6, 100, 100, 200, 200, QVariant(), QStringLiteral("https://x.example/other")});
         startReader(makePdf(21), links);
         mainWindow()->flipBook()->goToPage(4);
         waitForTurn();
-        QCOMPARE(shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left)).size(), 41);
+        const QList<TransparentButton *> shown = shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left));
+        QCOMPARE(shown.size(), 60);
+        QSignalSpy opened(mainWindow()->flipBook(), &tonquil::FlipBookView::addressLinkClicked);
+        const auto last = std::find_if(shown.cbegin(), shown.cend(),
+                                       [](const TransparentButton *b) { return b->hint().endsWith(u"/59"); });
+        QVERIFY(last != shown.cend());
+        QTest::mouseClick(*last, Qt::LeftButton);
+        QCOMPARE(opened.value(0).value(0).toString(), QStringLiteral("https://x.example/59"));
+
+        mainWindow()->flipBook()->goToPage(6);
+        waitForTurn();
+        QCOMPARE(shownHotspots(mainWindow()->flipBook()->links()->pool(tonquil::LinkLayer::Side::Left)).size(), 1);
     }
 
     void resizeLaysTheBookOutAgain()

@@ -69,7 +69,7 @@ QRect drawnBox(PageSurface *surface)
     return shownPixels(surface, [](QRgb c) { return qRed(c) - qGreen(c) >= 128 && qRed(c) - qBlue(c) >= 128; });
 }
 
-QList<TransparentButton *> shownButtons(const std::array<TransparentButton *, 41> &pool)
+QList<TransparentButton *> shownButtons(const tonquil::LinkLayer::Pool &pool)
 {
     QList<TransparentButton *> shown;
     for (TransparentButton *b : pool) {
@@ -96,7 +96,7 @@ class TestLinkAreas : public QObject
 
     // The surface's one link button covers its drawn box within a pixel or two, a
     // click on the box opens the page's address and one on the paper below does not.
-    void checkSurface(PageSurface *surface, const std::array<TransparentButton *, 41> &pool, int page)
+    void checkSurface(PageSurface *surface, const tonquil::LinkLayer::Pool &pool, int page)
     {
         const QRect box = drawnBox(surface);
         QVERIFY2(!box.isEmpty(), "the box is not on the surface");

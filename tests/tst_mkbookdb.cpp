@@ -121,6 +121,34 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(dir.filePath("datadb.db")).isDir());
     }
 
+    // Many rows on one page are the author's to decide: all are written, with a word about it.
+    void warnsOfCrowdedPagesAndKeepsEveryRow()
+    {
+        QTemporaryDir dir;
+        QVERIFY(testsupport::writeBytes(dir.filePath("en.pdf"), testsupport::makePdf(6)));
+        QByteArray csv = "libroID,page,x,y,xx,yy,irpagina,url\n";
+        for (int i = 0; i < 60; ++i)
+            csv += "3,4," + QByteArray::number(i) + ",0,700,10,2,\n";
+        for (int i = 0; i < 50; ++i)
+            csv += "3,5," + QByteArray::number(i) + ",0,700,10,2,\n";
+        QVERIFY(testsupport::writeBytes(dir.filePath("links.csv"), csv));
+        const QString out = dir.filePath("datadb.db");
+        const Run run = runTool({"--out", out, "--book", "3:English:E:" + dir.filePath("en.pdf"),
+                                 "--links", dir.filePath("links.csv")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains("warning: book 3, page 4 has 60 link rows"), qPrintable(run.out));
+        QVERIFY2(!run.out.contains("page 5"), qPrintable(run.out)); // fifty is not many
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "crowded");
+            db.setDatabaseName(out);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT COUNT(*) FROM links WHERE page = 4") && q.next());
+            QCOMPARE(q.value(0).toInt(), 60);
+        }
+        QSqlDatabase::removeDatabase("crowded");
+    }
+
     void buildsTheDatabase()
     {
         QTemporaryDir dir;

@@ -11,7 +11,7 @@ namespace tonquil {
 inline constexpr int linkPageUnitsWide = 703;
 inline constexpr int linkPageUnitsHigh = 998;
 
-// Each page surface holds this many hotspots; rows beyond them are not placed.
+// Each page surface starts with this many hotspots, and gets more for a page with more rows.
 inline constexpr int hotspotPoolSize = 41;
 
 // The size of a page's picture on its surface: the surface's width, and the

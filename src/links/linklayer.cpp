@@ -6,22 +6,28 @@ namespace tonquil {
 
 LinkLayer::LinkLayer(QWidget *pageArea)
     : QObject(pageArea)
+    , m_pageArea(pageArea)
 {
-    for (Pool *pool : {&m_left, &m_right}) {
-        for (TransparentButton *&button : *pool) {
-            button = new TransparentButton(pageArea);
-            button->hide();
-            connect(button, &QAbstractButton::clicked, this, [this, button] { click(button); });
-        }
+    // Made up front, so the first turns do not pay for them.
+    grow(m_left, hotspotPoolSize);
+    grow(m_right, hotspotPoolSize);
+}
+
+void LinkLayer::grow(Pool &pool, qsizetype size)
+{
+    while (pool.size() < size) {
+        auto *button = new TransparentButton(m_pageArea);
+        button->hide();
+        connect(button, &QAbstractButton::clicked, this, [this, button] { click(button); });
+        pool.append(button);
     }
 }
 
 void LinkLayer::place(Side side, const QList<LinkRow> &rows, const QRect &pageGeometry, QSize picture)
 {
-    const Pool &buttons = pool(side);
-    // Rows beyond the pool are not placed.
-    const int count = std::min<int>(rows.size(), hotspotPoolSize);
-    for (int j = 0; j < count; ++j) {
+    Pool &buttons = side == Side::Left ? m_left : m_right;
+    grow(buttons, rows.size());
+    for (qsizetype j = 0; j < rows.size(); ++j) {
         const LinkRow &row = rows[j];
         const QRect area = hotspotRect(row.x, row.y, row.xx, row.yy, picture, pageGeometry);
         if (area.isEmpty())

@@ -4,8 +4,8 @@
 #include "book/database.h"
 #include "links/hotspotgeometry.h"
 
+#include <QList>
 #include <QObject>
-#include <array>
 
 class QWidget;
 class TransparentButton;
@@ -16,14 +16,15 @@ class LinkLayer : public QObject
 {
     Q_OBJECT
 public:
-    using Pool = std::array<TransparentButton *, hotspotPoolSize>;
+    using Pool = QList<TransparentButton *>;
     enum class Side { Left, Right };
 
     // The buttons are children of the panel that holds both page surfaces.
     explicit LinkLayer(QWidget *pageArea);
 
-    // Lays a button over each row (as many as a pool holds), mapped onto the page's
-    // picture as drawn on its surface; pageGeometry is the surface in the page area.
+    // Lays a button over each row, mapped onto the page's picture as drawn on its surface;
+    // pageGeometry is the surface in the page area. A page with more rows than its pool
+    // holds grows the pool: every row answers.
     void place(Side side, const QList<LinkRow> &rows, const QRect &pageGeometry, QSize picture);
     void hideAll();
 
@@ -37,7 +38,9 @@ Q_SIGNALS:
 
 private:
     void click(const TransparentButton *button);
+    void grow(Pool &pool, qsizetype size);
 
+    QWidget *m_pageArea;
     Pool m_left{};
     Pool m_right{};
 };

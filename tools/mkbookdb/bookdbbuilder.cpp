@@ -224,6 +224,20 @@ QString parseLinks(const QByteArray &csv, const QString &fileName,
     return {};
 }
 
+QStringList crowdedPageWarnings(const QList<LinkRow> &rows)
+{
+    QMap<std::pair<int, int>, int> perPage;
+    for (const LinkRow &row : rows)
+        ++perPage[{row.libroId, row.page}];
+    QStringList warnings;
+    for (auto page = perPage.cbegin(); page != perPage.cend(); ++page) {
+        if (page.value() > ManyLinksOnAPage)
+            warnings.append(QStringLiteral("warning: book %1, page %2 has %3 link rows; check that they are all meant")
+                                    .arg(page.key().first).arg(page.key().second).arg(page.value()));
+    }
+    return warnings;
+}
+
 QString writeDatabase(const QString &outPath, const QList<BookSpec> &books,
                       const QList<LinkRow> &links)
 {
@@ -369,6 +383,7 @@ QString run(const QStringList &arguments, QStringList *log)
             !error.isEmpty())
             return error;
         log->append(QStringLiteral("links: %1").arg(links.size()));
+        log->append(crowdedPageWarnings(links));
     }
 
     if (const QString error = writeDatabase(outPath, books, links); !error.isEmpty())

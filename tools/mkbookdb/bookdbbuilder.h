@@ -46,6 +46,14 @@ QString loadBook(BookSpec *book);
 QString parseLinks(const QByteArray &csv, const QString &fileName,
                    const QList<BookSpec> &books, QList<LinkRow> *rows);
 
+// A page with more link rows than this is worth a second look by its author: so many
+// areas are hard for a reader to tell apart. It is a warning, never a limit.
+inline constexpr int ManyLinksOnAPage = 50;
+
+// One line per page that carries more than ManyLinksOnAPage rows, in book and page order:
+// "warning: book 3, page 4 has 60 link rows; check that they are all meant".
+QStringList crowdedPageWarnings(const QList<LinkRow> &rows);
+
 // Writes a fresh database at outPath, replacing it only when every step has
 // succeeded; on failure outPath is left as it was.
 QString writeDatabase(const QString &outPath, const QList<BookSpec> &books,
