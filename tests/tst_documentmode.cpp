@@ -230,16 +230,26 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->document()->currentPageIndex(), 12);
     }
 
-    void navigationMovesThroughThePagesTheFlipBookShows()
+    // The keys, the buttons, the box and the counter's total share one range: page 1 to the last page.
+    void navigationMovesThroughTheWholeBook()
     {
         startReader();
         press("flip");
         press("idlast");
-        QCOMPARE(mainWindow()->document()->currentPageIndex(), 58); // page count − 3
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 60);
+        QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), QStringLiteral("60  /  60"));
         press("idnext");
-        QCOMPARE(mainWindow()->document()->currentPageIndex(), 58);
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 60);
+        QTest::keyClick(pages(), Qt::Key_Right);
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 60);
+        QTest::keyClick(pages(), Qt::Key_Home);
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 1);
+        QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), QStringLiteral("1  /  60"));
+        QTest::keyClick(pages(), Qt::Key_End);
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 60);
         press("iprevious");
-        QCOMPARE(mainWindow()->document()->currentPageIndex(), 57);
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 59);
+        QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), QStringLiteral("59  /  60"));
         press("ifirst");
         QCOMPARE(mainWindow()->document()->currentPageIndex(), 1);
         press("iprevious");
@@ -439,6 +449,81 @@ private Q_SLOTS:
         QCOMPARE(area->cursor().shape(), Qt::OpenHandCursor);
         QTest::mouseMove(area, grip); // no button: no pan
         QCOMPARE(QPoint(across->value(), down->value()), from - drag);
+    }
+
+    // The zoom keys keep the page's top in sight when the reader was at its top, as the buttons do.
+    void zoomKeysKeepThePageTopBeingRead_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("fromFitWidth");
+        QTest::newRow("Ctrl+0 from the whole page") << int(Qt::Key_0) << false;
+        QTest::newRow("Ctrl+Minus from the whole page") << int(Qt::Key_Minus) << false;
+        QTest::newRow("Ctrl+Plus from the whole page") << int(Qt::Key_Plus) << false;
+        QTest::newRow("Ctrl+Minus from the page width") << int(Qt::Key_Minus) << true;
+        QTest::newRow("Ctrl+Plus from the page width") << int(Qt::Key_Plus) << true;
+    }
+    void zoomKeysKeepThePageTopBeingRead()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, fromFitWidth);
+        startReader();
+        press("flip");
+        if (fromFitWidth)
+            mainWindow()->documentView()->setZoomMode(ZoomMode::PageWidth);
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("21"));
+        QApplication::processEvents();
+        const auto topInView = [] {
+            return pages()->columnLayout().pages.value(21).top() - pages()->verticalScrollBar()->value();
+        };
+        const int before = topInView();
+        QVERIFY2(before >= 0 && before < 40, qPrintable(QString::number(before)));
+        const int heightBefore = pages()->columnLayout().pages.value(21).height();
+        QTest::keyClick(pages(), Qt::Key(key), Qt::ControlModifier);
+        QApplication::processEvents();
+        QVERIFY(pages()->columnLayout().pages.value(21).height() != heightBefore); // it did zoom
+        QVERIFY2(qAbs(topInView() - before) <= 1, qPrintable(QStringLiteral("%1 then %2").arg(before).arg(topInView())));
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 21);
+    }
+
+    // At the page width a page is taller than the view: the wheel reads it a screen at a time,
+    // down to its end, and only then goes on; back up, the previous page shows from its end.
+    void theWheelReadsTallPagesToTheirEnd()
+    {
+        QVERIFY(m_run.start({{3, makePdf(12, 400, 1400)}}));
+        press("flip");
+        mainWindow()->documentView()->setZoomMode(ZoomMode::PageWidth);
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("5"));
+        QApplication::processEvents();
+        QWidget *area = pages()->viewport();
+        const int screen = area->height();
+        QVERIFY(pages()->columnLayout().pages.value(5).height() > 2 * screen);
+        const auto wheel = [area](int delta) {
+            const QPointF at = area->rect().center();
+            QWheelEvent event(at, area->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area, &event);
+            QApplication::processEvents();
+        };
+        QScrollBar *bar = pages()->verticalScrollBar();
+        int steps = 0;
+        int seenTo = bar->value() + screen; // the column is seen down to here
+        while (mainWindow()->document()->currentPageIndex() == 5 && steps++ < 20) {
+            const int from = bar->value();
+            wheel(-120);
+            QVERIFY2(bar->value() > from && bar->value() <= seenTo, qPrintable(QStringLiteral("%1 to %2").arg(from).arg(bar->value())));
+            seenTo = bar->value() + screen;
+        }
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 6);
+        QVERIFY(steps > 2);
+        // Page 5's last row was in view before the step that left it.
+        const QRect page6 = pages()->columnLayout().pages.value(6);
+        QVERIFY(qAbs(page6.top() - bar->value()) < 20);
+
+        wheel(120);
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 5);
+        const QRect page5 = pages()->columnLayout().pages.value(5);
+        QVERIFY2(page5.bottom() < bar->value() + screen && page5.bottom() > bar->value() + screen - 20,
+                 qPrintable(QStringLiteral("page ends at %1, view at %2").arg(page5.bottom()).arg(bar->value() + screen)));
     }
 
     void theWheelStillTurnsPagesOverThePages()

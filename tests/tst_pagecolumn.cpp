@@ -17,6 +17,7 @@
 #include <QTest>
 
 using namespace tonquil;
+Q_DECLARE_METATYPE(tonquil::WheelStep)
 
 class TestPageColumn : public QObject
 {
@@ -148,6 +149,12 @@ private Q_SLOTS:
         QTest::newRow("line below the page: its last row comes to the line") << QRect(0, 1000, 400, 100)
                                                                             << QPoint(0, 1000) << QRect(0, 3000, 400, 100)
                                                                             << QPoint(0, 2899);
+        QTest::newRow("top in view: it stays where it stood") << QRect(0, 1000, 400, 600) << QPoint(0, 990)
+                                                             << QRect(0, 2000, 800, 1200) << QPoint(200, 1990);
+        QTest::newRow("top at the line: it stays there") << QRect(0, 1000, 400, 600) << QPoint(0, 800)
+                                                       << QRect(0, 2000, 800, 1200) << QPoint(200, 1800);
+        QTest::newRow("top in view, page shrinks above the line: its last row on the line")
+                << QRect(0, 1000, 400, 600) << QPoint(0, 990) << QRect(0, 3000, 100, 120) << QPoint(-150, 2919);
     }
     void theSpotComesBackUnderTheReadingLine()
     {
@@ -159,6 +166,45 @@ private Q_SLOTS:
         const ReadingSpot spot = readingSpotAt(7, before, scroll, viewport);
         QCOMPARE(spot.page, 7);
         QCOMPARE(scrollForReadingSpot(spot, after, viewport), expected);
+    }
+
+    void wheelStepsReachEveryRow_data()
+    {
+        // A 500-high view over three pages: one that fits, one taller than the view, one that fits.
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("scrollY");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("firstPage");
+        QTest::addColumn<int>("lastPage");
+        QTest::addColumn<WheelStep>("expected");
+        using K = WheelStep::Kind;
+        QTest::newRow("fitting page: the next page") << 0 << 0 << 1 << 0 << 2 << WheelStep{K::ShowPage, 0, 1};
+        QTest::newRow("tall page from its top: a screen") << 1 << 303 << 1 << 0 << 2 << WheelStep{K::Scroll, 803, -1};
+        QTest::newRow("tall page near its end: to its end") << 1 << 803 << 1 << 0 << 2 << WheelStep{K::Scroll, 1015, -1};
+        QTest::newRow("tall page at its end: the next page") << 1 << 1015 << 1 << 0 << 2 << WheelStep{K::ShowPage, 0, 2};
+        QTest::newRow("tall page's middle: a screen up") << 1 << 1015 << -1 << 0 << 2 << WheelStep{K::Scroll, 515, -1};
+        QTest::newRow("tall page near its top: to its top") << 1 << 500 << -1 << 0 << 2 << WheelStep{K::Scroll, 303, -1};
+        QTest::newRow("tall page at its top: the previous page") << 1 << 303 << -1 << 0 << 2 << WheelStep{K::ShowPage, 0, 0};
+        QTest::newRow("back to a tall page: its end") << 2 << 1509 << -1 << 0 << 2 << WheelStep{K::Scroll, 1015, -1};
+        QTest::newRow("last page: nothing further") << 2 << 1509 << 1 << 0 << 2 << WheelStep{};
+        QTest::newRow("first page of the range: nothing before") << 1 << 303 << -1 << 1 << 2 << WheelStep{};
+        QTest::newRow("the range ends before the column") << 0 << 0 << 1 << 0 << 0 << WheelStep{};
+    }
+    void wheelStepsReachEveryRow()
+    {
+        QFETCH(int, current);
+        QFETCH(int, scrollY);
+        QFETCH(int, direction);
+        QFETCH(int, firstPage);
+        QFETCH(int, lastPage);
+        QFETCH(WheelStep, expected);
+        ColumnLayout layout;
+        layout.pages = {QRect(0, 6, 400, 300), QRect(0, 309, 400, 1200), QRect(0, 1512, 400, 300)};
+        layout.size = QSize(412, 1818);
+        const WheelStep step = wheelStep(layout, {6, 6, 6, 6}, current, scrollY, 500, direction, firstPage, lastPage);
+        QCOMPARE(int(step.kind), int(expected.kind));
+        QCOMPARE(step.scrollY, expected.scrollY);
+        QCOMPARE(step.page, expected.page);
     }
 
     void theViewShowsTheColumnItLaysOut_data()

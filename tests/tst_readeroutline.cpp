@@ -68,6 +68,7 @@ private Q_SLOTS:
         // In document mode an entry goes to its page there.
         press("doc");
         QVERIFY(!mainWindow()->flipBook()->pagesShown());
+        outlineTree()->setFocus(); // the entry's page took the keys: back to the outline, as a click does
         typeKey(Qt::Key_End);
         QCOMPARE(outlineTree()->currentIndex().data().toString(), QStringLiteral("End"));
         typeKey(Qt::Key_Return);

@@ -146,6 +146,8 @@ ReadingSpot readingSpotAt(int page, QRect pageRect, QPoint scroll, QSize viewpor
         return spot;
     spot.down = (scroll.y() + readingLineOffset(viewport.height()) - pageRect.top()) / qreal(pageRect.height());
     spot.across = (scroll.x() + viewport.width() / 2.0 - pageRect.left()) / qreal(pageRect.width());
+    if (const int top = pageRect.top() - scroll.y(); top >= 0 && top <= readingLineOffset(viewport.height()))
+        spot.topInView = top;
     return spot;
 }
 
@@ -154,7 +156,42 @@ QPoint scrollForReadingSpot(const ReadingSpot &spot, QRect pageRect, QSize viewp
     const int line = std::clamp(qRound(pageRect.top() + spot.down * pageRect.height()), pageRect.top(),
                                 pageRect.top() + std::max(0, pageRect.height() - 1));
     const int centre = qRound(pageRect.left() + spot.across * pageRect.width());
-    return {centre - qRound(viewport.width() / 2.0), line - readingLineOffset(viewport.height())};
+    int y = line - readingLineOffset(viewport.height());
+    if (spot.topInView >= 0) {
+        // A zoom from the top of a page keeps that top in sight, with the line on the page.
+        const int lastRowOnLine = pageRect.top() + std::max(0, pageRect.height() - 1) - readingLineOffset(viewport.height());
+        y = std::min(pageRect.top() - spot.topInView, lastRowOnLine);
+    }
+    return {centre - qRound(viewport.width() / 2.0), y};
+}
+
+WheelStep wheelStep(const ColumnLayout &layout, QMargins margins, int current, int scrollY, int viewportHeight,
+                    int direction, int firstPage, int lastPage)
+{
+    using Kind = WheelStep::Kind;
+    if (current < 0 || current >= layout.pages.size() || direction == 0 || viewportHeight <= 0)
+        return {};
+    // A page with its margins, in column heights.
+    const auto topOf = [&](int page) { return layout.pages[page].top() - margins.top(); };
+    const auto endOf = [&](int page) { return layout.pages[page].bottom() + margins.bottom() + 1; };
+    // The whole-page fit leaves less than the margins around a page: the page alone counts.
+    const auto fits = [&](int page) { return layout.pages[page].height() <= viewportHeight; };
+    if (direction > 0) {
+        if (!fits(current) && endOf(current) > scrollY + viewportHeight)
+            return {Kind::Scroll, std::min(scrollY + viewportHeight, endOf(current) - viewportHeight), -1};
+        const int next = current + 1;
+        if (next > std::min(lastPage, int(layout.pages.size()) - 1))
+            return {};
+        return {Kind::ShowPage, 0, next};
+    }
+    if (!fits(current) && topOf(current) < scrollY)
+        return {Kind::Scroll, std::max(scrollY - viewportHeight, topOf(current)), -1};
+    const int previous = current - 1;
+    if (previous < std::max(0, firstPage))
+        return {};
+    if (!fits(previous))
+        return {Kind::Scroll, endOf(previous) - viewportHeight, -1};
+    return {Kind::ShowPage, 0, previous};
 }
 
 } // namespace tonquil

@@ -66,18 +66,38 @@ struct PageRange
 PageRange pagesBetween(const ColumnLayout &layout, int top, int bottom);
 
 // The place being read: the fraction of the page's height under the reading line
-// and of its width under the view's centre. Either may lie off the page.
+// and of its width under the view's centre. Either may lie off the page. A reader
+// whose page shows its top, above the reading line, reads from that top: topInView
+// says how far below the view's top it stands (-1: the top is out of view).
 struct ReadingSpot
 {
     int page = -1;
     qreal down = 0;
     qreal across = 0.5;
+    int topInView = -1;
 };
 
 ReadingSpot readingSpotAt(int page, QRect pageRect, QPoint scroll, QSize viewport);
 
-// The scroll position that brings the spot back under the reading line. The line
-// is kept on the page, so the view goes on calling that page current.
+// The scroll position that brings the spot back: under the reading line, or, for a
+// page read from its top, that top where it stood. The line is kept on the page, so
+// the view goes on calling that page current.
 QPoint scrollForReadingSpot(const ReadingSpot &spot, QRect pageRect, QSize viewport);
+
+// Where a wheel step takes the column. A page that fits the view is a page step, its
+// neighbour shown from the top. A taller page scrolls a screen at a time and gives way
+// to the next page only from its end, and to the previous page only from its top; a
+// tall previous page then shows its end, so nothing is skipped either way.
+struct WheelStep
+{
+    enum class Kind { Nothing, Scroll, ShowPage };
+    Kind kind = Kind::Nothing;
+    int scrollY = 0; // Scroll: the column height at the view's top
+    int page = -1;   // ShowPage: the page shown from its top
+    friend bool operator==(const WheelStep &, const WheelStep &) = default;
+};
+// direction: +1 towards the book's end, -1 back; pages firstPage to lastPage are reachable.
+WheelStep wheelStep(const ColumnLayout &layout, QMargins margins, int current, int scrollY, int viewportHeight,
+                    int direction, int firstPage, int lastPage);
 
 } // namespace tonquil

@@ -261,6 +261,17 @@ void PageStripView::revealArea(int page, const QRectF &points)
     viewport()->update();
 }
 
+WheelStep PageStripView::wheelStep(int direction, int firstPage, int lastPage) const
+{
+    return tonquil::wheelStep(m_layout, m_settings.margins, m_current, scroll().y(), viewport()->height(), direction,
+                              firstPage, lastPage);
+}
+
+void PageStripView::scrollColumnTo(int y)
+{
+    verticalScrollBar()->setValue(y);
+}
+
 void PageStripView::scrollContentsBy(int, int)
 {
     viewport()->update();

@@ -58,6 +58,11 @@ public:
     void showPage(int page);
     // Scrolls an area of a page (in points) into view, and makes that page current.
     void revealArea(int page, const QRectF &points);
+    // Where a wheel step from the page being read goes (pagecolumn.h), among the pages
+    // firstPage to lastPage.
+    WheelStep wheelStep(int direction, int firstPage, int lastPage) const;
+    // Scrolls the column as the reader does: the page under the reading line becomes current.
+    void scrollColumnTo(int y);
 
     // Search hits: the rectangles (in points) of every hit on a page; asked only for pages shown.
     using HitSource = std::function<QList<QRectF>(int page)>;

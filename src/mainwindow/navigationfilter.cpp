@@ -71,9 +71,11 @@ bool NavigationFilter::handle(QEvent *event, QObject *receiver)
                 : QApplication::widgetAt(wheel->globalPosition().toPoint());
         if (inOwnPanel(over))
             return false;
-        // One page per wheel event, however far the wheel turned.
+        // One step per wheel event, however far the wheel turned.
         const int delta = wheel->angleDelta().y();
-        if (delta > 0)
+        if (m_documentMode && delta != 0)
+            Q_EMIT documentWheelStep(delta > 0 ? -1 : 1);
+        else if (delta > 0)
             Q_EMIT previousWanted();
         else if (delta < 0)
             Q_EMIT nextWanted();

@@ -1,5 +1,6 @@
 // The keys and the wheel of every window of the program, turned into page steps:
-// Left and wheel-up go back, Right and wheel-down go on, Up and Down do nothing;
+// Left and wheel-up go back, Right and wheel-down go on (in document mode the wheel is
+// said as a wheel step of its own), Up and Down do nothing;
 // the other keys of the reader (readerkeys.h) are said as actions.
 #pragma once
 
@@ -34,6 +35,9 @@ public:
 Q_SIGNALS:
     void previousWanted();
     void nextWanted();
+    // A wheel step in document mode, +1 on towards the book's end: the pages there may be
+    // taller than the view, so it is not always a page step.
+    void documentWheelStep(int direction);
     // Every other action of a key: first, last, a screen, full screen, zoom.
     void actionWanted(KeyAction action);
 
