@@ -4,6 +4,7 @@
 #include "controls/bitmapbutton.h"
 #include "controls/panel.h"
 #include "controls/retranslator.h"
+#include "controls/windowmover.h"
 #include "mainwindow/headerlayout.h"
 #include "settings/settingswindow.h"
 
@@ -30,6 +31,9 @@ HeaderBar::HeaderBar(QWidget *parent)
 {
     makePanel(this, "Panel1", QColor(26, 24, 25));
     setCursor(Qt::SizeAllCursor);
+    // Any button drags the window; the move starts once the pointer moves, so a
+    // double-click still reaches us.
+    new tonquil::WindowMover(this, tonquil::WindowMover::Start::AfterDrag);
 
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("Image1"));
@@ -110,11 +114,6 @@ void HeaderBar::setLanguageIndex(int index)
     m_language->setCurrentIndex(index);
 }
 
-void HeaderBar::releaseLanguageFocus()
-{
-    m_language->clearFocus();
-}
-
 void HeaderBar::setModePressed(bool pressed)
 {
     m_modeSwitch->SetDown(pressed);
@@ -133,30 +132,7 @@ void HeaderBar::resizeEvent(QResizeEvent *)
     m_frameButtons->move(header.frameButtons.topLeft());
 }
 
-void HeaderBar::mousePressEvent(QMouseEvent *event)
-{
-    // The move starts once the pointer moves, so a double-click still reaches us.
-    m_pressAt = event->globalPosition().toPoint();
-    m_pressed = true;
-}
-
-void HeaderBar::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_pressed || event->buttons() == Qt::NoButton)
-        return;
-    if ((event->globalPosition().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressed = false;
-    Q_EMIT dragStarted();
-}
-
-void HeaderBar::mouseReleaseEvent(QMouseEvent *)
-{
-    m_pressed = false;
-}
-
 void HeaderBar::mouseDoubleClickEvent(QMouseEvent *)
 {
-    m_pressed = false;
     Q_EMIT doubleClicked();
 }

@@ -19,8 +19,6 @@ public:
     int languageIndex() const;
     QString languageText() const;
     void setLanguageIndex(int index);
-    // Gives the focus back to the page area's keys after a choice.
-    void releaseLanguageFocus();
 
     // Down while document mode shows.
     void setModePressed(bool pressed);
@@ -34,14 +32,10 @@ Q_SIGNALS:
     void helpClicked();
     void minimizeClicked();
     void closeClicked();
-    void dragStarted();
     void doubleClicked();
 
 protected:
     void resizeEvent(QResizeEvent *) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
@@ -51,6 +45,4 @@ private:
     BitmapButton *m_modeSwitch;
     BitmapButton *m_saveVideo;
     BitmapButton *m_djProgram;
-    QPoint m_pressAt;
-    bool m_pressed = false;
 };

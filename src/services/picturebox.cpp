@@ -1,10 +1,10 @@
 #include "services/picturebox.h"
 
 #include "controls/artwork.h"
+#include "controls/windowmover.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 PictureBox::PictureBox(const QString &artwork, QWidget *parent)
     : QWidget(parent)
@@ -12,6 +12,7 @@ PictureBox::PictureBox(const QString &artwork, QWidget *parent)
     , m_svg(tonquil::localizedArtworkPath(artwork))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    new tonquil::WindowMover(this, tonquil::WindowMover::Start::AtPress);
 }
 
 void PictureBox::changeEvent(QEvent *event)
@@ -33,16 +34,5 @@ void PictureBox::paintEvent(QPaintEvent *)
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
-    event->accept();
-    Q_EMIT pressed();
+    event->accept(); // the window's, not its parent's
 }
-
-namespace tonquil {
-
-void startWindowDrag(QWidget *window)
-{
-    if (QWindow *handle = window ? window->window()->windowHandle() : nullptr)
-        handle->startSystemMove();
-}
-
-} // namespace tonquil

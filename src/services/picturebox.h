@@ -1,4 +1,5 @@
-// A picture drawn from vector artwork at whatever size the window gives it; presses start a window drag.
+// A picture drawn from vector artwork at whatever size the window gives it; a drag on it with
+// any button moves the window.
 #pragma once
 
 #include <QString>
@@ -15,10 +16,6 @@ public:
 
     bool hasPicture() const { return m_svg.isValid(); }
 
-Q_SIGNALS:
-    // Any mouse button.
-    void pressed();
-
 protected:
     void paintEvent(QPaintEvent *) override;
     void changeEvent(QEvent *event) override;
@@ -28,8 +25,3 @@ private:
     QString m_artwork;
     QSvgRenderer m_svg;
 };
-
-namespace tonquil {
-// Lets the user move a borderless window by the mouse until the button is released.
-void startWindowDrag(QWidget *window);
-} // namespace tonquil
