@@ -98,6 +98,32 @@ private Q_SLOTS:
         setServiceKey(servicekey::BeatrellInstallerSha256, QString());
     }
 
+    // The keys pressed to dismiss a fresh window start nothing: the window has them, not
+    // "Download"; Tab reaches "Download", and Enter then presses it.
+    void keysStartNoDownloadUntilTheUserTabsToIt()
+    {
+        HttpServer server;
+        server.route(kestrowPath, {200, installerBytes(1000)});
+        setServiceKey(servicekey::DownloadBaseUrl, server.base() + QStringLiteral("/"));
+        KestrowWindow window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QApplication::focusWidget() != window.downloadButton);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QVERIFY(!window.downloading());
+        QVERIFY(window.isVisible());
+        QCOMPARE(server.count("GET"), 0);
+
+        QSignalSpy ended(&window, &InstallerWindow::downloadEnded);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.downloadButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(window.downloading() || !ended.isEmpty());
+        QVERIFY(ended.wait(20000) || !ended.isEmpty());
+    }
+
     void progressDisplay()
     {
         BeatrellWindow window;

@@ -21,6 +21,7 @@
 #include "mainwindow/headerlayout.h"
 #include "mainwindow/navigationfilter.h"
 #include "mainwindow/resizegrips.h"
+#include "mainwindow/windowplacement.h"
 #include "services/beatrell.h"
 #include "services/companions.h"
 #include "services/helpwindow.h"
@@ -100,13 +101,10 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget
     connect(m_header, &HeaderBar::helpClicked, this, &MainWindow::showHelp);
     connect(m_header, &HeaderBar::minimizeClicked, this, &QWidget::showMinimized);
     connect(m_header, &HeaderBar::closeClicked, this, &QWidget::close);
-    connect(m_header, &HeaderBar::dragStarted, this, [this] {
-        if (windowHandle())
-            windowHandle()->startSystemMove();
-    });
     connect(m_header, &HeaderBar::doubleClicked, this, &MainWindow::toggleMaximized);
     connect(m_bottomBar, &BottomBar::maximizeWanted, this, [this] {
-        if (!(windowState() & Qt::WindowMaximized))
+        // Full screen shows the switch on too: the switch coming on for it changes nothing.
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             maximize();
     });
     connect(m_bottomBar, &BottomBar::restoreWanted, this, [this] {
@@ -256,8 +254,6 @@ void MainWindow::toggleFullScreen()
             restoreNormalGeometry();
     } else {
         m_maximizedBeforeFullScreen = isMaximized();
-        if (!m_maximizedBeforeFullScreen)
-            m_normalGeometry = geometry();
         showFullScreen();
     }
 }
@@ -287,6 +283,7 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
         connect(m_navigation, &NavigationFilter::previousWanted, this, &MainWindow::previous);
         connect(m_navigation, &NavigationFilter::nextWanted, this, &MainWindow::next);
         connect(m_navigation, &NavigationFilter::actionWanted, this, &MainWindow::doKeyAction);
+        connect(m_navigation, &NavigationFilter::documentWheelStep, m_documentView, &DocumentView::wheelStep);
         // The panels added beside the pages move through their own rows and text.
         m_navigation->leaveKeysTo(m_outline);
         m_navigation->leaveKeysTo(m_documentView->findText());
@@ -340,7 +337,7 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
     m_saverDownload = new KestrowWindow(this);
     if (!m_shownOnce)
         showWithSplashHandOver(showNotBefore);
-    m_header->releaseLanguageFocus();
+    focusPageArea();
     return true;
 }
 
@@ -384,7 +381,7 @@ void MainWindow::changeBook()
         break;
     }
     }
-    m_header->releaseLanguageFocus();
+    focusPageArea();
 }
 
 void MainWindow::showDocumentMode(ZoomMode zoom)
@@ -522,6 +519,7 @@ void MainWindow::handOver()
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     onSecondTick();
+    focusPageArea();
     show();
     update();
     Q_EMIT shownAfterSplash();
@@ -545,14 +543,37 @@ void MainWindow::maximize()
 
 void MainWindow::restoreNormalGeometry()
 {
+    // Read before the state changes: the window passes through other sizes on its way.
+    const QRect last = m_normalGeometry;
     showNormal();
-    const QSize wanted = m_normalGeometry.isValid() ? m_normalGeometry.size() : normalWindowSize;
     const QScreen *screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
                                                                       : QGuiApplication::primaryScreen();
     if (screen)
-        setGeometry(normalWindowGeometry(wanted, screen->availableGeometry()));
+        setGeometry(restoredWindowGeometry(last, screen->availableGeometry()));
     else
-        resize(wanted);
+        resize(last.isValid() ? last.size() : normalWindowSize);
+}
+
+void MainWindow::keepNormalGeometry()
+{
+    if (!isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    const QScreen *screen = this->screen();
+    if (screen && isUserGeometry(geometry(), screen->availableGeometry(), screen->geometry()))
+        m_normalGeometry = geometry();
+}
+
+void MainWindow::focusPageArea()
+{
+    if (m_flipBook->pagesShown())
+        m_flipBook->setFocus();
+    else
+        m_documentView->view()->setFocus();
+}
+
+void MainWindow::moveEvent(QMoveEvent *)
+{
+    keepNormalGeometry();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -564,6 +585,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::resizeEvent(QResizeEvent *)
 {
     placeComponents();
+    keepNormalGeometry();
 }
 
 void MainWindow::placeComponents()

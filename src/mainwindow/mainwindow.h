@@ -82,6 +82,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *) override;
+    void moveEvent(QMoveEvent *) override;
     void closeEvent(QCloseEvent *) override;
     void changeEvent(QEvent *event) override;
 
@@ -106,6 +107,11 @@ private:
     void placeComponents();
     void maximize();
     void restoreNormalGeometry();
+    // The restored window's place and size, as the user leaves them, for the next restore.
+    void keepNormalGeometry();
+    // The page area of the mode shown takes the keys: nothing else holds the focus
+    // unless the user tabs or clicks to it.
+    void focusPageArea();
 
     BookDatabase *m_database;
     SettingsWindow *m_settings;

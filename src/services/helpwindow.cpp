@@ -30,8 +30,6 @@ HelpWindow::HelpWindow(std::function<int()> bookId, QWidget *parent)
     englishFace = new PictureBox(QStringLiteral(":/artwork/services/help_en.svg"), this);
     englishFace->setObjectName(QStringLiteral("Image1"));
     englishFace->setGeometry(0, -1, 679, 321);
-    for (PictureBox *face : {englishFace, spanishFace})
-        connect(face, &PictureBox::pressed, this, [this] { tonquil::startWindowDrag(this); });
 
     auto button = [this](const char *name, int x, int y, int w, int h, void (HelpWindow::*click)()) {
         auto *b = new TransparentButton(this);
@@ -59,6 +57,14 @@ HelpWindow::HelpWindow(std::function<int()> bookId, QWidget *parent)
 
     tonquil::applyDialogDpiRule(this);
     tonquil::centreOnScreen(this, parent ? parent->screen() : nullptr);
+    // The window itself has the keys at first: a key pressed to dismiss it opens nothing,
+    // and a button takes Enter only once the user tabs to it.
+    setFocus();
+}
+
+void HelpWindow::reject()
+{
+    closeWindow();
 }
 
 void HelpWindow::postCloseOk(HelpWindow *window)

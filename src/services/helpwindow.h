@@ -38,6 +38,9 @@ public:
     TransparentButton *quickStartButton = nullptr;
     TransparentButton *manualButton = nullptr;
 
+    // Escape closes the window as its close button does.
+    void reject() override;
+
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -46,7 +46,6 @@ InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
     background = new PictureBox(offer.artwork, this);
     background->setObjectName(QStringLiteral("Image1"));
     background->setGeometry(0, 0, 679, 321);
-    connect(background, &PictureBox::pressed, this, [this] { tonquil::startWindowDrag(this); });
 
     downloadButton = new TransparentButton(this);
     downloadButton->setShowsStates(true);
@@ -80,6 +79,9 @@ InstallerWindow::InstallerWindow(const InstallerOffer &offer, QWidget *parent)
 
     tonquil::applyDialogDpiRule(this);
     tonquil::centreOnScreen(this);
+    // The window itself has the keys at first: Enter pressed to dismiss it starts no
+    // download; "Download" takes Enter only once the user tabs to it.
+    setFocus();
 }
 
 QLabel *InstallerWindow::makeInfoLabel(int x, int y)
