@@ -21,9 +21,10 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
     parser.addOption(version);
     const QCommandLineOption bookFolder(
             QStringLiteral("book-folder"),
-            QStringLiteral("Read the book in <folder> (its datadb.db and the files beside it) "
-                           "instead of the install folder; the settings store is neither read "
-                           "for it nor changed."),
+            QStringLiteral("Read the book in <folder> (its datadb.db, the spine pictures and the "
+                           "page-turn sound beside it) instead of the install folder; the help "
+                           "documents stay those of the program's own folder, and the settings "
+                           "store is neither read for it nor changed."),
             QStringLiteral("folder"));
     parser.addOption(bookFolder);
 
