@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 namespace tonquil {
@@ -65,6 +66,16 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
         }
     }
     return request;
+}
+
+QString anotherBookOpenMessage(const QString &program, const QString &openFolder, const QString &wantedFolder)
+{
+    const QString name = program.isEmpty() ? QStringLiteral("Norvane_Tonquil") : QFileInfo(program).fileName();
+    return QStringLiteral("%1: a reader is already open with the book folder %2.\n"
+                          "This start asked for the book folder %3, which it cannot open while that reader is open.\n"
+                          "Close the open reader first, then start again.\n")
+            .arg(name, QDir::toNativeSeparators(openFolder),
+                 QDir::toNativeSeparators(wantedFolder));
 }
 
 } // namespace tonquil
