@@ -31,16 +31,32 @@ class TestE2eReader : public QObject
         return env;
     }
 
-    std::unique_ptr<QProcess> startReader(const QProcessEnvironment &extra = {}) const
+    std::unique_ptr<QProcess> startReader(const QProcessEnvironment &extra = {}, const QStringList &arguments = {},
+                                          QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) const
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = environment();
         for (const QString &key : extra.keys())
             env.insert(key, extra.value(key));
         process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(TONQUIL_READER_EXE), {});
+        process->setProcessChannelMode(channels);
+        process->start(QStringLiteral(TONQUIL_READER_EXE), arguments);
         return process;
+    }
+
+    // Starts a reader without the splash's pause and waits for its main window.
+    std::unique_ptr<QProcess> startShownReader() const
+    {
+        QProcessEnvironment noPause;
+        noPause.insert(QStringLiteral("TONQUIL_SPLASH_PAUSE_MS"), QStringLiteral("0"));
+        auto reader = startReader(noPause);
+        if (!reader->waitForStarted())
+            return {};
+        const bool shown = waitFor([&] {
+            const QStringList windows = visibleWindowsOf(*reader);
+            return windows.size() == 1 && xdotool({QStringLiteral("getwindowname"), windows.first()}).value(0) == u"Tonquil";
+        }, 20000);
+        return shown ? std::move(reader) : nullptr;
     }
 
     // Asks the X server through xdotool; the windows are those a user would see.
@@ -126,6 +142,58 @@ private Q_SLOTS:
         QCOMPARE(first->exitStatus(), QProcess::NormalExit);
         QCOMPARE(first->exitCode(), 0);
         QCOMPARE(readBytes(cfg), QByteArray("0\r\n1\r\n"));
+    }
+
+    // One reader at a time: a second start on another book folder cannot read its book, and
+    // says so instead of seeming to do nothing; on the same folder, however it is spelt, it
+    // only brings the open reader forward.
+    void secondStartOnAnotherBookFolderSaysSo_data()
+    {
+        QTest::addColumn<bool>("sameFolder");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("another book folder") << false << 1;
+        QTest::newRow("the open reader's folder through a link") << true << 0;
+    }
+    void secondStartOnAnotherBookFolderSaysSo()
+    {
+        QFETCH(bool, sameFolder);
+        QFETCH(int, exitCode);
+        QVERIFY(makeBookDatabase(m_install + QStringLiteral("datadb.db"), {{3, makePdf(9)}}));
+        const QString other = m_home->path() + QStringLiteral("/other book");
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(makeBookDatabase(other + QStringLiteral("/datadb.db"), {{3, makePdf(5)}}));
+        const QString link = m_home->path() + QStringLiteral("/linked install");
+        QVERIFY(QFile::link(m_install, link));
+        const QString asked = sameFolder ? link : other;
+
+        auto first = startShownReader();
+        QVERIFY2(first, "the first reader's window never showed");
+        const QDateTime written = QFileInfo(m_install + QStringLiteral("cfg.txt")).lastModified();
+        const QStringList otherBefore = QDir(other).entryList(QDir::Files | QDir::NoDotAndDotDot);
+
+        auto second = startReader({}, {QStringLiteral("--book-folder"), asked}, QProcess::SeparateChannels);
+        QVERIFY(second->waitForFinished(15000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        const QString error = QString::fromLocal8Bit(second->readAllStandardError());
+        QVERIFY2(second->exitCode() == exitCode, qPrintable(error));
+        if (sameFolder) {
+            QVERIFY2(!error.contains(QStringLiteral("already open")), qPrintable(error));
+        } else {
+            // Both folders named, and what to do about it.
+            QVERIFY2(error.contains(QStringLiteral("already open")), qPrintable(error));
+            QVERIFY2(error.contains(QDir::cleanPath(m_install)), qPrintable(error));
+            QVERIFY2(error.contains(other), qPrintable(error));
+            QVERIFY2(error.contains(QStringLiteral("Close the open reader first")), qPrintable(error));
+        }
+        // The second start made no window and touched no file; the first reads on.
+        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(visibleWindowsOf(*first).size(), 1);
+        QCOMPARE(QFileInfo(m_install + QStringLiteral("cfg.txt")).lastModified(), written);
+        QCOMPARE(QDir(other).entryList(QDir::Files | QDir::NoDotAndDotDot), otherBefore);
+
+        first->terminate();
+        QVERIFY(first->waitForFinished(15000));
+        QCOMPARE(first->exitCode(), 0);
     }
 
     void mainWindowBearsItsOwnCaption()

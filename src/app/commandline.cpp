@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 namespace tonquil {
@@ -21,9 +22,10 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
     parser.addOption(version);
     const QCommandLineOption bookFolder(
             QStringLiteral("book-folder"),
-            QStringLiteral("Read the book in <folder> (its datadb.db and the files beside it) "
-                           "instead of the install folder; the settings store is neither read "
-                           "for it nor changed."),
+            QStringLiteral("Read the book in <folder> (its datadb.db, the spine pictures and the "
+                           "page-turn sound beside it) instead of the install folder; the help "
+                           "documents stay those of the program's own folder, and the settings "
+                           "store is neither read for it nor changed."),
             QStringLiteral("folder"));
     parser.addOption(bookFolder);
 
@@ -64,6 +66,16 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
         }
     }
     return request;
+}
+
+QString anotherBookOpenMessage(const QString &program, const QString &openFolder, const QString &wantedFolder)
+{
+    const QString name = program.isEmpty() ? QStringLiteral("Norvane_Tonquil") : QFileInfo(program).fileName();
+    return QStringLiteral("%1: a reader is already open with the book folder %2.\n"
+                          "This start asked for the book folder %3, which it cannot open while that reader is open.\n"
+                          "Close the open reader first, then start again.\n")
+            .arg(name, QDir::toNativeSeparators(openFolder),
+                 QDir::toNativeSeparators(wantedFolder));
 }
 
 } // namespace tonquil

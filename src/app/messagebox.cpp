@@ -1,6 +1,6 @@
 #include "app/messagebox.h"
 
-#include "app/centring.h"
+#include "app/centredmessagebox.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,13 +30,8 @@ QMessageBox::StandardButton showTitledMessage(QWidget *parent, const QString &ti
 {
     if (handler())
         return handler()({parent, title, text, icon, buttons});
-    QMessageBox box(icon, title, text, buttons, parent);
+    CentredMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
-    if (!parent) {
-        // No owner window yet: centre the box on the screen.
-        box.adjustSize();
-        centreOnScreen(&box);
-    }
     // The box must take the keyboard, even when no window of ours had it before.
     QTimer::singleShot(0, &box, [&box] {
         box.raise();

@@ -2,9 +2,14 @@
 
 #include "app/messagebox.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
@@ -14,7 +19,29 @@
 
 namespace tonquil {
 
-static const QByteArray showCommand = "show\n";
+// One line each way. A later start sends "show <folder>", the folder percent-encoded so
+// that no byte of a path can break the line; the running reader answers "same" or
+// "other <its folder>". A line that is not one of these gets no answer.
+static const QByteArray showCommand = "show ";
+static const QByteArray sameAnswer = "same";
+static const QByteArray otherAnswer = "other ";
+// A folder path, percent-encoded, stays far below this.
+constexpr qint64 longestLine = 16 * 1024;
+constexpr int answerWaitMs = 5000;
+
+static QByteArray encodedFolder(const QString &folder)
+{
+    return QUrl::toPercentEncoding(folder);
+}
+
+// The folder of a received line, or empty when the line names none.
+static QString decodedFolder(const QByteArray &encoded)
+{
+    if (encoded.isEmpty() || encoded.contains(' '))
+        return {};
+    const QString folder = QUrl::fromPercentEncoding(encoded);
+    return QDir::isAbsolutePath(folder) ? folder : QString();
+}
 
 SingleInstance::SingleInstance(QObject *parent)
     : QObject(parent)
@@ -54,23 +81,66 @@ bool SingleInstance::peerIsThisUser(const QLocalSocket &socket)
 #endif
 }
 
-bool SingleInstance::askRunningInstanceToShow()
+bool SingleInstance::sameFolder(const QString &a, const QString &b)
+{
+    const auto canonical = [](const QString &folder) {
+        const QString resolved = QFileInfo(folder).canonicalFilePath();
+        return resolved.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : resolved;
+    };
+    return canonical(a) == canonical(b);
+}
+
+std::optional<RunningReaderAnswer> SingleInstance::askRunningInstanceToShow(const QString &bookFolder)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(1000))
-        return false;
+        return std::nullopt;
     // Another user's socket under our name is no reader of ours: start normally.
     if (!peerIsThisUser(socket))
-        return false;
-    socket.write(showCommand);
+        return std::nullopt;
+    socket.write(showCommand + encodedFolder(bookFolder) + '\n');
     socket.waitForBytesWritten(1000);
+    // A reader busy with its start answers late; one that never does has still been asked to show.
+    RunningReaderAnswer answer;
+    QDeadlineTimer deadline(answerWaitMs);
+    while (!socket.canReadLine() && socket.bytesAvailable() < longestLine && !deadline.hasExpired()
+           && socket.state() == QLocalSocket::ConnectedState)
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+    const QByteArray line = socket.readLine(longestLine).trimmed();
+    if (line.startsWith(otherAnswer)) {
+        answer.folder = decodedFolder(line.mid(otherAnswer.size()));
+        answer.sameFolder = answer.folder.isEmpty();
+    }
     socket.disconnectFromServer();
-    return true;
+    return answer;
 }
 
-bool SingleInstance::listen()
+void SingleInstance::answer(QLocalSocket *socket)
 {
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() >= longestLine)
+            socket->abort(); // no line of ours is that long
+        return;
+    }
+    const QByteArray line = socket->readLine(longestLine);
+    const QString wanted = line.startsWith(showCommand) && line.endsWith('\n')
+            ? decodedFolder(line.mid(showCommand.size()).chopped(1))
+            : QString();
+    if (wanted.isEmpty()) {
+        socket->abort();
+        return;
+    }
+    // The running reader comes forward either way: the user looks for it next.
+    Q_EMIT showRequested();
+    socket->write(sameFolder(wanted, m_bookFolder) ? sameAnswer + '\n'
+                                                   : otherAnswer + encodedFolder(m_bookFolder) + '\n');
+    socket->disconnectFromServer();
+}
+
+bool SingleInstance::listen(const QString &bookFolder)
+{
+    m_bookFolder = bookFolder;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(serverName())) {
@@ -86,12 +156,10 @@ bool SingleInstance::listen()
                 socket->deleteLater();
                 continue;
             }
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().startsWith(showCommand.trimmed()))
-                    Q_EMIT showRequested();
-                socket->disconnectFromServer();
-            });
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // A peer that never finishes its line is not kept waiting on forever.
+            QTimer::singleShot(answerWaitMs, socket, [socket] { socket->abort(); });
         }
     });
     return true;

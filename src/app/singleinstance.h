@@ -1,12 +1,23 @@
-// One reader per user: a later start asks the running one to come forward, then exits.
+// One reader per user: a later start asks the running one to come forward and
+// learns whether it reads the same book folder, then exits.
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
 
 namespace tonquil {
+
+// What the running reader answered a later start.
+struct RunningReaderAnswer
+{
+    bool sameFolder = true;
+    QString folder; // the running reader's book folder, when it reads another one
+};
 
 class SingleInstance : public QObject
 {
@@ -17,11 +28,16 @@ public:
     // The name under which the running instance listens: the title, in the user's session.
     static QString serverName();
 
-    // True when a running instance answered and was asked to restore itself.
-    static bool askRunningInstanceToShow();
+    // Asks a running reader to restore itself and tells it the book folder this
+    // start wants. Empty when no reader of this user runs.
+    static std::optional<RunningReaderAnswer> askRunningInstanceToShow(const QString &bookFolder);
 
-    // Starts listening for later starts. A stale name left by a crashed run is taken over.
-    bool listen();
+    // Starts listening for later starts on behalf of a reader of `bookFolder`. A
+    // stale name left by a crashed run is taken over.
+    bool listen(const QString &bookFolder);
+
+    // Whether two spellings name the same folder, links and "." or ".." resolved.
+    static bool sameFolder(const QString &a, const QString &b);
 
     // Whether the other end of a connection runs as this user; only such a peer is trusted.
     static bool peerIsThisUser(const QLocalSocket &socket);
@@ -30,7 +46,10 @@ Q_SIGNALS:
     void showRequested();
 
 private:
+    void answer(QLocalSocket *socket);
+
     QLocalServer *m_server = nullptr;
+    QString m_bookFolder;
 };
 
 } // namespace tonquil

@@ -2,6 +2,7 @@
 
 #include "app/centring.h"
 #include "app/dpi.h"
+#include "app/splashmask.h"
 #include "controls/artwork.h"
 
 #include <QBitmap>
@@ -51,12 +52,9 @@ SplashWindow::SplashWindow(QWidget *parent)
     tonquil::applyDialogDpiRule(this);
     // The picture is drawn once; the mask comes from it. Magenta marks the parts that are
     // see-through, and the mask is in logical pixels.
-    const QImage picture = splashPicture(devicePixelRatioF());
-    const QImage logical = picture.size() == size()
-            ? picture
-            : picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    setMask(QBitmap::fromImage(logical.createMaskFromColor(QColor(255, 0, 255).rgb(), Qt::MaskInColor)));
-    m_picture = QPixmap::fromImage(picture);
+    const tonquil::SplashCutOut cutOut = tonquil::cutOutMagenta(splashPicture(devicePixelRatioF()), size());
+    setMask(QBitmap::fromImage(cutOut.mask));
+    m_picture = QPixmap::fromImage(cutOut.picture);
     tonquil::centreOnScreen(this);
 }
 

@@ -143,10 +143,17 @@ int runReader(int argc, char **argv)
     // Desktops match the window to the installed menu entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.norvane.Tonquil"));
 
-    if (SingleInstance::askRunningInstanceToShow())
-        return 0;
+    const QString bookFolder = GetInstallPath();
+    if (const std::optional<RunningReaderAnswer> running = SingleInstance::askRunningInstanceToShow(bookFolder)) {
+        if (running->sameFolder)
+            return 0;
+        // One reader at a time: this start cannot open its book while the other one is open.
+        std::fputs(anotherBookOpenMessage(arguments.value(0), running->folder, bookFolder).toLocal8Bit().constData(),
+                   stderr);
+        return anotherBookOpenStatus;
+    }
     SingleInstance instance;
-    instance.listen();
+    instance.listen(bookFolder);
 
     Reader reader;
     QObject::connect(&instance, &SingleInstance::showRequested, &app, [&reader] {

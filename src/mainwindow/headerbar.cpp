@@ -56,6 +56,9 @@ HeaderBar::HeaderBar(QWidget *parent)
     connect(m_modeSwitch, &BitmapButton::clicked, this, &HeaderBar::modeSwitchClicked);
     m_saveVideo = frameButton(this, "savevid", QStringLiteral(":/artwork/frame/savevid.svg"));
     m_djProgram = frameButton(this, "norvanedj", QStringLiteral(":/artwork/frame/norvanedj.svg"));
+    // Their narrow strips, shown when the window is too narrow for their words.
+    m_saveVideo->loadGraphic(2, QStringLiteral(":/artwork/frame/savevid-compact.svg"));
+    m_djProgram->loadGraphic(2, QStringLiteral(":/artwork/frame/norvanedj-compact.svg"));
     connect(m_saveVideo, &BitmapButton::clicked, this, &HeaderBar::saveVideoClicked);
     connect(m_djProgram, &BitmapButton::clicked, this, &HeaderBar::djProgramClicked);
     // Named for screen readers: these show only pictures.
@@ -64,6 +67,9 @@ HeaderBar::HeaderBar(QWidget *parent)
         m_language->setAccessibleDescription(tr("Chooses the book's language; the interface follows it"));
         m_modeSwitch->setAccessibleName(tr("Document mode"));
         m_modeSwitch->setAccessibleDescription(tr("Switches between the flip book and the scrolling document"));
+        // Narrow, they show only a picture: the hint says what they do.
+        m_saveVideo->setPlainHint(tr("Save video"));
+        m_djProgram->setPlainHint(tr("DJ program"));
         m_saveVideo->setAccessibleName(tr("Save video"));
         m_saveVideo->setAccessibleDescription(tr("Starts the video-saving program, or offers its installer"));
         m_djProgram->setAccessibleName(tr("DJ program"));
@@ -125,6 +131,11 @@ void HeaderBar::resizeEvent(QResizeEvent *)
     m_logo->setVisible(header.logoShown);
     m_modeSwitch->move(header.modeSwitch.topLeft());
     m_language->move(header.language.topLeft());
+    const int strip = header.companionsCompact ? 2 : 1;
+    for (BitmapButton *companion : {m_saveVideo, m_djProgram}) {
+        if (companion->number() != strip)
+            companion->setfindex(strip);
+    }
     m_saveVideo->move(header.saveVideo.topLeft());
     m_djProgram->move(header.djProgram.topLeft());
     m_saveVideo->setVisible(header.companionsShown);

@@ -19,10 +19,9 @@ HeaderLayout computeHeaderLayout(int width, int languageHeight)
     out.logo = QRect(0, 3, 192, 32);
     // Right-aligned controls stack from the right edge, each with its own margins.
     out.frameButtons = QRect(width - 5 - 121, 8, 121, 33);
-    out.djProgram = QRect(out.frameButtons.x() - 3 - 20 - 87, 11, 87, 20);
-    out.saveVideo = QRect(out.djProgram.x() - 3 - 8 - 87, 11, 87, 20);
-    const QRect languageAfterCompanions(out.saveVideo.x() - 3 - 10 - 145, 10, 145, languageHeight);
-    const QRect languageAlone(out.frameButtons.x() - 3 - 10 - 145, 10, 145, languageHeight);
+    out.djProgram = QRect(out.frameButtons.x() - 3 - 20 - companionWidth, 11, companionWidth, 20);
+    out.saveVideo = QRect(out.djProgram.x() - 3 - 8 - companionWidth, 11, companionWidth, 20);
+    const auto languageLeftOf = [&](int x) { return QRect(x - 3 - 10 - 145, 10, 145, languageHeight); };
 
     const int switchWidth = 87;
     auto placeSwitch = [&](int roomLeft, int roomRight) {
@@ -32,15 +31,24 @@ HeaderLayout computeHeaderLayout(int width, int languageHeight)
         return roomLeft + (roomRight - roomLeft - switchWidth) / 2;
     };
     auto fits = [&](int roomLeft, int roomRight) { return roomRight - roomLeft >= switchWidth + 2 * gap; };
+    const int besideLogo = out.logo.right() + 1;
 
-    out.language = languageAfterCompanions;
-    if (!fits(out.logo.right() + 1, out.language.x())) {
-        out.companionsShown = false;
-        out.language = languageAlone;
+    out.language = languageLeftOf(out.saveVideo.x());
+    if (!fits(besideLogo, out.language.x())) {
+        // Pictures only, closer together: the buttons stay within reach in a narrow window.
+        out.companionsCompact = true;
+        out.djProgram = QRect(out.frameButtons.x() - 3 - 8 - compactCompanionWidth, 11, compactCompanionWidth, 20);
+        out.saveVideo = QRect(out.djProgram.x() - gap - compactCompanionWidth, 11, compactCompanionWidth, 20);
+        out.language = languageLeftOf(out.saveVideo.x());
+        if (!fits(besideLogo, out.language.x()))
+            out.logoShown = false;
+        if (!fits(0, out.language.x())) {
+            out.companionsShown = false;
+            out.language = languageLeftOf(out.frameButtons.x());
+            out.logoShown = fits(besideLogo, out.language.x());
+        }
     }
-    if (!fits(out.logo.right() + 1, out.language.x()))
-        out.logoShown = false;
-    const int roomLeft = out.logoShown ? out.logo.right() + 1 : 0;
+    const int roomLeft = out.logoShown ? besideLogo : 0;
     out.modeSwitch = QRect(placeSwitch(roomLeft, out.language.x()), 11, switchWidth, 20);
     return out;
 }

@@ -22,12 +22,18 @@ struct HeaderLayout
     QRect djProgram;     // the DJ mixing program's button
     QRect frameButtons;  // settings, help, minimise, close
     bool logoShown = true;
-    bool companionsShown = true; // the two companion buttons
+    bool companionsShown = true;    // the two companion buttons
+    bool companionsCompact = false; // as narrow buttons that show only a picture
 };
 
+// The companion buttons' width, with their words and as pictures only.
+inline constexpr int companionWidth = 87;
+inline constexpr int compactCompanionWidth = 26;
+
 // The header at a window width. The mode switch stands at the middle (half the
-// width less 44) when there is room; otherwise it moves into the free room, and
-// the companion buttons, then the logo, give way when even that is too narrow.
+// width less 44) when there is room; otherwise it moves into the free room. When
+// even that is too narrow, the companion buttons shrink to their pictures, then the
+// logo gives way, and only below the narrowest window the companions too.
 HeaderLayout computeHeaderLayout(int width, int languageHeight);
 
 // The navigation bar's left edge in the bottom bar: centred, but never under

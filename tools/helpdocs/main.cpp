@@ -29,18 +29,21 @@ QList<HelpDocument> documents()
           QStringLiteral("Enlaces|Las páginas llevan enlaces a otras páginas y a los vídeos del curso."),
           QStringLiteral("Idioma|Elija inglés o español en la cabecera; la elección se guarda.")}},
         {"Tonquil_Manual(en).pdf", QStringLiteral("Norvane Tonquil: User manual"),
-         {QStringLiteral("The flip book|Two facing pages, turned with a page animation and a sound that can be "
-                         "switched off in the settings."),
-          QStringLiteral("Document mode|The switch of the bottom bar shows the book as scrolling pages with zoom "
-                         "and text search."),
+         {QStringLiteral("The flip book|Two facing pages, turned with a page animation and a sound. The sound "
+                         "switch at the right end of the bottom bar turns the sound off and on again."),
+          QStringLiteral("Document mode|The mode switch in the header, or the One Page button of the bottom bar, "
+                         "shows the book as scrolling pages with zoom and text search. The same switch, or the "
+                         "Flip Book button, brings the flip book back."),
           QStringLiteral("Companion programs|The header buttons start DJ Beatrell and Norvane Kestrow, or offer "
                          "their installers when they are not installed."),
           QStringLiteral("Updates|Once per start the reader asks whether a new release exists.")}},
         {"Tonquil_Manual(es).pdf", QStringLiteral("Norvane Tonquil: Manual de usuario"),
-         {QStringLiteral("El libro|Dos páginas enfrentadas que pasan con una animación y un sonido que puede "
-                         "desactivarse en la configuración."),
-          QStringLiteral("Modo documento|El interruptor de la barra inferior muestra el libro como páginas "
-                         "continuas con zoom y búsqueda de texto."),
+         {QStringLiteral("El libro|Dos páginas enfrentadas que pasan con una animación y un sonido. El "
+                         "interruptor de sonido, en el extremo derecho de la barra inferior, apaga el sonido y "
+                         "lo vuelve a encender."),
+          QStringLiteral("Modo documento|El interruptor de modo de la cabecera, o el botón Una página de la "
+                         "barra inferior, muestra el libro como páginas continuas con zoom y búsqueda de texto. "
+                         "El mismo interruptor, o el botón Modo libro, vuelve al libro."),
           QStringLiteral("Programas complementarios|Los botones de la cabecera abren DJ Beatrell y Norvane "
                          "Kestrow, u ofrecen descargarlos si no están instalados."),
           QStringLiteral("Actualizaciones|En cada inicio el lector comprueba si hay una versión nueva.")}},

@@ -91,6 +91,25 @@ def labelled(text):
     return frame
 
 
+def compact_face(face, edge):
+    return f'    <rect x="0.5" y="0.5" width="25" height="19" rx="4" fill="{face}" stroke="{edge}"/>'
+
+
+def video_camera(i, face, edge, ink):
+    # The video saver's button in a narrow window: a camera, no words.
+    return (compact_face(face, edge) +
+            f'\n    <rect x="5" y="6" width="11" height="8" rx="1.5" fill="{ink}"/>'
+            f'\n    <path d="M16.5 9 L21 6.5 V13.5 L16.5 11 Z" fill="{ink}"/>')
+
+
+def record(i, face, edge, ink):
+    # The DJ program's button in a narrow window: a record, no words.
+    return (compact_face(face, edge) +
+            f'\n    <circle cx="13" cy="10" r="6.5" fill="{ink}"/>'
+            f'\n    <circle cx="13" cy="10" r="2.2" fill="{face}"/>'
+            f'\n    <circle cx="13" cy="10" r="0.8" fill="{ink}"/>')
+
+
 def flip(words):
     return lambda i, face, edge, ink: flip_frame(words, i, edge, ink)
 
@@ -146,6 +165,8 @@ strip("joyButton1.svg", 19, 19, "Minimise button.", minimise)
 strip("bclose.svg", 19, 19, "Close button of the main window.", close)
 strip("dlclose.svg", 19, 19, "Close button of the download windows.", close)
 strip("norvanedj.svg", 87, 20, "Starts the DJ mixing program.", labelled("NORVANE DJ"))
+strip("norvanedj-compact.svg", 26, 20, "Starts the DJ mixing program; narrow windows.", record)
+strip("savevid-compact.svg", 26, 20, "Starts the video-saving program; narrow windows.", video_camera)
 picture("smaximizar-on.svg", 41, 41, "Maximise switch, on: the window is maximised.", maximise(True))
 picture("smaximizar-off.svg", 41, 41, "Maximise switch, off: the window is in its normal size.", maximise(False))
 

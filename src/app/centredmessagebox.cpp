@@ -1,0 +1,16 @@
+#include "app/centredmessagebox.h"
+
+#include "app/centring.h"
+
+#include <QShowEvent>
+
+namespace tonquil {
+
+void CentredMessageBox::showEvent(QShowEvent *event)
+{
+    QMessageBox::showEvent(event);
+    if (!event->spontaneous())
+        centreOnOwner(this, parentWidget());
+}
+
+} // namespace tonquil
