@@ -68,15 +68,15 @@ QProcessEnvironment DesktopSession::environment() const
     return env;
 }
 
-std::unique_ptr<QProcess> DesktopSession::startReader(const QProcessEnvironment &extra,
-                                                      const QStringList &arguments) const
+std::unique_ptr<QProcess> DesktopSession::startReader(const QProcessEnvironment &extra, const QStringList &arguments,
+                                                      QProcess::ProcessChannelMode channels) const
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = environment();
     for (const QString &key : extra.keys())
         env.insert(key, extra.value(key));
     process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setProcessChannelMode(channels);
     process->start(QStringLiteral(TONQUIL_READER_EXE), arguments);
     return process;
 }

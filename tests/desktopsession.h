@@ -26,8 +26,8 @@ public:
     QString installFolder() const { return m_install; }
 
     QProcessEnvironment environment() const;
-    std::unique_ptr<QProcess> startReader(const QProcessEnvironment &extra = {},
-                                          const QStringList &arguments = {}) const;
+    std::unique_ptr<QProcess> startReader(const QProcessEnvironment &extra = {}, const QStringList &arguments = {},
+                                          QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) const;
     // Starts the reader without the splash's pause and waits for its main window; empty on failure.
     QString startAndWaitForWindow(std::unique_ptr<QProcess> *reader, const QProcessEnvironment &extra = {}) const;
 

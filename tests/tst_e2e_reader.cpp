@@ -1,15 +1,13 @@
 // The real reader executable under a display with a window manager: start, second
 // start, terminate, and the messages of a start that fails, seen and answered as a user would.
+#include "desktopsession.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
@@ -17,104 +15,38 @@ using namespace testsupport;
 class TestE2eReader : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
+    DesktopSession m_desktop;
     QString m_install;
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->path() + QStringLiteral("/data"));
-        // A session of the test's own: a reader the user has open must not answer it.
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home->path() + QStringLiteral("/runtime"));
-        return env;
-    }
 
     std::unique_ptr<QProcess> startReader(const QProcessEnvironment &extra = {}, const QStringList &arguments = {},
                                           QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) const
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = environment();
-        for (const QString &key : extra.keys())
-            env.insert(key, extra.value(key));
-        process->setProcessEnvironment(env);
-        process->setProcessChannelMode(channels);
-        process->start(QStringLiteral(TONQUIL_READER_EXE), arguments);
-        return process;
+        return m_desktop.startReader(extra, arguments, channels);
     }
 
     // Starts a reader without the splash's pause and waits for its main window.
     std::unique_ptr<QProcess> startShownReader() const
     {
-        QProcessEnvironment noPause;
-        noPause.insert(QStringLiteral("TONQUIL_SPLASH_PAUSE_MS"), QStringLiteral("0"));
-        auto reader = startReader(noPause);
-        if (!reader->waitForStarted())
-            return {};
-        const bool shown = waitFor([&] {
-            const QStringList windows = visibleWindowsOf(*reader);
-            return windows.size() == 1 && xdotool({QStringLiteral("getwindowname"), windows.first()}).value(0) == u"Tonquil";
-        }, 20000);
-        return shown ? std::move(reader) : nullptr;
+        std::unique_ptr<QProcess> reader;
+        return m_desktop.startAndWaitForWindow(&reader).isEmpty() ? nullptr : std::move(reader);
     }
 
-    // Asks the X server through xdotool; the windows are those a user would see.
-    static QStringList xdotool(const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral("xdotool"), arguments);
-        process.waitForFinished(10000);
-        return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    static QStringList visibleWindowsOf(const QProcess &process)
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(process.processId())});
-    }
-
-    std::unique_ptr<QProcess> m_windowManager;
+    static QStringList xdotool(const QStringList &arguments) { return DesktopSession::xdotool(arguments); }
+    static QStringList visibleWindowsOf(const QProcess &process) { return DesktopSession::visibleWindowsOf(process); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty(), "openbox is not installed");
-        // A real window manager: it stacks, focuses and decorates windows as users' desktops do.
-        m_windowManager = std::make_unique<QProcess>();
-        m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(m_windowManager->waitForStarted());
-        QVERIFY2(waitFor([] {
-                     QProcess xprop;
-                     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-                     xprop.waitForFinished(5000);
-                     return xprop.readAllStandardOutput().contains("window id");
-                 }, 10000),
-                 "the window manager never came up");
+        QString failure;
+        QVERIFY2(m_desktop.start(&failure), qPrintable(failure));
     }
 
-    void cleanupTestCase()
-    {
-        if (m_windowManager) {
-            m_windowManager->terminate();
-            m_windowManager->waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { m_desktop.stop(); }
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        m_install = m_home->path() + QStringLiteral("/install/");
-        QDir().mkpath(m_install);
-        QDir().mkpath(m_home->path() + QStringLiteral("/config/Norvane"));
-        QDir().mkpath(m_home->path() + QStringLiteral("/runtime"));
-        QFile::setPermissions(m_home->path() + QStringLiteral("/runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // The per-user settings store names the install folder, as an installer would.
-        QVERIFY(writeBytes(m_home->path() + QStringLiteral("/config/Norvane/NorvaneTonquil.conf"),
-                           "[General]\nInstallPath=" + QFile::encodeName(m_install)
-                                   + "\nConnectivityUrl=http://127.0.0.1:9/\nUpdateUrl=http://127.0.0.1:9/\n"));
+        m_desktop.freshHome();
+        m_install = m_desktop.installFolder();
     }
 
     void secondStartRaisesTheFirstAndTerminateSavesTheSettings()
@@ -159,10 +91,10 @@ private Q_SLOTS:
         QFETCH(bool, sameFolder);
         QFETCH(int, exitCode);
         QVERIFY(makeBookDatabase(m_install + QStringLiteral("datadb.db"), {{3, makePdf(9)}}));
-        const QString other = m_home->path() + QStringLiteral("/other book");
+        const QString other = m_desktop.home() + QStringLiteral("/other book");
         QVERIFY(QDir().mkpath(other));
         QVERIFY(makeBookDatabase(other + QStringLiteral("/datadb.db"), {{3, makePdf(5)}}));
-        const QString link = m_home->path() + QStringLiteral("/linked install");
+        const QString link = m_desktop.home() + QStringLiteral("/linked install");
         QVERIFY(QFile::link(m_install, link));
         const QString asked = sameFolder ? link : other;
 
@@ -293,29 +225,10 @@ private Q_SLOTS:
     void edgesAndCornersResizeTheRestoredWindow()
     {
         QVERIFY(makeBookDatabase(m_install + QStringLiteral("datadb.db"), {{3, makePdf(9)}}));
-        QProcessEnvironment noPause;
-        noPause.insert(QStringLiteral("TONQUIL_SPLASH_PAUSE_MS"), QStringLiteral("0"));
-        auto reader = startReader(noPause);
-        QVERIFY(reader->waitForStarted());
-        QString window;
-        QVERIFY2(waitFor([&] {
-                     const QStringList windows = visibleWindowsOf(*reader);
-                     window = windows.value(0);
-                     return windows.size() == 1 && xdotool({QStringLiteral("getwindowname"), window}).value(0) == u"Tonquil";
-                 }, 20000),
-                 "the window never showed");
-        const auto geometry = [&window] {
-            QRect r;
-            for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})) {
-                const QString key = line.section(u'=', 0, 0);
-                const int value = line.section(u'=', 1).toInt();
-                if (key == u"X") r.moveLeft(value);
-                else if (key == u"Y") r.moveTop(value);
-                else if (key == u"WIDTH") r.setWidth(value);
-                else if (key == u"HEIGHT") r.setHeight(value);
-            }
-            return r;
-        };
+        std::unique_ptr<QProcess> reader;
+        const QString window = m_desktop.startAndWaitForWindow(&reader);
+        QVERIFY2(!window.isEmpty(), "the window never showed");
+        const auto geometry = [&window] { return DesktopSession::geometryOf(window); };
         // Each step waits a little, as a hand does, so the window manager sees a drag.
         const auto drag = [](QPoint from, QPoint to) {
             xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
