@@ -138,6 +138,34 @@ QByteArray makePdf(int pages, double widthPt, double heightPt)
     return bytes;
 }
 
+QByteArray makeDeepPageTreePdf(int depth)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets{0};
+    const auto add = [&](const QByteArray &body) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(offsets.size() - 1) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    add("<< /Type /Catalog /Pages 2 0 R >>");
+    for (int level = 0; level < depth; ++level) {
+        const int id = 2 + level;
+        add("<< /Type /Pages /Kids [" + QByteArray::number(id + 1) + " 0 R] /Count 1"
+            + (level ? " /Parent " + QByteArray::number(id - 1) + " 0 R" : QByteArray()) + " >>");
+    }
+    const int page = 2 + depth;
+    const QByteArray content = "BT /F1 24 Tf 72 700 Td (Deep) Tj ET";
+    add("<< /Type /Page /Parent " + QByteArray::number(page - 1) + " 0 R /MediaBox [0 0 612 792] /Contents "
+        + QByteArray::number(page + 1) + " 0 R >>");
+    add("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(offsets.size()) + "\n0000000000 65535 f \n";
+    for (qsizetype i = 1; i < offsets.size(); ++i)
+        pdf += QByteArray::number(offsets[i]).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size()) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 bool waitFor(const std::function<bool()> &condition, int ms)
 {
     QElapsedTimer clock;

@@ -61,6 +61,9 @@ void isolateUserFolders();
 
 // A small valid PDF of the given page count (pages of 1268 : 1800 unless sized).
 QByteArray makePdf(int pages, double widthPt = 317, double heightPt = 450);
+// A one-page PDF whose page tree nests depth levels deep: past about 1,500 the engine
+// spends minutes opening it.
+QByteArray makeDeepPageTreePdf(int depth);
 
 // An entry of a book's outline, in reading order: below the nearest entry before it of a
 // lower level; it leads to a page through a destination or a link action, or nowhere.

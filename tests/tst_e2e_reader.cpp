@@ -186,6 +186,7 @@ private Q_SLOTS:
         QTest::newRow("no database") << QByteArray();
         QTest::newRow("damaged database") << QByteArray("these bytes are no database");
         QTest::newRow("book that is no PDF") << QByteArray("book");
+        QTest::newRow("book whose page tree never ends") << QByteArray("deep");
     }
     void startMessageIsSeenAndAnsweredAboveTheSplash()
     {
@@ -193,6 +194,8 @@ private Q_SLOTS:
         const QString file = m_install + QStringLiteral("datadb.db");
         if (database == "book")
             QVERIFY(makeBookDatabase(file, {{3, QByteArray("%PDF-1.4 torn off")}}));
+        else if (database == "deep")
+            QVERIFY(makeBookDatabase(file, {{3, makeDeepPageTreePdf(2000)}}));
         else if (!database.isEmpty())
             QVERIFY(writeBytes(file, database));
         const QStringList before = QDir(m_install).entryList(QDir::Files | QDir::NoDotAndDotDot);
@@ -218,6 +221,21 @@ private Q_SLOTS:
         QCOMPARE(reader->exitCode(), 1);
         // A start that fails writes nothing: no settings file, no database.
         QCOMPARE(QDir(m_install).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
+    }
+
+    // A book the engine would spend minutes opening holds up the start, not the program:
+    // a stop asked for meanwhile ends it at once and without a word.
+    void aStopEndsAStartWaitingForItsBook()
+    {
+        QVERIFY(makeBookDatabase(m_install + QStringLiteral("datadb.db"), {{3, makeDeepPageTreePdf(2000)}}));
+        auto reader = startReader();
+        QVERIFY(reader->waitForStarted());
+        QVERIFY2(waitFor([&] { return !visibleWindowsOf(*reader).isEmpty(); }, 20000), "no splash came up");
+        QTest::qWait(1500); // the book is opening
+        reader->terminate();
+        QVERIFY2(reader->waitForFinished(5000), "the reader did not stop");
+        QCOMPARE(reader->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(reader->exitCode(), 0);
     }
 
     // The restored window follows its edges and corners as the window manager drags them,

@@ -60,6 +60,8 @@ private Q_SLOTS:
         QTest::newRow("missing pdf") << "absent.pdf" << QByteArray() << "absent.pdf: no such file";
         QTest::newRow("not a pdf") << "text.pdf" << QByteArray() << "text.pdf: not a PDF file";
         QTest::newRow("broken pdf") << "broken.pdf" << QByteArray() << "broken.pdf: ";
+        // The engine would spend minutes on it: refused in time, as a damaged one.
+        QTest::newRow("page tree nested too deep") << "deep.pdf" << QByteArray() << "deep.pdf: the PDF document could not be read";
         QTest::newRow("letter in number") << "" << header + good + "3,1,1O,20,100,120,,https://a.example\n"
                                           << "links.csv:3: x is not an integer";
         QTest::newRow("unknown libroID") << "" << header + "7,0,10,20,100,120,2,\n"
@@ -86,6 +88,7 @@ private Q_SLOTS:
         QVERIFY(testsupport::writeBytes(inputs.filePath("good.pdf"), testsupport::makePdf(5)));
         QVERIFY(testsupport::writeBytes(inputs.filePath("text.pdf"), "just some text\n"));
         QVERIFY(testsupport::writeBytes(inputs.filePath("broken.pdf"), testsupport::makePdf(5).left(300)));
+        QVERIFY(testsupport::writeBytes(inputs.filePath("deep.pdf"), testsupport::makeDeepPageTreePdf(2000)));
         QStringList args{"--book", "1:Español:S:" + inputs.filePath("good.pdf"),
                          "--book", "3:English:E:" + inputs.filePath(book.isEmpty() ? "good.pdf" : book)};
         if (!links.isEmpty()) {

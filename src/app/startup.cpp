@@ -48,6 +48,9 @@ Reader::~Reader()
 
 void Reader::showStartMessage(const QString &text, QMessageBox::Icon icon)
 {
+    // Stopped while the start waited (for a book slow to open, say): nobody asked why.
+    if (terminating)
+        return;
     // The splash stays on top of every window: a box under it would leave the
     // user facing a frozen splash, so it steps aside while the box is up.
     const bool splashShown = splash && splash->isVisible();
@@ -162,6 +165,7 @@ int runReader(int argc, char **argv)
     bool terminating = false;
     onTerminationSignal([&reader, &terminating] {
         terminating = true;
+        reader.terminating = true;
         // A message box or the settings window may be up: close it so its loop ends.
         for (int i = 0; i < 8 && QApplication::activeModalWidget(); ++i)
             QApplication::activeModalWidget()->close();
@@ -171,12 +175,14 @@ int runReader(int argc, char **argv)
             // During the splash's pause the window closes unseen: it saves and never shows.
             if (reader.mainForm && reader.mainForm->handOverPending())
                 reader.mainForm->close();
-            QCoreApplication::quit();
+            // exit, not quit: before the main loop runs, only exit ends the loops that wait
+            // within the start (a book slow to open, say).
+            QCoreApplication::exit(0);
         }
     });
 
     if (!reader.start())
-        return 1;
+        return terminating ? 0 : 1;
     if (terminating) { // asked to stop while the start ran
         reader.mainForm->close();
         return 0;

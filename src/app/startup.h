@@ -29,6 +29,7 @@ public:
     // A message of the start, visible and answerable above the splash.
     void showStartMessage(const QString &text, QMessageBox::Icon icon);
     bool stopped = false; // the start failed
+    bool terminating = false; // a stop was asked for: the start ends without a word
 
     InterfaceLanguage language; // outlives every window
     std::unique_ptr<SplashWindow> splash;

@@ -5,11 +5,15 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -88,6 +92,53 @@ void returnFreedMemory()
 #endif
 }
 
+int PdfDocument::openTimeLimitMs = 8000;
+
+static std::atomic<bool> s_engineStuck{false};
+
+bool PdfDocument::engineStuck()
+{
+    return s_engineStuck;
+}
+
+std::unique_ptr<QPdfDocument> PdfDocument::openInTime(std::unique_ptr<QIODevice> &device)
+{
+    // A damaged book can keep the engine busy for minutes (a page tree nested thousands
+    // deep): it opens on a worker, and the window answers meanwhile.
+    struct Opening
+    {
+        std::unique_ptr<QPdfDocument> engine;
+    };
+    auto opening = std::make_shared<Opening>();
+    QThread *home = thread();
+    QThread *worker = QThread::create([opening, book = device.get(), home] {
+        opening->engine = loadEngine(book);
+        opening->engine->moveToThread(home);
+    });
+    QEventLoop wait;
+    connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(openTimeLimitMs, &wait, &QEventLoop::quit);
+    worker->start();
+    if (!worker->isFinished())
+        wait.exec(QEventLoop::ExcludeUserInputEvents); // a stop asked for meanwhile ends it too
+    if (worker->isFinished()) {
+        worker->wait();
+        delete worker;
+        return std::move(opening->engine);
+    }
+    // An engine busy in the library can be neither stopped nor freed: it keeps its thread
+    // and the book it reads for as long as the process lives, past its exit too.
+    s_engineStuck = true;
+    struct Left
+    {
+        QThread *worker;
+        QIODevice *book;
+    };
+    static auto *left = new QList<Left>;
+    left->append({worker, device.release()});
+    return nullptr;
+}
+
 bool PdfDocument::loadFromData(const QByteArray &data)
 {
     auto buffer = std::make_unique<QBuffer>();
@@ -109,7 +160,15 @@ bool PdfDocument::load(std::unique_ptr<QIODevice> device)
         m_error = QCoreApplication::translate("Reader", "the document is empty");
         return false;
     }
-    std::unique_ptr<QPdfDocument> engine = loadEngine(device.get());
+    if (s_engineStuck) {
+        m_error = describe(QPdfDocument::Error::Unknown);
+        return false;
+    }
+    std::unique_ptr<QPdfDocument> engine = openInTime(device);
+    if (!engine) {
+        m_error = describe(QPdfDocument::Error::Unknown); // as a damaged book
+        return false;
+    }
     if (engine->status() != QPdfDocument::Status::Ready || engine->pageCount() <= 0) {
         m_error = engine->pageCount() == 0 && engine->error() == QPdfDocument::Error::None
                 ? QCoreApplication::translate("Reader", "the document has no pages")

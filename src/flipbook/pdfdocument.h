@@ -64,7 +64,14 @@ public:
     // as they are needed, so only what the engine parses lies in memory. On success the
     // previous document and its device are freed; on failure the previous document stays
     // loaded and errorString() says why.
+    // The engine opens the book on a worker thread, the event loop running meanwhile
+    // (without user input): a book that is still opening after openTimeLimitMs is refused
+    // as a damaged one.
     bool load(std::unique_ptr<QIODevice> device);
+    static int openTimeLimitMs;
+    // Whether an engine was left opening a book past the time limit. It holds the engine
+    // library's process-wide lock for as long as it runs, so no book can be used after it.
+    static bool engineStuck();
     // Loads a PDF from memory, sharing the caller's bytes (copied only if the caller changes them).
     bool loadFromData(const QByteArray &data);
     // Starts a fresh engine on the same device and frees the old one with all it parsed.
@@ -111,6 +118,8 @@ Q_SIGNALS:
 
 private:
     QSizeF enginePageSize(int page) const;
+    // The engine for a checked device, opened within the time limit; null when it was not.
+    std::unique_ptr<QPdfDocument> openInTime(std::unique_ptr<QIODevice> &device);
     void replaceEngine(std::unique_ptr<QPdfDocument> engine, std::unique_ptr<QIODevice> device);
 
     // Held by a render while it uses the engine, and by the swap to a new engine.

@@ -1,8 +1,24 @@
 // tonquil_mkbookdb --out <datadb.db> --book <id>:<language>:<tipo>:<file.pdf> [--book ...] [--links <links.csv>]
 #include "bookdbbuilder.h"
 
+#include "flipbook/pdfdocument.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+// Leaves at once when an engine is still busy opening a damaged book: the engine
+// library's teardown at exit would pull its state from under it.
+static int leave(int status)
+{
+    if (tonquil::PdfDocument::engineStuck()) {
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    return status;
+}
 
 int main(int argc, char *argv[])
 {
@@ -17,7 +33,7 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "tonquil_mkbookdb: " << error << '\n'
                             << "usage: tonquil_mkbookdb --out <datadb.db> "
                                "--book <id>:<language>:<tipo>:<file.pdf> [--book ...] [--links <links.csv>]\n";
-        return 1;
+        return leave(1);
     }
-    return 0;
+    return leave(0);
 }
