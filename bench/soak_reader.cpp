@@ -275,7 +275,7 @@ bool Soak::run(int events)
                 peakEvent = m_event;
             }
         }
-        if (m_step % 1000 == 0) {
+        if (m_step % 500 == 0) {
             std::printf("  after %5d events: resident %s\n", m_step, qPrintable(mib(statusKb("VmRSS:"))));
             std::fflush(stdout);
         }
