@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -151,34 +150,6 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     if (!ok && error)
         *error = file.errorString();
     return ok;
-}
-
-bool makePrivateFolder(const QString &path, QString *error)
-{
-    const auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (!QDir().mkpath(path))
-        return fail(QCoreApplication::translate("Reader", "%1 cannot be created").arg(path));
-#ifdef Q_OS_UNIX
-    // lstat: a link put in the folder's place must not lead the files elsewhere.
-    struct stat info;
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!S_ISDIR(info.st_mode))
-        return fail(QCoreApplication::translate("Reader", "%1 is not a folder").arg(path));
-    if (info.st_uid != ::geteuid())
-        return fail(QCoreApplication::translate("Reader", "%1 belongs to another user").arg(path));
-    if ((info.st_mode & 0777) != 0700 && ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-#else
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
-        return fail(QCoreApplication::translate("Reader", "%1 is not a folder").arg(path));
-#endif
-    return true;
 }
 
 } // namespace tonquil

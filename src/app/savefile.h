@@ -57,8 +57,4 @@ private:
 // The whole of bytes at path, or the old file untouched and false with the reason.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error);
 
-// Creates path when missing and makes sure it is a real folder (no link) of this
-// user that nobody else can enter; false with the reason when it is not.
-bool makePrivateFolder(const QString &path, QString *error);
-
 } // namespace tonquil
