@@ -2,6 +2,7 @@
 // reports resident memory before, at its peak and after, and the time taken. It asserts nothing.
 //   bench_download [size in bytes, K/M/G suffix allowed; default 2G] [--no-digest]
 #include "httpserver.h"
+#include "app/privatefolder.h"
 #include "services/installerdownload.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <cstdio>
 
 using tonquil::InstallerDownload;
+using tonquil::PrivateFolder;
 
 namespace {
 
@@ -130,7 +132,9 @@ int main(int argc, char **argv)
     resetPeak();
     std::printf("before: VmRSS %ld KiB, VmHWM %ld KiB\n", statusKb("VmRSS:"), statusKb("VmHWM:"));
     clock.start();
-    if (!download.start(url, local, digest)) {
+    PrivateFolder held;
+    QString heldError;
+    if (!held.open(folder.path(), &heldError) || !download.start(url, held.handle(), QFileInfo(local).fileName(), digest)) {
         std::fprintf(stderr, "the download did not start\n");
         return 1;
     }

@@ -34,6 +34,7 @@ public:
         // From 0 up: this many bytes of the body, then the rest a moment later, so the
         // client sees the end in a read of its own (Normal mode only).
         qsizetype pauseAfter = -1;
+        int pauseMs = 100; // how long that pause lasts
     };
     struct Request
     {
@@ -134,7 +135,7 @@ private:
         if (request.method != "HEAD" && response.mode == Mode::Normal && response.pauseAfter >= 0) {
             socket->write(response.body.left(response.pauseAfter));
             const QByteArray rest = response.body.mid(response.pauseAfter);
-            QTimer::singleShot(100, socket, [socket, rest] {
+            QTimer::singleShot(response.pauseMs, socket, [socket, rest] {
                 socket->write(rest);
                 socket->disconnectFromHost();
             });

@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -217,6 +219,28 @@ bool makeBookDatabase(const QString &path, const QList<BookFixture> &books, cons
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+bool makeSharedFolder(const QString &path)
+{
+    return QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), 01777) == 0;
+}
+
+bool plantLink(const QString &path, const QString &target)
+{
+    return QFile::link(target, path) && ::lchown(QFile::encodeName(path).constData(), otherUserId, otherUserId) == 0;
+}
+
+bool plantFile(const QString &path, const QByteArray &bytes)
+{
+    return writeBytes(path, bytes) && ::chmod(QFile::encodeName(path).constData(), 0666) == 0
+           && ::chown(QFile::encodeName(path).constData(), otherUserId, otherUserId) == 0;
+}
+
+qint64 entryOwner(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_uid) : -1;
 }
 
 QString makeInstallFolder(const QString &folder)

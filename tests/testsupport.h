@@ -128,6 +128,18 @@ QStringList widestCounters(int lastpag);
 // empty when none do.
 QRect shownPixels(QWidget *widget, const std::function<bool(QRgb)> &match);
 
+// The user other users' entries belong to in the tests (nobody); giving them to it needs root.
+inline constexpr unsigned otherUserId = 65534;
+// A folder every user may write in, where only an entry's owner may replace it (mode 1777),
+// as an install folder shared by several users can be.
+bool makeSharedFolder(const QString &path);
+// Puts at path, owned by the other user, a link to target or a file holding bytes
+// (writable by all); false when that cannot be done (not root).
+bool plantLink(const QString &path, const QString &target);
+bool plantFile(const QString &path, const QByteArray &bytes);
+// The owner of the entry at path itself (a link's, not its target's); -1 when there is none.
+qint64 entryOwner(const QString &path);
+
 QString readFile(const QString &path);
 QByteArray readBytes(const QString &path);
 bool writeBytes(const QString &path, const QByteArray &bytes);

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace tonquil;
 using testsupport::FailingDisk;
 using testsupport::mainWindow;
@@ -239,10 +241,56 @@ private Q_SLOTS:
         QCOMPARE(m_messages, QStringList());
     }
 
-    // Of the install folder's file and the per-user one, the one written last is read.
+    // An install folder that every user may write in, where another user put a link to the
+    // user's file or a file of their own at cfg.txt: saving (from the settings window or
+    // on closing) writes the per-user file, the planted entry and the file a link leads
+    // to stay as they were, and the next start reads the per-user file.
+    void plantedCfgIsNeitherWrittenNorRead_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("close");
+        QTest::newRow("link, closing the reader") << true << true;
+        QTest::newRow("link, settings window's save") << true << false;
+        QTest::newRow("file, closing the reader") << false << true;
+        QTest::newRow("file, settings window's save") << false << false;
+    }
+    void plantedCfgIsNeitherWrittenNorRead()
+    {
+        QFETCH(bool, link);
+        QFETCH(bool, close);
+        if (::geteuid() != 0)
+            QSKIP("giving an entry to another user needs root");
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("install")) + u'/';
+        QVERIFY(testsupport::makeSharedFolder(ruta));
+        const QString victim = dir.filePath(QStringLiteral("notes.txt"));
+        const QByteArray victimBytes = "the user's own notes\n";
+        QVERIFY(testsupport::writeBytes(victim, victimBytes));
+        const QString planted = ruta + QStringLiteral("cfg.txt");
+        QVERIFY(link ? testsupport::plantLink(planted, victim) : testsupport::plantFile(planted, englishWithSound));
+        {
+            Reader reader;
+            QVERIFY(startAndChooseSpanishSilent(reader, ruta));
+            if (close)
+                mainWindow()->close();
+            else
+                settingsWindow()->saveClicked();
+        }
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(testsupport::readBytes(victim), victimBytes);
+        QCOMPARE(QFileInfo(planted).isSymLink(), link);
+        QCOMPARE(testsupport::entryOwner(planted), qint64(testsupport::otherUserId));
+        if (!link)
+            QCOMPARE(testsupport::readBytes(planted), englishWithSound);
+        QCOMPARE(testsupport::readBytes(perUserCfg()), spanishSilent);
+        QCOMPARE(nextStartChoice(ruta), std::make_pair(1, false));
+    }
+
+    // Of the install folder's file and the per-user one, the one written last is read;
+    // an entry another user put in the install folder is not read at all.
     void fileToRead_data()
     {
-        QTest::addColumn<QString>("install"); // "file", "folder" or "" (none)
+        QTest::addColumn<QString>("install"); // "file", "folder", "other file", "other link" or "" (none)
         QTest::addColumn<int>("installAge");  // seconds before now
         QTest::addColumn<bool>("perUser");
         QTest::addColumn<int>("perUserAge");
@@ -255,6 +303,9 @@ private Q_SLOTS:
         QTest::newRow("same time") << "file" << 30 << true << 30 << "install";
         QTest::newRow("folder in place of the file") << "folder" << 0 << true << 60 << "perUser";
         QTest::newRow("folder and no per-user file") << "folder" << 0 << false << 0 << "";
+        QTest::newRow("another user's file written later") << "other file" << 5 << true << 60 << "perUser";
+        QTest::newRow("another user's file, no per-user file") << "other file" << 0 << false << 0 << "";
+        QTest::newRow("another user's link written later") << "other link" << 5 << true << 60 << "perUser";
     }
     void fileToRead()
     {
@@ -263,6 +314,8 @@ private Q_SLOTS:
         QFETCH(bool, perUser);
         QFETCH(int, perUserAge);
         QFETCH(QString, read);
+        if (install.startsWith(u"other") && ::geteuid() != 0)
+            QSKIP("giving an entry to another user needs root");
         QTemporaryDir dir;
         const QString ruta = dir.path() + u'/';
         const QString beside = ruta + QStringLiteral("cfg.txt");
@@ -278,6 +331,15 @@ private Q_SLOTS:
             make(beside, now.addSecs(-installAge));
         if (install == u"folder")
             QVERIFY(QDir().mkpath(beside));
+        if (install == u"other file") {
+            make(beside, now.addSecs(-installAge));
+            QCOMPARE(::chown(QFile::encodeName(beside).constData(), testsupport::otherUserId, testsupport::otherUserId), 0);
+        }
+        if (install == u"other link") {
+            const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
+            make(target, now.addSecs(-installAge));
+            QVERIFY(testsupport::plantLink(beside, target));
+        }
         if (perUser)
             make(perUserCfg(), now.addSecs(-perUserAge));
         const QString expected = read == u"install" ? beside : read == u"perUser" ? perUserCfg() : QString();

@@ -23,6 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tonquil;
 using testsupport::FailingDisk;
 using testsupport::HttpServer;
@@ -59,8 +63,10 @@ class TestInstallerWindow : public QObject
 {
     Q_OBJECT
 
+    // program: the file the started path leads to, as it was at the start.
     struct Started { QString program; QStringList arguments; QByteArray bytes; };
     QList<Started> m_started;
+    std::function<void()> m_beforeStart; // what another user does just before the start
     QStringList m_messages;
     bool m_startFails = false;
 
@@ -80,7 +86,9 @@ private Q_SLOTS:
         Q_INIT_RESOURCE(resources);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         setProgramStarter([this](const QString &program, const QStringList &arguments) {
-            m_started.append({program, arguments, testsupport::readBytes(program)});
+            if (m_beforeStart)
+                m_beforeStart();
+            m_started.append({QFileInfo(program).canonicalFilePath(), arguments, testsupport::readBytes(program)});
             return !m_startFails;
         });
         setMessageHandler([this](const tonquil::MessageRequest &request) {
@@ -92,6 +100,7 @@ private Q_SLOTS:
     void init()
     {
         m_started.clear();
+        m_beforeStart = nullptr;
         m_messages.clear();
         m_startFails = false;
         setServiceKey(servicekey::KestrowInstallerSha256, QString());
@@ -391,24 +400,118 @@ private Q_SLOTS:
             QSKIP("something else lies at the old name in the temporary folder; only the download folder was checked");
     }
 
-    // A download folder that is a link elsewhere is not the user's own: nothing is fetched into it.
-    void linkedDownloadFolderIsRefused()
+    // Another user who can write in the cache folder swaps the download folder for one of
+    // their own, holding a program at the installer's name, while the download runs or just
+    // before the start: the installer downloaded and checked is the one started, from the
+    // user's own folder, and the other user's program is neither started nor touched.
+    void swappedFolderStartsOnlyTheDownload_data()
     {
+        QTest::addColumn<bool>("duringDownload");
+        QTest::newRow("swapped during a slow download") << true;
+        QTest::newRow("swapped just before the start") << false;
+    }
+    void swappedFolderStartsOnlyTheDownload()
+    {
+        QFETCH(bool, duringDownload);
+        // The pause must not end the download: only the swap happens in it.
+        InstallerDownload::stallTimeoutMs = 600000;
+        const auto restore = qScopeGuard([] { InstallerDownload::stallTimeoutMs = 1000; });
+        const QByteArray body = installerBytes(200000);
+        HttpServer server;
+        HttpServer::Response response{200, body};
+        response.pauseAfter = 100000;
+        response.pauseMs = 2000;
+        server.route(kestrowPath, response);
+        setServiceKey(servicekey::DownloadBaseUrl, server.base());
+        setServiceKey(servicekey::KestrowInstallerSha256,
+                      QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()));
+
+        KestrowWindow window;
+        const QString local = window.localInstallerPath();
+        const QString folder = QFileInfo(local).path();
+        const QString moved = folder + QStringLiteral("-moved");
+        const auto removeBoth = [&] {
+            QDir(folder).removeRecursively();
+            QDir(moved).removeRecursively();
+        };
+        removeBoth();
+        const auto cleanUp = qScopeGuard(removeBoth);
+        const QByteArray program = "#!/bin/sh\necho another user's program\n";
+        bool swapped = false;
+        const auto swap = [&] {
+            swapped = QDir().rename(folder, moved) && QDir().mkpath(folder) && testsupport::writeBytes(local, program)
+                      && QFile::setPermissions(local, QFile::permissions(local) | QFile::ExeOwner);
+        };
+
+        QSignalSpy ended(&window, &InstallerWindow::downloadEnded);
+        if (duringDownload) {
+            window.downloadButton->click();
+            QTRY_VERIFY_WITH_TIMEOUT(window.downloadInfo->text().startsWith(QStringLiteral("Download 98 kb")), 20000);
+            QVERIFY(window.downloading());
+            swap();
+        } else {
+            m_beforeStart = swap;
+            window.downloadButton->click();
+        }
+        QVERIFY(ended.wait(20000) || !ended.isEmpty());
+        QVERIFY(swapped);
+        QCOMPARE(ended.first().first().value<InstallerDownload::Outcome>(), InstallerDownload::Complete);
+        QCOMPARE(m_started.size(), 1);
+        QCOMPARE(m_started[0].bytes, body);
+        QCOMPARE(m_started[0].program, moved + u'/' + QFileInfo(local).fileName());
+        QCOMPARE(testsupport::readBytes(local), program);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(local).fileName()});
+    }
+
+    // A download folder that is not the user's alone (a link elsewhere, another user's
+    // folder, one others may enter) is refused: nothing is fetched into it or started.
+    void unsafeDownloadFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to a folder elsewhere") << "link";
+        QTest::newRow("another user's folder") << "other user";
+        QTest::newRow("open to all (0755)") << "0755";
+        QTest::newRow("open to the group (0770)") << "0770";
+    }
+    void unsafeDownloadFolderIsRefused()
+    {
+        QFETCH(QString, kind);
+        if (kind == u"other user" && ::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
         HttpServer server;
         server.route(kestrowPath, {200, installerBytes(20000)});
         setServiceKey(servicekey::DownloadBaseUrl, server.base());
         KestrowWindow window;
         const QString folder = QFileInfo(window.localInstallerPath()).path();
         QTemporaryDir elsewhere;
-        QDir(folder).removeRecursively();
+        const auto removeFolder = [&] {
+            if (!QFile::remove(folder))
+                QDir(folder).removeRecursively();
+        };
+        removeFolder();
+        const auto cleanUp = qScopeGuard(removeFolder);
         QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
-        QVERIFY(QFile::link(elsewhere.path(), folder));
-        const auto unlink = qScopeGuard([&] { QFile::remove(folder); });
+        const QByteArray name = QFile::encodeName(folder);
+        if (kind == u"link") {
+            QVERIFY(QFile::link(elsewhere.path(), folder));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            if (kind == u"other user")
+                QCOMPARE(::chown(name.constData(), testsupport::otherUserId, testsupport::otherUserId), 0);
+            QCOMPARE(::chmod(name.constData(), kind == u"0755" ? 0755 : kind == u"0770" ? 0770 : 0700), 0);
+        }
+        const QFileInfo before(folder);
 
         QCOMPARE(download(window), InstallerDownload::Failed);
         QCOMPARE(server.count("GET"), 0);
-        QVERIFY(QDir(elsewhere.path()).isEmpty());
         QVERIFY(m_started.isEmpty());
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+        QVERIFY(QDir(folder).isEmpty());
+        const QFileInfo after(folder);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.permissions(), before.permissions());
+        QCOMPARE(after.ownerId(), before.ownerId());
     }
 
     // A verified installer that does not start says so, naming the file it left.

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace tonquil;
 using testsupport::FailingDisk;
@@ -303,6 +306,49 @@ private Q_SLOTS:
         const QString perUser = localVersionFilePath(m_dir.path() + QStringLiteral("/not-there/"));
         QVERIFY(perUser.endsWith(QStringLiteral("/vertonquil.txt")));
         QVERIFY(!perUser.startsWith(m_dir.path()));
+    }
+
+    // Another user put a link to the user's file, or a file of their own, at the version
+    // file's name in a program folder every user may write in: the server's version file
+    // goes to the per-user folder, and neither the planted entry nor what it leads to changes.
+    void plantedVersionFileGoesToPerUserFolder_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link to the user's file") << true;
+        QTest::newRow("a file writable by all") << false;
+    }
+    void plantedVersionFileGoesToPerUserFolder()
+    {
+        QFETCH(bool, link);
+        if (::geteuid() != 0)
+            QSKIP("giving an entry to another user needs root");
+        const QString folder = m_dir.filePath(QStringLiteral("program")) + u'/';
+        QVERIFY(testsupport::makeSharedFolder(folder));
+        const auto cleanUp = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        const QString victim = m_dir.filePath(QStringLiteral("notes.txt"));
+        const QByteArray victimBytes = "the user's own notes\n";
+        const QByteArray oldVersion = "1.0.0\r\nold\r\n";
+        QVERIFY(testsupport::writeBytes(victim, victimBytes));
+        const QString planted = folder + QStringLiteral("vertonquil.txt");
+        QVERIFY(link ? testsupport::plantLink(planted, victim) : testsupport::plantFile(planted, oldVersion));
+
+        const QString copy = localVersionFilePath(folder);
+        QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("vertonquil.txt"));
+        QVERIFY(!copy.startsWith(m_dir.path()));
+        const QByteArray file = "1.0.1\r\n2024-05-01\r\nnotes\r\n";
+        HttpServer server;
+        server.route("/", {200, "up"});
+        server.route("/updates/vertonquil.txt", {200, file});
+        setServiceKey(servicekey::ConnectivityUrl, server.url().toString());
+        UpdateCheck check(nullptr);
+        QVERIFY(runCheck(check, server.url(QStringLiteral("/updates/vertonquil.txt")), nullptr, copy));
+        QCOMPARE(testsupport::readBytes(copy), file);
+        QCOMPARE(testsupport::readBytes(victim), victimBytes);
+        QCOMPARE(QFileInfo(planted).isSymLink(), link);
+        QCOMPARE(testsupport::entryOwner(planted), qint64(testsupport::otherUserId));
+        if (!link)
+            QCOMPARE(testsupport::readBytes(planted), oldVersion);
+        QFile::remove(copy);
     }
 };
 

@@ -211,6 +211,10 @@
         <translation>%1 pertenece a otro usuario</translation>
     </message>
     <message>
+        <source>%1 is open to other users</source>
+        <translation>otros usuarios pueden entrar en %1</translation>
+    </message>
+    <message>
         <source>Error in program. Re-install it...</source>
         <translation>Error en el programa. Vuelva a instalarlo...</translation>
     </message>

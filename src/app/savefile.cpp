@@ -1,87 +1,144 @@
 #include "app/savefile.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace tonquil {
 
+static QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 WholeFileWriter::WholeFileWriter(const QString &path)
-    : m_file(path)
+    : m_folder(QFileInfo(path).path())
+    , m_name(QFileInfo(path).fileName())
+{
+}
+
+WholeFileWriter::WholeFileWriter(int folderFd, const QString &name)
+    : m_name(name)
+    , m_folderFd(folderFd)
 {
 }
 
 WholeFileWriter::~WholeFileWriter()
 {
-    if (m_file.isOpen())
-        discard();
+    discard();
+    closeFile();
+    if (m_ownsFolderFd)
+        ::close(m_folderFd);
 }
 
-bool WholeFileWriter::open()
+bool WholeFileWriter::open(int mode)
 {
+    discard();
+    closeFile();
     m_written = 0;
     m_failed = false;
+    m_committed = false;
     m_error.clear();
-    if (!m_file.open(QIODevice::WriteOnly))
-        return failWith(m_file.errorString());
+    if (m_name.isEmpty() || m_name.contains(u'/'))
+        return failWith({});
+    if (m_folderFd < 0) {
+        m_folderFd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_folderFd < 0)
+            return failWithErrno();
+        m_ownsFolderFd = true;
+    }
+    const QByteArray name = QFile::encodeName(m_name);
+    // The user's own file keeps its permissions, as an edit in place would.
+    struct stat old;
+    const bool keepMode = ::fstatat(m_folderFd, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0
+                          && S_ISREG(old.st_mode) && old.st_uid == ::geteuid();
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_tempName = name + '.';
+        for (int i = 0; i < 6; ++i)
+            m_tempName += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        // O_EXCL and O_NOFOLLOW: a fresh file of ours, whatever another user put in the folder.
+        m_fd = ::openat(m_folderFd, m_tempName.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        keepMode ? 0600 : mode);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0)
+        return failWithErrno();
+    if (keepMode && ::fchmod(m_fd, old.st_mode & 07777) != 0)
+        return failWithErrno();
     return true;
 }
 
 bool WholeFileWriter::write(const char *data, qint64 size)
 {
-    if (m_failed)
+    if (m_failed || m_fd < 0 || m_committed)
         return false;
-    if (m_file.write(data, size) != size)
-        return failWith(m_file.errorString());
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? failWithErrno() : failWith({});
+        done += n;
+    }
     m_written += size;
     return true;
 }
 
 bool WholeFileWriter::commit()
 {
-    if (m_failed || !m_file.isOpen()) {
+    if (m_failed || m_fd < 0 || m_committed) {
         discard();
         return false;
     }
-    // QSaveFile::commit() ignores a failure of its last buffered write (a full
-    // disk), so every byte is pushed out and checked here first.
-    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
-        return failWith(m_file.errorString());
-#ifdef Q_OS_UNIX
     // Some file systems only report a full disk when the data is synced.
-    if (::fsync(m_file.handle()) != 0 && errno != EINVAL && errno != ENOTSUP)
-        return failWith(QString::fromLocal8Bit(std::strerror(errno)));
-#endif
-    if (m_file.size() != m_written)
-        return failWith(QCoreApplication::translate("Reader", "only %1 of %2 bytes reached the disk").arg(m_file.size()).arg(m_written));
-    if (!m_file.commit()) {
-        m_error = m_file.errorString();
-        m_failed = true;
-        return false;
-    }
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return failWithErrno();
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0)
+        return failWithErrno();
+    if (info.st_size != m_written)
+        return failWith(QCoreApplication::translate("Reader", "only %1 of %2 bytes reached the disk").arg(info.st_size).arg(m_written));
+    // The rename replaces whatever entry has the name, a link included, and never writes through it.
+    if (::renameat(m_folderFd, m_tempName.constData(), m_folderFd, QFile::encodeName(m_name).constData()) != 0)
+        return failWithErrno();
+    m_committed = true;
     return true;
 }
 
 void WholeFileWriter::discard()
 {
-    if (!m_file.isOpen())
+    if (m_fd < 0 || m_committed)
         return;
-    m_file.cancelWriting();
-    m_file.commit(); // removes the file written beside the target
+    ::unlinkat(m_folderFd, m_tempName.constData(), 0);
+    closeFile();
+}
+
+void WholeFileWriter::closeFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool WholeFileWriter::failWithErrno()
+{
+    return failWith(errnoText(errno));
 }
 
 bool WholeFileWriter::failWith(const QString &error)
 {
     m_failed = true;
-    m_error = error.isEmpty() || error == u"Unknown error" ? QCoreApplication::translate("Reader", "the file could not be written whole")
-                                                           : error;
+    m_error = error.isEmpty() ? QCoreApplication::translate("Reader", "the file could not be written whole") : error;
     discard();
     return false;
 }
@@ -93,34 +150,6 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     if (!ok && error)
         *error = file.errorString();
     return ok;
-}
-
-bool makePrivateFolder(const QString &path, QString *error)
-{
-    const auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (!QDir().mkpath(path))
-        return fail(QCoreApplication::translate("Reader", "%1 cannot be created").arg(path));
-#ifdef Q_OS_UNIX
-    // lstat: a link put in the folder's place must not lead the files elsewhere.
-    struct stat info;
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!S_ISDIR(info.st_mode))
-        return fail(QCoreApplication::translate("Reader", "%1 is not a folder").arg(path));
-    if (info.st_uid != ::geteuid())
-        return fail(QCoreApplication::translate("Reader", "%1 belongs to another user").arg(path));
-    if ((info.st_mode & 0777) != 0700 && ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-#else
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
-        return fail(QCoreApplication::translate("Reader", "%1 is not a folder").arg(path));
-#endif
-    return true;
 }
 
 } // namespace tonquil

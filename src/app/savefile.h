@@ -1,23 +1,27 @@
-// Files written whole or not at all, and folders only their owner can reach.
+// Files written whole or not at all, through a name that is replaced, never followed.
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 namespace tonquil {
 
-// Writes beside the target and renames over it only once every byte is known to
-// be on the disk; until then, and after any failure, the old file stays as it was.
+// Writes a new file beside the target (created afresh, never through a link) and
+// renames it over the target's name only once every byte is known to be on the
+// disk: a link at that name is replaced, not followed. Until then, and after any
+// failure, the old entry stays as it was.
 class WholeFileWriter
 {
 public:
     explicit WholeFileWriter(const QString &path);
+    // The entry name inside a folder held open by folderFd, which must outlive the writer.
+    WholeFileWriter(int folderFd, const QString &name);
     ~WholeFileWriter();
     WholeFileWriter(const WholeFileWriter &) = delete;
     WholeFileWriter &operator=(const WholeFileWriter &) = delete;
 
-    bool open();
+    // mode: the new file's permissions when no file of this user's is there to copy them from.
+    bool open(int mode = 0666);
     // False once any write has failed; later writes are dropped.
     bool write(const char *data, qint64 size);
     bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
@@ -26,23 +30,31 @@ public:
     // Drops what was written; the target is not touched.
     void discard();
 
+    // After a commit, the file now at the name, open for reading and writing until the
+    // writer goes; -1 before.
+    int committedHandle() const { return m_committed ? m_fd : -1; }
+
     qint64 written() const { return m_written; }
     QString errorString() const { return m_error; }
 
 private:
     bool failWith(const QString &error);
+    bool failWithErrno();
+    void closeFile();
 
-    QSaveFile m_file;
+    QString m_folder;
+    QString m_name;
+    int m_folderFd = -1;
+    bool m_ownsFolderFd = false;
+    int m_fd = -1;
+    QByteArray m_tempName;
     QString m_error;
     qint64 m_written = 0;
     bool m_failed = false;
+    bool m_committed = false;
 };
 
 // The whole of bytes at path, or the old file untouched and false with the reason.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error);
-
-// Creates path when missing and makes sure it is a real folder (no link) of this
-// user that nobody else can enter; false with the reason when it is not.
-bool makePrivateFolder(const QString &path, QString *error);
 
 } // namespace tonquil

@@ -3,9 +3,14 @@
 #include "app/savefile.h"
 #include "services/servicesettings.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tonquil {
 
@@ -29,26 +34,24 @@ InstallerDownload::~InstallerDownload()
         m_reply->disconnect(this);
         m_reply->abort();
     }
-    if (m_check.isOpen()) {
-        m_check.close();
-        QFile::remove(m_localFile);
-    }
+    if (m_checking)
+        removeSavedFile();
 }
 
-bool InstallerDownload::start(const QUrl &url, const QString &localFile, const QByteArray &expectedSha256)
+bool InstallerDownload::start(const QUrl &url, int folderFd, const QString &name, const QByteArray &expectedSha256)
 {
     if (isRunning() || !isSecureInstallerUrl(url))
         return false;
-    // The writer would follow a link at the name and write wherever it points.
-    const QFileInfo existing(localFile);
-    if ((existing.exists() || existing.isSymLink()) && !QFile::remove(localFile))
+    // An installer left from an earlier run must never be the one started.
+    if (::unlinkat(folderFd, QFile::encodeName(name).constData(), 0) != 0 && errno != ENOENT)
         return false;
-    m_file = std::make_unique<WholeFileWriter>(localFile);
-    if (!m_file->open()) {
+    m_file = std::make_unique<WholeFileWriter>(folderFd, name);
+    if (!m_file->open(0600)) {
         m_file.reset();
         return false;
     }
-    m_localFile = localFile;
+    m_folderFd = folderFd;
+    m_name = name;
     m_expected = expectedSha256;
     m_received = 0;
     m_buffer.resize(chunkBytes);
@@ -87,7 +90,7 @@ void InstallerDownload::onReadyRead()
             continue;
         if (!m_file->write(m_buffer.constData(), n)) {
             // A full disk ends the download now rather than after the rest of the file.
-            qWarning("Cannot save the installer %s: %s", qPrintable(m_localFile), qPrintable(m_file->errorString()));
+            qWarning("Cannot save the installer %s: %s", qPrintable(m_name), qPrintable(m_file->errorString()));
             endReply();
             return fail(Failed);
         }
@@ -119,7 +122,7 @@ void InstallerDownload::cancel()
         endReply();
         return fail(Cancelled);
     }
-    if (m_check.isOpen())
+    if (m_checking)
         fail(Cancelled);
 }
 
@@ -138,26 +141,37 @@ void InstallerDownload::onFinished()
     m_reply = nullptr;
     if (!ok || !m_file->commit()) {
         if (m_file && !m_file->errorString().isEmpty())
-            qWarning("Cannot save the installer %s: %s", qPrintable(m_localFile), qPrintable(m_file->errorString()));
+            qWarning("Cannot save the installer %s: %s", qPrintable(m_name), qPrintable(m_file->errorString()));
         return fail(Failed);
     }
-    m_file.reset();
     startCheck();
+}
+
+bool InstallerDownload::savedFileIsSound() const
+{
+    // Judged on the file that was written, through its own descriptor, and on the entry
+    // that now has the name: both must be that file, the user's, for the user alone.
+    struct stat file;
+    struct stat entry;
+    return ::fstat(m_file->committedHandle(), &file) == 0
+           && ::fstatat(m_folderFd, QFile::encodeName(m_name).constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0
+           && S_ISREG(file.st_mode) && file.st_uid == ::geteuid() && (file.st_mode & 07777) == 0700
+           && file.st_size == m_received && entry.st_dev == file.st_dev && entry.st_ino == file.st_ino;
+}
+
+void InstallerDownload::removeSavedFile()
+{
+    ::unlinkat(m_folderFd, QFile::encodeName(m_name).constData(), 0);
 }
 
 void InstallerDownload::startCheck()
 {
-    // Judged on what reached the disk, not on what came over the network.
-    if (QFileInfo(m_localFile).size() != m_received)
+    m_checking = true;
+    // Executable by the user alone, set on the very file written.
+    if (::fchmod(m_file->committedHandle(), 0700) != 0 || !savedFileIsSound())
         return fail(Failed);
-    if (m_expected.isEmpty()) {
-        m_buffer = QByteArray();
-        Q_EMIT finished(Complete);
-        return;
-    }
-    m_check.setFileName(m_localFile);
-    if (!m_check.open(QIODevice::ReadOnly))
-        return fail(Failed);
+    if (m_expected.isEmpty())
+        return checkStep();
     m_hash.reset();
     m_checked = 0;
     m_checkTimer.start();
@@ -165,18 +179,26 @@ void InstallerDownload::startCheck()
 
 void InstallerDownload::checkStep()
 {
-    const qint64 n = m_check.read(m_buffer.data(), m_buffer.size());
-    if (n > 0) {
-        m_hash.addData(QByteArrayView(m_buffer.constData(), n));
-        m_checked += n;
-        return;
+    if (!m_expected.isEmpty()) {
+        ssize_t n;
+        do
+            n = ::pread(m_file->committedHandle(), m_buffer.data(), size_t(m_buffer.size()), m_checked);
+        while (n < 0 && errno == EINTR);
+        if (n > 0) {
+            m_hash.addData(QByteArrayView(m_buffer.constData(), n));
+            m_checked += n;
+            return;
+        }
+        m_checkTimer.stop();
+        if (n < 0 || m_checked != m_received)
+            return fail(Failed);
+        if (m_hash.result() != m_expected)
+            return fail(DigestMismatch);
     }
-    m_checkTimer.stop();
-    m_check.close();
-    if (n < 0 || m_checked != m_received)
+    if (!savedFileIsSound())
         return fail(Failed);
-    if (m_hash.result() != m_expected)
-        return fail(DigestMismatch);
+    m_checking = false;
+    m_file.reset();
     m_buffer = QByteArray();
     Q_EMIT finished(Complete);
 }
@@ -184,13 +206,10 @@ void InstallerDownload::checkStep()
 void InstallerDownload::fail(Outcome outcome)
 {
     m_checkTimer.stop();
-    m_check.close();
-    if (m_file) {
-        m_file->discard();
-        m_file.reset();
-    } else {
-        QFile::remove(m_localFile); // saved, but failed its check
-    }
+    if (m_checking)
+        removeSavedFile(); // saved, but failed its check
+    m_checking = false;
+    m_file.reset(); // a file not yet committed goes with its writer
     m_buffer = QByteArray();
     Q_EMIT finished(outcome);
 }

@@ -4,7 +4,7 @@
 #include "app/dpi.h"
 #include "app/installpath.h"
 #include "app/messagebox.h"
-#include "app/savefile.h"
+#include "app/privatefolder.h"
 #include "app/writablefile.h"
 #include "controls/bitmapbutton.h"
 #include "controls/retranslator.h"
@@ -136,12 +136,15 @@ void InstallerWindow::descargarURL(const QUrl &direccionURL, const QString &fich
     m_url = direccionURL;
     m_localFile = ficheroLocal;
     QString error;
-    if (!tonquil::makePrivateFolder(QFileInfo(ficheroLocal).path(), &error)) {
+    // Held open from here to the installer's start: a folder swapped in under the same
+    // name meanwhile is neither written to nor started from.
+    if (!m_folder.open(QFileInfo(ficheroLocal).path(), &error)) {
         qWarning("No private folder for the installer: %s", qPrintable(error));
         return downloadFinished(InstallerDownload::Failed);
     }
     // The download replaces an installer left from an earlier run, so that one is never started.
-    if (!m_download.start(direccionURL, ficheroLocal, tonquil::expectedSha256(m_offer.digestKey)))
+    if (!m_download.start(direccionURL, m_folder.handle(), QFileInfo(ficheroLocal).fileName(),
+                          tonquil::expectedSha256(m_offer.digestKey)))
         downloadFinished(InstallerDownload::Failed);
 }
 
@@ -165,13 +168,15 @@ void InstallerWindow::closeWindow()
 
 bool InstallerWindow::startInstaller() const
 {
-    return QFile::setPermissions(m_localFile, QFile::permissions(m_localFile) | QFile::ExeOwner)
-           && tonquil::startProgram(m_localFile, {});
+    // The download left it executable and checked it in the held folder; started through
+    // that folder, it is the file checked, whatever has the folder's name by now.
+    return m_folder.isOpen() && tonquil::startProgram(m_folder.heldEntryPath(QFileInfo(m_localFile).fileName()), {});
 }
 
 void InstallerWindow::downloadFinished(InstallerDownload::Outcome outcome)
 {
     const bool started = outcome == InstallerDownload::Complete && startInstaller();
+    m_folder.close();
     afterDownload();
     done(mrCancel);
     QWidget *owner = parentWidget();

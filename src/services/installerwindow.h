@@ -1,6 +1,7 @@
 // The window that offers a missing companion program's installer: picture, download button, progress, close.
 #pragma once
 
+#include "app/privatefolder.h"
 #include "services/installerdownload.h"
 
 #include <QDialog>
@@ -68,10 +69,11 @@ protected:
 
 private:
     void downloadFinished(tonquil::InstallerDownload::Outcome outcome);
-    // Makes the downloaded file executable and starts it; false when either step fails.
+    // Starts the downloaded, checked file from the held folder; false when it does not start.
     bool startInstaller() const;
 
     InstallerOffer m_offer;
+    tonquil::PrivateFolder m_folder;
     tonquil::InstallerDownload m_download;
     QUrl m_url;
     QString m_localFile;

@@ -50,7 +50,8 @@ QString cfgFileToRead(const QString &installFolder)
 {
     const QFileInfo beside(installFolder + QStringLiteral("cfg.txt"));
     const QFileInfo perUser(perUserCfgFilePath());
-    const bool besideUsable = beside.isFile() && beside.isReadable();
+    // Another user's link or file at the name says nothing of this user's choice.
+    const bool besideUsable = beside.isFile() && beside.isReadable() && !isOtherUsersEntry(beside.filePath());
     const bool perUserUsable = perUser.isFile() && perUser.isReadable();
     // A save that fell back to the per-user folder leaves the install folder's file as it
     // was: the later of the two holds the last choice.

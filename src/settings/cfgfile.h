@@ -35,7 +35,8 @@ QString cfgFilePath(const QString &installFolder);
 QString perUserCfgFilePath();
 
 // The file to read at start: of the install folder's cfg.txt and the per-user
-// one, the readable file written last; empty when neither can be read.
+// one, the readable file written last; empty when neither can be read. An entry
+// another user put in the install folder is passed over.
 QString cfgFileToRead(const QString &installFolder);
 
 // Writes the file whole or not at all; on failure returns false and says why.

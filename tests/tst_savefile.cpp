@@ -1,0 +1,127 @@
+#include "app/savefile.h"
+#include "app/writablefile.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tonquil;
+
+static const QByteArray victimBytes = "the user's own notes\n";
+static const QByteArray written = "0\r\n1\r\n";
+static const char writeAsThisUser[] = "--write-as-this-user";
+
+// Run as another user by the test: where the file would go, and whether writing
+// straight at the name in the folder succeeds.
+static int writeAndReport(const QString &folder, const QString &name)
+{
+    std::printf("%s\n", qPrintable(writableFilePath(folder, name)));
+    QString error;
+    std::printf("%s\n", writeWholeFile(folder + name, written, &error) ? "written" : "refused");
+    return 0;
+}
+
+class TestSaveFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The user's own link at the name is replaced by the file; what it led to is not written.
+    void linkAtTheNameIsReplacedNotFollowed()
+    {
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+        const QString name = dir.filePath(QStringLiteral("cfg.txt"));
+        QVERIFY(testsupport::writeBytes(victim, victimBytes));
+        QVERIFY(QFile::link(victim, name));
+        QString error;
+        QVERIFY2(writeWholeFile(name, written, &error), qPrintable(error));
+        QVERIFY(!QFileInfo(name).isSymLink());
+        QCOMPARE(testsupport::readBytes(name), written);
+        QCOMPARE(testsupport::readBytes(victim), victimBytes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"cfg.txt", "victim.txt"}));
+    }
+
+    // Run as an ordinary user against an entry someone else put in a shared folder: the
+    // file is meant for the per-user folder, and a write at the name itself is refused
+    // (a sticky folder keeps the entry from being replaced) without touching anything.
+    void otherUsersEntryInSharedFolderIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link to the user's file") << true;
+        QTest::newRow("a file writable by all") << false;
+    }
+    void otherUsersEntryInSharedFolderIsLeftAlone()
+    {
+        QFETCH(bool, link);
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("running a helper as another user needs root and setpriv");
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther | QFile::ReadOther));
+        // The other user's home, with the file a planted link would lead to.
+        const QString home = dir.filePath(QStringLiteral("home"));
+        const QString victim = home + QStringLiteral("/notes.txt");
+        QVERIFY(QDir().mkpath(home));
+        QVERIFY(testsupport::writeBytes(victim, victimBytes));
+        for (const QString &path : {home, victim})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), testsupport::otherUserId, testsupport::otherUserId), 0);
+        const QString shared = dir.filePath(QStringLiteral("shared")) + u'/';
+        QVERIFY(testsupport::makeSharedFolder(shared));
+        const QString name = shared + QStringLiteral("cfg.txt");
+        if (link) {
+            QVERIFY(QFile::link(victim, name));
+        } else {
+            QVERIFY(testsupport::writeBytes(name, victimBytes));
+            QVERIFY(QFile::setPermissions(name, QFile::permissions(name) | QFile::WriteOther | QFile::WriteGroup));
+        }
+
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("HOME"), home);
+        helper.setProcessEnvironment(env);
+        helper.start(QStringLiteral("setpriv"),
+                     {QStringLiteral("--reuid=%1").arg(testsupport::otherUserId),
+                      QStringLiteral("--regid=%1").arg(testsupport::otherUserId), QStringLiteral("--clear-groups"),
+                      QCoreApplication::applicationFilePath(), QString::fromLatin1(writeAsThisUser), shared,
+                      QStringLiteral("cfg.txt")});
+        QVERIFY(helper.waitForFinished(30000));
+        QCOMPARE(helper.exitCode(), 0);
+        const QStringList report = QString::fromLocal8Bit(helper.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(report.size(), 2);
+        QVERIFY2(report[0].startsWith(home + QStringLiteral("/data/")), qPrintable(report[0]));
+        QCOMPARE(report[1], QStringLiteral("refused"));
+        QCOMPARE(testsupport::readBytes(victim), victimBytes);
+        QCOMPARE(QFileInfo(name).isSymLink(), link);
+        QCOMPARE(testsupport::entryOwner(name), qint64(0));
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("cfg.txt")});
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], writeAsThisUser) == 0) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("NorvaneTonquil"));
+        return writeAndReport(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+    }
+    testsupport::isolateUserFolders();
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("NorvaneTonquil"));
+    TestSaveFile test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_savefile.moc"
