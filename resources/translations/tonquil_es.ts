@@ -170,6 +170,12 @@
         <source>Loading...</source>
         <translation>Cargando...</translation>
     </message>
+    <message>
+        <source>The download could not be checked as complete, so nothing was started and nothing was kept.
+%1</source>
+        <translation>No se pudo comprobar que la descarga estuviera completa, así que no se inició nada ni se guardó nada.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
