@@ -18,7 +18,7 @@ public:
     enum class Mode {
         Normal,   // the whole response, then the connection closes
         Hang,     // reads the request and never answers
-        Truncate, // announces the whole body, sends half of it, closes
+        Truncate, // announces the whole body (when it announces a length), sends half of it, closes
         Stall,    // sends half of the body, then holds the connection open without a byte more
     };
     struct Response
@@ -35,6 +35,8 @@ public:
         // client sees the end in a read of its own (Normal mode only).
         qsizetype pauseAfter = -1;
         int pauseMs = 100; // how long that pause lasts
+        // From 0 up: the Content-Length sent, whatever the body's real size (with contentLength).
+        qint64 declaredLength = -1;
     };
     struct Request
     {
@@ -115,7 +117,10 @@ private:
                           + "Content-Type: application/octet-stream\r\n"
                           + (response.location.isEmpty() ? QByteArray() : "Location: " + response.location + "\r\n")
                           + (response.contentLength
-                                 ? "Content-Length: " + QByteArray::number(bodySize(response)) + "\r\n"
+                                 ? "Content-Length: "
+                                           + QByteArray::number(response.declaredLength >= 0 ? response.declaredLength
+                                                                                             : bodySize(response))
+                                           + "\r\n"
                                  : QByteArray())
                           + "Connection: close\r\n\r\n";
         socket->write(head);

@@ -14,6 +14,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -41,6 +42,36 @@ static const QByteArray englishWithSound = "0\r\n1\r\n";
         if (!whyNot.isEmpty())                                 \
             QSKIP(qPrintable(whyNot));                         \
     } while (false)
+
+// Passes reads through to a file and counts the bytes asked of it, unbuffered, so the count
+// is what the reading took from the disk.
+class CountingDevice : public QIODevice
+{
+public:
+    explicit CountingDevice(QIODevice *inner) : m_inner(inner) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    qint64 taken = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = m_inner->read(data, maxSize);
+        taken += qMax<qint64>(n, 0);
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice *m_inner;
+};
+
+static constexpr qint64 threeGiB = qint64(3) << 30;
+
+// A cfg.txt of three gigabytes that starts with these bytes, zeros after them, taking no disk space.
+static bool makeHugeCfg(const QString &path, const QByteArray &start)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(threeGiB);
+}
 
 static void addDiskRows()
 {
@@ -123,6 +154,63 @@ private Q_SLOTS:
         const CfgText cfg = parseCfg(bytes);
         QCOMPARE(languageIndexFromCfg(cfg, 2), language);
         QCOMPARE(soundFromCfg(cfg), sound);
+    }
+
+    // A planted file of three gigabytes is read no further than the two lines can reach; what
+    // its first bytes say holds, a line cut by the bound counts as missing.
+    void hugeFileIsReadOnlyAsFarAsTwoLines_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("two lines, then zeros") << QByteArray("1\r\n1\r\n") << 1 << true;
+        QTest::newRow("two lines, then text") << QByteArray("1\r\n0\r\n") + QByteArray(cfgReadLimit, 'x') << 1 << false;
+        QTest::newRow("second line runs past the bound") << QByteArray("1\r\n1") << 1 << false;
+        QTest::newRow("first line runs past the bound") << QByteArray("1") << 0 << false;
+        QTest::newRow("two lines end at the bound") << QByteArray(cfgReadLimit - 5, '0') + "1\r\n1\r" << 1 << true;
+    }
+    void hugeFileIsReadOnlyAsFarAsTwoLines()
+    {
+        QFETCH(QByteArray, start);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cfg.txt"));
+        QVERIFY(makeHugeCfg(path, start));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        CountingDevice counted(&file);
+        const CfgText cfg = readCfg(counted);
+        QVERIFY2(counted.taken <= cfgReadLimit + 1, QByteArray::number(counted.taken));
+        QTEST(languageIndexFromCfg(cfg, 2), "language");
+        QTEST(soundFromCfg(cfg), "sound");
+    }
+
+    // A file within the bound reads as it always did, whatever ends it.
+    void smallFileIsReadWhole()
+    {
+        QByteArray bytes = QByteArray("1\r\n1\r\n") + QByteArray(cfgReadLimit - 6, 'x');
+        QCOMPARE(bytes.size(), cfgReadLimit);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const CfgText cfg = readCfg(buffer);
+        QCOMPARE(cfg.languageLine, QStringLiteral("1"));
+        QCOMPARE(cfg.soundLine, QStringLiteral("1"));
+        QByteArray unended = "0\r\n1";
+        QBuffer short_(&unended);
+        QVERIFY(short_.open(QIODevice::ReadOnly));
+        QCOMPARE(readCfg(short_).soundLine, QStringLiteral("1"));
+    }
+
+    // The reader started on an install folder with such a file takes its choice from it.
+    void startWithHugeFileReadsItsFirstLines()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.path() + u'/';
+        testsupport::makeInstallFolder(ruta);
+        QVERIFY(testsupport::makeBookDatabase(ruta + QStringLiteral("datadb.db"),
+                                              {{1, testsupport::makePdf(2)}, {3, testsupport::makePdf(3)}}));
+        QVERIFY(makeHugeCfg(ruta + QStringLiteral("cfg.txt"), spanishSilent));
+        QCOMPARE(nextStartChoice(ruta), std::make_pair(1, false));
+        QCOMPARE(QFileInfo(ruta + QStringLiteral("cfg.txt")).size(), threeGiB);
     }
 
     void writeIsByteExact_data()

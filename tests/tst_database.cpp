@@ -1,15 +1,51 @@
 #include "book/blobdevice.h"
+#include "book/booksession.h"
 #include "book/database.h"
+#include "bookdbbuilder.h"
+#include "flipbook/pdfdocument.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <limits>
 #include <QTest>
 
 using namespace testsupport;
+
+// Another program's connection to a database file, as the book builder or an SQLite shell holds one.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &file)
+        : m_name(QUuid::createUuid().toString())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0")); // asks once, never waits
+        db.open();
+    }
+    ~OtherProgram()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    // Empty when the statement ran, else SQLite's reason.
+    QString exec(const QString &sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        return query.exec(sql) ? QString() : query.lastError().text();
+    }
+
+private:
+    QString m_name;
+};
 
 class TestDatabase : public QObject
 {
@@ -70,6 +106,82 @@ private Q_SLOTS:
         QVERIFY2(failure->contains(reason), qPrintable(*failure));
         QVERIFY(failure->contains(dbFile()));
         QCOMPARE(readBytes(dbFile()), before); // opened read-only
+    }
+
+    // A file another program holds locked is not damaged: the user hears that the book is in
+    // use and to close that program, at the start and when a book is opened later.
+    void bookHeldByAnotherProgramIsInUse_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("at the start") << true;
+        QTest::newRow("when the book is opened") << false;
+    }
+    void bookHeldByAnotherProgramIsInUse()
+    {
+        QFETCH(bool, atStart);
+        QVERIFY(makeBookDatabase(dbFile(), {{3, makePdf(2)}, {1, makePdf(3)}}));
+        BookDatabase database;
+        OtherProgram other(dbFile());
+        const QString inUse = QStringLiteral("The book is in use by another program. Close that program and try "
+                                             "again.\n\nThe book database: ")
+                + QDir::toNativeSeparators(dbFile());
+        if (atStart) {
+            QCOMPARE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+            const auto failure = database.DataModuleCreate(folder());
+            QVERIFY(failure);
+            QCOMPARE(*failure, inUse);
+            return;
+        }
+        QVERIFY(!database.DataModuleCreate(folder()));
+        QCOMPARE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+        QString error;
+        bool held = false;
+        QVERIFY(!database.findBook(3, &error, &held));
+        QVERIFY(held);
+        QCOMPARE(error, inUse);
+        // Once the other program lets go, the same reader opens the book.
+        QCOMPARE(other.exec(QStringLiteral("COMMIT")), QString());
+        QVERIFY2(database.findBook(3, &error, &held), qPrintable(error));
+        QVERIFY(!held);
+    }
+
+    // A reader with a book open holds no lock between reads: another program can take the
+    // file for writing, the book builder can replace it, and the open book still reads whole.
+    void openBookLeavesTheFileFree()
+    {
+        const QByteArray english = makePdf(4);
+        QVERIFY(makeBookDatabase(dbFile(), {{3, english}, {1, makePdf(2)}}));
+        BookDatabase database;
+        QVERIFY(!database.DataModuleCreate(folder()));
+        tonquil::PdfDocument document;
+        tonquil::BookSession session(&database, &document);
+        QString error;
+        QCOMPARE(session.chooseLanguage(QStringLiteral("English"), &error), tonquil::BookSession::Choice::Opened);
+        const QImage first = document.render(0, 200);
+        QVERIFY(!first.isNull());
+        session.linksOf(0);
+
+        {
+            OtherProgram other(dbFile());
+            QCOMPARE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+            QCOMPARE(other.exec(QStringLiteral("COMMIT")), QString());
+        }
+        // The reader reads on after the other program's turn.
+        QVERIFY(!document.render(3, 200).isNull());
+
+        tonquil::mkbookdb::BookSpec book;
+        book.id = 3;
+        book.language = QStringLiteral("English");
+        book.tipo = QStringLiteral("E");
+        book.bytes = makePdf(6);
+        QCOMPARE(tonquil::mkbookdb::writeDatabase(dbFile(), {book}, {}), QString());
+        // The open book is the one it was; a book opened now is the new one.
+        QCOMPARE(document.pageCount(), 4);
+        QCOMPARE(document.render(0, 200), first);
+        QVERIFY(!document.render(2, 200).isNull());
+        const auto replaced = database.findBook(3, &error);
+        QVERIFY2(replaced, qPrintable(error));
+        QCOMPARE(replaced->libro->readAll(), book.bytes);
     }
 
     void rowSelection_data()

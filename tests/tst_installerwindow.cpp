@@ -247,6 +247,74 @@ private Q_SLOTS:
             QCOMPARE(m_messages[0], QStringLiteral("Error downloading URL: ") + address);
     }
 
+    // An installer starts only when it is known to be whole: the server declared its length
+    // and exactly that arrived, or the configured digest matched. A body that merely ended
+    // with the connection is not known whole, however much of it came; nothing is kept.
+    // Bytes sent past a declared length are dropped by the network layer unseen: only the
+    // digest catches a server that declares too little.
+    void installerStartsOnlyWhenKnownWhole_data()
+    {
+        QTest::addColumn<qint64>("declared"); // -1: no Content-Length
+        QTest::addColumn<bool>("cutShort");   // the server closes after half the body
+        QTest::addColumn<bool>("withDigest");
+        QTest::addColumn<int>("outcome");
+        const qint64 size = 200016;
+        const int complete = InstallerDownload::Complete, failed = InstallerDownload::Failed,
+                  unchecked = InstallerDownload::Unchecked, mismatch = InstallerDownload::DigestMismatch;
+        QTest::newRow("no length, cut short") << qint64(-1) << true << false << unchecked;
+        QTest::newRow("no length, whole body") << qint64(-1) << false << false << unchecked;
+        QTest::newRow("no length, whole body, digest") << qint64(-1) << false << true << complete;
+        QTest::newRow("no length, cut short, digest") << qint64(-1) << true << true << mismatch;
+        QTest::newRow("length met") << size << false << false << complete;
+        QTest::newRow("length met, digest") << size << false << true << complete;
+        QTest::newRow("length declared, cut short") << size << true << false << failed;
+        QTest::newRow("declares twice the body") << 2 * size << false << false << failed;
+        QTest::newRow("declares half, sends all, digest") << size / 2 << false << true << mismatch;
+    }
+    void installerStartsOnlyWhenKnownWhole()
+    {
+        QFETCH(qint64, declared);
+        QFETCH(bool, cutShort);
+        QFETCH(bool, withDigest);
+        QFETCH(int, outcome);
+        const QByteArray body = installerBytes(200016);
+        HttpServer::Response response{200, body, cutShort ? HttpServer::Mode::Truncate : HttpServer::Mode::Normal};
+        response.contentLength = declared >= 0;
+        response.declaredLength = declared;
+        HttpServer server;
+        server.route(kestrowPath, response);
+        setServiceKey(servicekey::DownloadBaseUrl, server.base());
+        if (withDigest)
+            setServiceKey(servicekey::KestrowInstallerSha256,
+                          QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()));
+
+        KestrowWindow window;
+        window.show();
+        const QString local = window.localInstallerPath();
+        QCOMPARE(int(download(window)), outcome);
+        QVERIFY(!window.isVisible());
+        const QString address = server.base() + QString::fromLatin1(kestrowPath);
+        if (outcome == InstallerDownload::Complete) {
+            QCOMPARE(m_started.size(), 1);
+            QCOMPARE(m_started[0].bytes, body);
+            QVERIFY(m_messages.isEmpty());
+            QFile::remove(local);
+            return;
+        }
+        QVERIFY(m_started.isEmpty());
+        QVERIFY(!QFile::exists(local));
+        QVERIFY2(leftovers(local).isEmpty(), qPrintable(leftovers(local).join(u',')));
+        QCOMPARE(m_messages.size(), 1);
+        if (outcome == InstallerDownload::Unchecked)
+            QCOMPARE(m_messages[0], QStringLiteral("The download could not be checked as complete, so nothing was "
+                                                   "started and nothing was kept.\n")
+                                            + address);
+        else if (outcome == InstallerDownload::DigestMismatch)
+            QVERIFY(m_messages[0].contains(QStringLiteral("SHA-256")));
+        else
+            QCOMPARE(m_messages[0], QStringLiteral("Error downloading URL: ") + address);
+    }
+
     // Half the file, then silence: the text and the bar show what arrived, and closing the
     // window (button or Escape) ends the download at once, keeping and starting nothing.
     void stalledDownloadShowsProgressAndClosingCancels_data()

@@ -8,15 +8,20 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <future>
+#include <memory>
+#include <vector>
 
 using tonquil::RunningReaderAnswer;
 using tonquil::SingleInstance;
@@ -139,6 +144,105 @@ private Q_SLOTS:
         const QString name = SingleInstance::serverName();
         qputenv("XDG_RUNTIME_DIR", runtime);
         QVERIFY2(!name.startsWith(shared.path()), qPrintable(name));
+    }
+
+    // Without a session folder the name goes to a private folder of the user's. Another
+    // user who made the folders first in the temporary folder, where anyone may, holds
+    // neither the name nor the folder it lies in, and the reader still stays single.
+    void withoutSessionFolderNameStaysPrivate_data()
+    {
+        QTest::addColumn<QString>("planted"); // what lies at the names in the temporary folder
+        QTest::addColumn<bool>("usable");     // whether the reader's own name there may be used
+        QTest::newRow("nothing: made for the user") << "none" << true;
+        QTest::newRow("folders of another user") << "other user" << false;
+        QTest::newRow("the user's folders, open to all") << "open" << false;
+        QTest::newRow("links to a folder of the user's") << "link" << false;
+    }
+    void withoutSessionFolderNameStaysPrivate()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("names are private to the session elsewhere");
+#else
+        QFETCH(QString, planted);
+        QFETCH(bool, usable);
+        if (planted == u"other user" && ::getuid() != 0)
+            QSKIP("needs root to make folders of another user");
+        // A temporary folder of the test's own, standing in for the shared one.
+        QTemporaryDir tmp;
+        QTemporaryDir elsewhere;
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            if (tmpdir.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdir);
+        });
+        QCOMPARE(QDir::tempPath(), tmp.path());
+        const QString user = QString::fromLocal8Bit(qgetenv("USER"));
+        // The names another user could take: the one Qt picks for a missing session folder, and ours.
+        const QStringList squatted = {tmp.filePath(QStringLiteral("runtime-") + (user.isEmpty() ? QStringLiteral("root") : user)),
+                                      tmp.filePath(QStringLiteral("norvane-tonquil-%1").arg(::getuid()))};
+        for (const QString &folder : squatted) {
+            if (planted == u"link") {
+                QVERIFY(QFile::link(elsewhere.path(), folder));
+                continue;
+            }
+            if (planted == u"none")
+                continue;
+            QVERIFY(QDir().mkdir(folder));
+            if (planted == u"open")
+                QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+            else
+                QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+        }
+
+        const QString name = SingleInstance::serverName();
+        QVERIFY(!name.isEmpty());
+        const QString folder = QFileInfo(name).path();
+        QVERIFY2(!QFileInfo(folder).isSymLink() && QFileInfo(folder).isDir(), qPrintable(folder));
+        QCOMPARE(QFileInfo(folder).ownerId(), uint(::getuid()));
+        QCOMPARE(int(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                       | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther)),
+                 0);
+        QCOMPARE(folder == squatted[1], usable);
+        QVERIFY(!squatted.contains(folder) || usable);
+        QVERIFY(!folder.startsWith(elsewhere.path()));
+        QVERIFY(folder != tmp.path());
+
+        SingleInstance running;
+        QVERIFY2(running.listen(QDir::tempPath()), qPrintable(running.errorString()));
+        QSignalSpy shown(&running, &SingleInstance::showRequested);
+        QVERIFY(askFromAnotherThread(QDir::tempPath()));
+        QCOMPARE(shown.size(), 1);
+#endif
+    }
+
+    // A peer that connects and says nothing is let go after a second, however many there
+    // are; one that speaks at once is answered as ever.
+    void silentConnectionsAreNotHeld()
+    {
+        SingleInstance reader;
+        QVERIFY(reader.listen(QDir::tempPath()));
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i < 50; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(SingleInstance::serverName());
+            QVERIFY(silent.back()->waitForConnected(1000));
+        }
+        QSignalSpy shown(&reader, &SingleInstance::showRequested);
+        QVERIFY(askFromAnotherThread(QDir::tempPath()));
+        QCOMPARE(shown.size(), 1);
+        // Well short of the time a peer gets to finish a line it has begun.
+        const auto allClosed = [&silent] {
+            return std::all_of(silent.begin(), silent.end(), [](const std::unique_ptr<QLocalSocket> &s) {
+                return s->state() == QLocalSocket::UnconnectedState;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 3500);
     }
 
     void peerOfAnotherUserIsNotTrusted()

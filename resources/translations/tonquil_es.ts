@@ -170,6 +170,12 @@
         <source>Loading...</source>
         <translation>Cargando...</translation>
     </message>
+    <message>
+        <source>The download could not be checked as complete, so nothing was started and nothing was kept.
+%1</source>
+        <translation>No se pudo comprobar que la descarga estuviera completa, así que no se inició nada ni se guardó nada.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -382,6 +388,18 @@ No se encontró la base de datos del libro %1.</translation>
     <message>
         <source>Type a page number and press Enter to go there</source>
         <translation>Escriba un número de página y pulse Intro para ir a ella</translation>
+    </message>
+    <message>
+        <source>the book database was changed while the book was open</source>
+        <translation>la base de datos del libro cambió mientras el libro estaba abierto</translation>
+    </message>
+    <message>
+        <source>The book is in use by another program. Close that program and try again.
+
+The book database: %1</source>
+        <translation>Otro programa está usando el libro. Cierre ese programa e inténtelo de nuevo.
+
+La base de datos del libro: %1</translation>
     </message>
 </context>
 <context>

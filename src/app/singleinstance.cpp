@@ -1,6 +1,7 @@
 #include "app/singleinstance.h"
 
 #include "app/messagebox.h"
+#include "app/runtimefolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -28,6 +29,9 @@ static const QByteArray otherAnswer = "other ";
 // A folder path, percent-encoded, stays far below this.
 constexpr qint64 longestLine = 16 * 1024;
 constexpr int answerWaitMs = 5000;
+// A later start writes its line as soon as it is connected: a peer silent this long is not
+// waiting for anything, and is not held.
+constexpr int silentPeerMs = 1000;
 
 static QByteArray encodedFolder(const QString &folder)
 {
@@ -48,17 +52,19 @@ SingleInstance::SingleInstance(QObject *parent)
 {
 }
 
-QString SingleInstance::serverName()
+QString SingleInstance::serverName(QStringList *refused)
 {
+    const QString title = QString::fromUtf16(applicationTitle);
 #ifdef Q_OS_UNIX
-    // The session's own runtime folder (XDG_RUNTIME_DIR, else a private folder
-    // that Qt makes for the user's uid): one reader per session, out of other users' reach.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!folder.isEmpty())
-        return folder + u'/' + QString::fromUtf16(applicationTitle);
-#endif
+    // A folder of the user's own: one reader per user, and no other user can hold the
+    // name first. Without one there is no name: a bare one would lie in the shared folder.
+    const QString folder = privateRuntimeFolder(QFile::encodeName(title).size(), refused);
+    return folder.isEmpty() ? QString() : folder + u'/' + title;
+#else
+    Q_UNUSED(refused);
     // Elsewhere local server names are already private to the user's session.
-    return QString::fromUtf16(applicationTitle);
+    return title;
+#endif
 }
 
 bool SingleInstance::peerIsThisUser(const QLocalSocket &socket)
@@ -92,8 +98,11 @@ bool SingleInstance::sameFolder(const QString &a, const QString &b)
 
 std::optional<RunningReaderAnswer> SingleInstance::askRunningInstanceToShow(const QString &bookFolder)
 {
+    const QString name = serverName();
+    if (name.isEmpty())
+        return std::nullopt;
     QLocalSocket socket;
-    socket.connectToServer(serverName());
+    socket.connectToServer(name);
     if (!socket.waitForConnected(1000))
         return std::nullopt;
     // Another user's socket under our name is no reader of ours: start normally.
@@ -141,13 +150,21 @@ void SingleInstance::answer(QLocalSocket *socket)
 bool SingleInstance::listen(const QString &bookFolder)
 {
     m_bookFolder = bookFolder;
+    QStringList refused;
+    const QString name = serverName(&refused);
+    if (name.isEmpty()) {
+        m_error = QStringLiteral("no private folder for the instance socket (%1)").arg(refused.join(QStringLiteral("; ")));
+        return false;
+    }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(serverName())) {
+    if (!m_server->listen(name)) {
         // Nobody answered on the name, so it is left over from a run that crashed.
-        QLocalServer::removeServer(serverName());
-        if (!m_server->listen(serverName()))
+        QLocalServer::removeServer(name);
+        if (!m_server->listen(name)) {
+            m_error = name + QStringLiteral(": ") + m_server->errorString();
             return false;
+        }
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
@@ -158,6 +175,12 @@ bool SingleInstance::listen(const QString &bookFolder)
             }
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(silentPeerMs, socket, [socket] {
+                // Bytes the event loop has not taken in yet count as said.
+                if (socket->state() == QLocalSocket::ConnectedState && socket->bytesAvailable() == 0
+                    && !socket->waitForReadyRead(0))
+                    socket->abort();
+            });
             // A peer that never finishes its line is not kept waiting on forever.
             QTimer::singleShot(answerWaitMs, socket, [socket] { socket->abort(); });
         }

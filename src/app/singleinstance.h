@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -25,16 +26,19 @@ class SingleInstance : public QObject
 public:
     explicit SingleInstance(QObject *parent = nullptr);
 
-    // The name under which the running instance listens: the title, in the user's session.
-    static QString serverName();
+    // The name under which the running instance listens: the title, in a private folder of
+    // the user's (see privateRuntimeFolder). Empty when there is none; `refused` says why.
+    static QString serverName(QStringList *refused = nullptr);
 
     // Asks a running reader to restore itself and tells it the book folder this
     // start wants. Empty when no reader of this user runs.
     static std::optional<RunningReaderAnswer> askRunningInstanceToShow(const QString &bookFolder);
 
     // Starts listening for later starts on behalf of a reader of `bookFolder`. A
-    // stale name left by a crashed run is taken over.
+    // stale name left by a crashed run is taken over. False when later starts cannot
+    // find this one; errorString() says why.
     bool listen(const QString &bookFolder);
+    QString errorString() const { return m_error; }
 
     // Whether two spellings name the same folder, links and "." or ".." resolved.
     static bool sameFolder(const QString &a, const QString &b);
@@ -50,6 +54,7 @@ private:
 
     QLocalServer *m_server = nullptr;
     QString m_bookFolder;
+    QString m_error;
 };
 
 } // namespace tonquil

@@ -156,7 +156,9 @@ int runReader(int argc, char **argv)
         return anotherBookOpenStatus;
     }
     SingleInstance instance;
-    instance.listen(bookFolder);
+    if (!instance.listen(bookFolder))
+        qWarning("Later starts cannot find this reader, so each one opens a window of its own: %s",
+                 qPrintable(instance.errorString()));
 
     Reader reader;
     QObject::connect(&instance, &SingleInstance::showRequested, &app, [&reader] {

@@ -1,6 +1,8 @@
 #include "book/blobdevice.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMutexLocker>
 
 #include <sqlite3.h>
 
@@ -8,12 +10,32 @@
 
 namespace tonquil {
 
-std::unique_ptr<BlobDevice> BlobDevice::fromDatabase(const QString &databaseFile, const QString &table,
-                                                     const QString &column, qint64 rowid, QString *error)
+// Each read opens the value and closes it again, and the read transaction that holds the
+// file's shared lock ends with it: between reads the book builder, or any writer, may take
+// the file. What is read once is kept a while, so the engine's small reads stay cheap.
+static constexpr qint64 chunkBytes = 256 * 1024;
+
+static bool lockedOut(int code)
 {
-    auto fail = [error](sqlite3 *connection, const QString &why) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+static unsigned dataVersionOf(sqlite3 *connection)
+{
+    unsigned version = 0;
+    sqlite3_file_control(connection, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
+std::unique_ptr<BlobDevice> BlobDevice::fromDatabase(const QString &databaseFile, const QString &table,
+                                                     const QString &column, qint64 rowid, QString *error,
+                                                     bool *inUse)
+{
+    auto fail = [error, inUse](sqlite3 *connection, int code, const QString &why) {
         if (error)
             *error = why;
+        if (inUse)
+            *inUse = lockedOut(code);
         sqlite3_close(connection);
         return nullptr;
     };
@@ -22,32 +44,61 @@ std::unique_ptr<BlobDevice> BlobDevice::fromDatabase(const QString &databaseFile
     const int opened = sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &connection,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (opened != SQLITE_OK) {
-        return fail(connection, connection ? QString::fromUtf8(sqlite3_errmsg(connection))
-                                           : QString::fromUtf8(sqlite3_errstr(opened)));
+        return fail(connection, opened, connection ? QString::fromUtf8(sqlite3_errmsg(connection))
+                                                   : QString::fromUtf8(sqlite3_errstr(opened)));
     }
+    sqlite3_busy_timeout(connection, lockWaitMs);
+    const QByteArray tableName = table.toUtf8();
+    const QByteArray columnName = column.toUtf8();
     sqlite3_blob *blob = nullptr;
-    if (sqlite3_blob_open(connection, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid,
-                          0, &blob)
-        != SQLITE_OK) {
-        return fail(connection, QString::fromUtf8(sqlite3_errmsg(connection)));
-    }
-    std::unique_ptr<BlobDevice> device(new BlobDevice(connection, blob));
-    // The engine's reads jump about the file: a read buffer would only be thrown away.
+    const int code = sqlite3_blob_open(connection, "main", tableName.constData(), columnName.constData(), rowid, 0, &blob);
+    if (code != SQLITE_OK)
+        return fail(connection, code, QString::fromUtf8(sqlite3_errmsg(connection)));
+    const qint64 size = sqlite3_blob_bytes(blob);
+    const unsigned version = dataVersionOf(connection);
+    sqlite3_blob_close(blob);
+    std::unique_ptr<BlobDevice> device(new BlobDevice(connection, tableName, columnName, rowid, size, version));
+    // The engine's reads jump about the file: QIODevice's own buffer would only be thrown away.
     device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     return device;
 }
 
-BlobDevice::BlobDevice(sqlite3 *connection, sqlite3_blob *blob)
+BlobDevice::BlobDevice(sqlite3 *connection, const QByteArray &table, const QByteArray &column, qint64 rowid,
+                       qint64 size, unsigned dataVersion)
     : m_connection(connection)
-    , m_blob(blob)
-    , m_size(sqlite3_blob_bytes(blob))
+    , m_table(table)
+    , m_column(column)
+    , m_rowid(rowid)
+    , m_size(size)
+    , m_dataVersion(dataVersion)
 {
 }
 
 BlobDevice::~BlobDevice()
 {
-    sqlite3_blob_close(m_blob);
     sqlite3_close(m_connection);
+}
+
+bool BlobDevice::readAt(char *data, qint64 count, qint64 offset)
+{
+    sqlite3_blob *blob = nullptr;
+    if (sqlite3_blob_open(m_connection, "main", m_table.constData(), m_column.constData(), m_rowid, 0, &blob)
+        != SQLITE_OK) {
+        setErrorString(QString::fromUtf8(sqlite3_errmsg(m_connection)));
+        return false;
+    }
+    // Written over since the book was opened: its bytes would not fit the ones read before.
+    if (dataVersionOf(m_connection) != m_dataVersion || sqlite3_blob_bytes(blob) != m_size) {
+        sqlite3_blob_close(blob);
+        setErrorString(QCoreApplication::translate("Reader", "the book database was changed while the book was open"));
+        return false;
+    }
+    // A value's size fits an int in SQLite, so both casts are exact.
+    const int code = sqlite3_blob_read(blob, data, int(count), int(offset));
+    if (code != SQLITE_OK)
+        setErrorString(QString::fromUtf8(sqlite3_errmsg(m_connection)));
+    sqlite3_blob_close(blob);
+    return code == SQLITE_OK;
 }
 
 qint64 BlobDevice::readData(char *data, qint64 maxSize)
@@ -56,11 +107,19 @@ qint64 BlobDevice::readData(char *data, qint64 maxSize)
     const qint64 count = std::clamp<qint64>(m_size - start, 0, maxSize);
     if (count == 0)
         return 0;
-    // A value's size fits an int in SQLite, so both casts are exact.
-    if (sqlite3_blob_read(m_blob, data, int(count), int(start)) != SQLITE_OK) {
-        setErrorString(QString::fromUtf8(sqlite3_errmsg(m_connection)));
-        return -1;
+    QMutexLocker lock(&m_chunkLock);
+    const bool inChunk = m_chunkStart >= 0 && start >= m_chunkStart && start + count <= m_chunkStart + m_chunk.size();
+    if (!inChunk) {
+        if (count >= chunkBytes)
+            return readAt(data, count, start) ? count : -1;
+        m_chunk.resize(std::min(chunkBytes, m_size - start));
+        if (!readAt(m_chunk.data(), m_chunk.size(), start)) {
+            m_chunkStart = -1;
+            return -1;
+        }
+        m_chunkStart = start;
     }
+    std::copy_n(m_chunk.constData() + (start - m_chunkStart), count, data);
     return count;
 }
 

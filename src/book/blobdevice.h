@@ -2,12 +2,13 @@
 // the file and are read as they are asked for, so a book of any size never lies whole in memory.
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
+#include <QMutex>
 #include <QString>
 #include <memory>
 
 struct sqlite3;
-struct sqlite3_blob;
 
 namespace tonquil {
 
@@ -16,26 +17,41 @@ class BlobDevice : public QIODevice
     Q_OBJECT
 public:
     // Opens the BLOB or text in `column` of the row of `table` with this rowid, through a
-    // read-only connection of the device's own. Null when it cannot be opened (error says why),
-    // e.g. for a NULL or a number.
+    // read-only connection of the device's own. Null when it cannot be opened (error says why,
+    // and inUse whether another program holds the file locked), e.g. for a NULL or a number.
     static std::unique_ptr<BlobDevice> fromDatabase(const QString &databaseFile, const QString &table,
                                                     const QString &column, qint64 rowid,
-                                                    QString *error = nullptr);
+                                                    QString *error = nullptr, bool *inUse = nullptr);
     ~BlobDevice() override;
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_size; }
+
+    // How long a read waits for another program's write to end before it fails.
+    static constexpr int lockWaitMs = 2000;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    BlobDevice(sqlite3 *connection, sqlite3_blob *blob);
+    BlobDevice(sqlite3 *connection, const QByteArray &table, const QByteArray &column, qint64 rowid, qint64 size,
+               unsigned dataVersion);
+    // Reads count bytes at offset, the value opened for this read alone.
+    bool readAt(char *data, qint64 count, qint64 offset);
 
     sqlite3 *m_connection;
-    sqlite3_blob *m_blob;
-    qint64 m_size;
+    const QByteArray m_table;
+    const QByteArray m_column;
+    const qint64 m_rowid;
+    const qint64 m_size;
+    // The file's data version when the value was first read: a change means other bytes.
+    const unsigned m_dataVersion;
+
+    // The engine's reads are many and small: they are served from the last stretch read.
+    QMutex m_chunkLock;
+    QByteArray m_chunk;
+    qint64 m_chunkStart = -1;
 };
 
 } // namespace tonquil

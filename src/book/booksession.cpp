@@ -12,23 +12,25 @@ BookSession::BookSession(BookDatabase *database, PdfDocument *document, QObject 
 {
 }
 
-BookSession::Choice BookSession::chooseLanguage(const QString &language, QString *error)
+BookSession::Choice BookSession::chooseLanguage(const QString &language, QString *error, bool *inUse)
 {
+    if (inUse)
+        *inUse = false;
     const int id = bookIdForLanguage(language);
     if (m_document->isLoaded() && m_database->currentBookId() == id) {
         m_wantedBookId = id;
         return Choice::Unchanged;
     }
-    if (!open(id, error))
+    if (!open(id, error, inUse))
         return Choice::Failed;
     m_wantedBookId = id;
     Q_EMIT opened();
     return Choice::Opened;
 }
 
-bool BookSession::open(int id, QString *error)
+bool BookSession::open(int id, QString *error, bool *inUse)
 {
-    std::optional<BookDatabase::Book> book = m_database->findBook(id, error);
+    std::optional<BookDatabase::Book> book = m_database->findBook(id, error, inUse);
     if (!book)
         return false;
     // The document keeps the book's device and frees the book it showed before.

@@ -19,8 +19,9 @@ public:
 
     enum class Choice { Unchanged, Opened, Failed };
     // Opens the book of a language as the language list names it, unless it is the one
-    // open; on failure the open book stays, and so does the row wanted.
-    Choice chooseLanguage(const QString &language, QString *error);
+    // open; on failure the open book stays, and so does the row wanted. inUse tells a
+    // failure because another program holds the book database.
+    Choice chooseLanguage(const QString &language, QString *error, bool *inUse = nullptr);
 
     int wantedBookId() const { return m_wantedBookId; }
     // The link rows over a page of the open book.
@@ -31,7 +32,7 @@ Q_SIGNALS:
     void opened();
 
 private:
-    bool open(int id, QString *error);
+    bool open(int id, QString *error, bool *inUse);
 
     BookDatabase *m_database;
     PdfDocument *m_document;

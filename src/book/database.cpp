@@ -34,7 +34,25 @@ QString BookDatabase::missingDatabaseMessage()
     return QCoreApplication::translate("Reader", "Error in program. Re-install it...");
 }
 
+QString BookDatabase::inUseMessage(const QString &file)
+{
+    return QCoreApplication::translate("Reader", "The book is in use by another program. Close that program and "
+                                                 "try again.\n\nThe book database: %1")
+            .arg(QDir::toNativeSeparators(file));
+}
+
 namespace {
+
+// How long a read waits for another program's write to end, as the book's own reads do.
+constexpr int lockWaitMs = tonquil::BlobDevice::lockWaitMs;
+
+// Whether SQLite refused because another connection holds the file locked.
+bool lockedOut(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && ((code & 0xff) == 5 /* SQLITE_BUSY */ || (code & 0xff) == 6 /* SQLITE_LOCKED */);
+}
 
 // The hourglass while the database works.
 struct WaitCursor
@@ -91,16 +109,16 @@ std::optional<QString> BookDatabase::DataModuleCreate(const QString &installFold
                + QCoreApplication::translate("Reader", "\n\nThe book database %1 was not found.")
                          .arg(QDir::toNativeSeparators(m_fileName));
 
-    auto fail = [this](const QString &why) {
+    auto fail = [this](const QString &why, bool inUse = false) {
         QSqlDatabase::database(connectionName, false).close();
         QSqlDatabase::removeDatabase(connectionName);
-        return damaged(m_fileName, why);
+        return inUse ? inUseMessage(m_fileName) : damaged(m_fileName, why);
     };
     {
         QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         connection.setDatabaseName(m_fileName);
         // The reader never writes the book database.
-        connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs));
         if (!connection.open())
             return fail(connection.lastError().text());
     }
@@ -109,7 +127,7 @@ std::optional<QString> BookDatabase::DataModuleCreate(const QString &installFold
         QSqlQuery query(connection);
         query.setForwardOnly(true);
         if (!query.exec(QString::fromLatin1(check.sql)))
-            return fail(query.lastError().text());
+            return fail(query.lastError().text(), lockedOut(query.lastError()));
         const QSqlRecord record = query.record();
         for (const QString &column : check.columns) {
             if (record.indexOf(column) < 0) {
@@ -122,8 +140,17 @@ std::optional<QString> BookDatabase::DataModuleCreate(const QString &installFold
     return std::nullopt;
 }
 
-std::optional<BookDatabase::Book> BookDatabase::findBook(int idlibro, QString *error)
+std::optional<BookDatabase::Book> BookDatabase::findBook(int idlibro, QString *error, bool *inUse)
 {
+    if (inUse)
+        *inUse = false;
+    const auto heldByAnother = [this, error, inUse] {
+        if (error)
+            *error = inUseMessage(m_fileName);
+        if (inUse)
+            *inUse = true;
+        return std::nullopt;
+    };
     WaitCursor wait;
     QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
     // The wanted row's rowid first, else the last row's; then that one row's book alone, read
@@ -134,7 +161,8 @@ std::optional<BookDatabase::Book> BookDatabase::findBook(int idlibro, QString *e
         int id = 0;
     };
     std::optional<Row> found;
-    auto lookUp = [&connection, &found, error](const QString &sql, const QVariant &id) {
+    bool locked = false;
+    auto lookUp = [&connection, &found, &locked, error](const QString &sql, const QVariant &id) {
         QSqlQuery query(connection);
         query.setForwardOnly(true);
         query.prepare(sql);
@@ -143,23 +171,30 @@ std::optional<BookDatabase::Book> BookDatabase::findBook(int idlibro, QString *e
         if (!query.exec()) {
             if (error)
                 *error = query.lastError().text();
+            locked = lockedOut(query.lastError());
             return false;
         }
         if (query.next())
             found = Row{query.value(0).toLongLong(), query.value(1).toInt()};
+        // Finished at once, so no read lock outlasts the look-up.
+        query.finish();
         return true;
     };
     if (!lookUp(QStringLiteral("select rowid, id from datab where id = ? order by rowid limit 1"), idlibro))
-        return std::nullopt;
+        return locked ? heldByAnother() : std::nullopt;
     if (!found && !lookUp(QStringLiteral("select rowid, id from datab order by rowid desc limit 1"), QVariant()))
-        return std::nullopt;
+        return locked ? heldByAnother() : std::nullopt;
     if (!found) {
         if (error)
             *error = QCoreApplication::translate("Reader", "the book database holds no book");
         return std::nullopt;
     }
     const qint64 rowid = found->rowid;
-    Book book{found->id, tonquil::BlobDevice::fromDatabase(m_fileName, QStringLiteral("datab"), QStringLiteral("libro"), rowid)};
+    bool blobLocked = false;
+    Book book{found->id, tonquil::BlobDevice::fromDatabase(m_fileName, QStringLiteral("datab"), QStringLiteral("libro"),
+                                                           rowid, nullptr, &blobLocked)};
+    if (blobLocked)
+        return heldByAnother();
     if (!book.libro) {
         // A value that cannot be read in place (a NULL, a number) is small: the driver's copy
         // does no harm, and the loader says what is wrong with it.
@@ -168,7 +203,9 @@ std::optional<BookDatabase::Book> BookDatabase::findBook(int idlibro, QString *e
         value.prepare(QStringLiteral("select libro from datab where rowid = ?"));
         value.addBindValue(rowid);
         QByteArray bytes;
-        if (value.exec() && value.next())
+        if (!value.exec() && lockedOut(value.lastError()))
+            return heldByAnother();
+        if (value.next())
             bytes = value.value(0).toByteArray();
         value.finish();
         auto buffer = std::make_unique<QBuffer>();

@@ -42,8 +42,9 @@ public:
     };
 
     // The row whose id is wanted, else the table's last row; nothing when the
-    // table is empty or cannot be read (error says why).
-    std::optional<Book> findBook(int idlibro, QString *error);
+    // table is empty or cannot be read (error says why; inUse, whether another
+    // program holds the file, in which case error is inUseMessage()).
+    std::optional<Book> findBook(int idlibro, QString *error, bool *inUse = nullptr);
 
     // The id of the book row last loaded, as the book cursor's current row.
     int currentBookId() const { return m_currentBookId; }
@@ -59,6 +60,8 @@ public:
 
     static const QString connectionName;
     static QString missingDatabaseMessage();
+    // For a file another program holds locked: nothing is damaged, closing that program helps.
+    static QString inUseMessage(const QString &file);
 
 private:
     QString m_fileName;

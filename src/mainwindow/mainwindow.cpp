@@ -320,10 +320,12 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
     Q_EMIT bookLanguageChosen(m_header->languageText());
 
     QString error;
-    if (m_book->chooseLanguage(m_header->languageText(), &error) != BookSession::Choice::Opened) {
+    bool inUse = false;
+    if (m_book->chooseLanguage(m_header->languageText(), &error, &inUse) != BookSession::Choice::Opened) {
         // A start that fails leaves nothing behind: no settings file, no update check.
+        // A book another program holds is not damaged: re-installing would not help.
         if (failure)
-            *failure = BookDatabase::missingDatabaseMessage() + QStringLiteral("\n\n") + error;
+            *failure = inUse ? error : BookDatabase::missingDatabaseMessage() + QStringLiteral("\n\n") + error;
         return false;
     }
     m_settings->createMissingFile();

@@ -135,10 +135,16 @@ void InstallerDownload::onFinished()
     QNetworkReply *reply = m_reply;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool whole = !length.isValid() || length.toLongLong() == m_received;
-    const bool ok = reply->error() == QNetworkReply::NoError && status == 200 && whole;
+    // A connection that just ends may have been cut anywhere: only a declared length
+    // met exactly, or the digest checked below, tells that the installer is whole. Bytes
+    // past a declared length never reach us (the network layer stops the body there), so
+    // a length declared too short is caught by the digest alone.
+    const bool lengthMet = length.isValid() && length.toLongLong() == m_received;
+    const bool ok = reply->error() == QNetworkReply::NoError && status == 200 && (lengthMet || !length.isValid());
     reply->deleteLater();
     m_reply = nullptr;
+    if (ok && !lengthMet && m_expected.isEmpty())
+        return fail(Unchecked);
     if (!ok || !m_file->commit()) {
         if (m_file && !m_file->errorString().isEmpty())
             qWarning("Cannot save the installer %s: %s", qPrintable(m_name), qPrintable(m_file->errorString()));

@@ -20,7 +20,9 @@ class InstallerDownload : public QObject
 {
     Q_OBJECT
 public:
-    enum Outcome { Complete, Failed, DigestMismatch, Cancelled };
+    // Unchecked: the whole body arrived as far as the connection tells, but neither a length
+    // the server declared nor a configured digest shows that it is the whole installer.
+    enum Outcome { Complete, Failed, DigestMismatch, Cancelled, Unchecked };
     Q_ENUM(Outcome)
 
     explicit InstallerDownload(QObject *parent = nullptr);
@@ -29,9 +31,11 @@ public:
     // Starts fetching url into the entry name of the folder held open by folderFd (which
     // must stay open until finished()), streamed to the disk as it arrives; whatever has
     // the name already (a link included) is replaced, never written through. The file
-    // ends executable by the user alone. A non-empty expectedSha256 (32 raw bytes) must
-    // match the file as read back from the disk. False, and nothing started, while
-    // another download runs or when the address is not a secure one.
+    // ends executable by the user alone. It is Complete only when its completeness is
+    // known: a non-empty expectedSha256 (32 raw bytes) matched the file as read back from
+    // the disk, or, without one, the server declared a length and exactly that many bytes
+    // arrived. False, and nothing started, while another download runs or when the
+    // address is not a secure one.
     bool start(const QUrl &url, int folderFd, const QString &name, const QByteArray &expectedSha256 = {});
     // True from start() until finished(), the check of the saved file included.
     bool isRunning() const { return m_reply != nullptr || m_checking; }

@@ -188,6 +188,12 @@ void InstallerWindow::downloadFinished(InstallerDownload::Outcome outcome)
     } else if (outcome == InstallerDownload::Failed) {
         tonquil::showMessage(owner, tr("Error downloading URL: %1").arg(m_url.toDisplayString()),
                              QMessageBox::Critical);
+    } else if (outcome == InstallerDownload::Unchecked) {
+        tonquil::showMessage(owner,
+                             tr("The download could not be checked as complete, so nothing was started "
+                                "and nothing was kept.\n%1")
+                                 .arg(m_url.toDisplayString()),
+                             QMessageBox::Critical);
     } else if (outcome == InstallerDownload::DigestMismatch) {
         tonquil::showMessage(owner,
                              tr("The downloaded installer does not match its expected SHA-256 "

@@ -7,7 +7,10 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace tonquil {
 
@@ -18,6 +21,18 @@ CfgText parseCfg(const QByteArray &bytes)
         text.remove(0, 3);
     const QStringList lines = textLines(QString::fromLocal8Bit(text), 2);
     return {lines.value(0), lines.value(1)};
+}
+
+CfgText readCfg(QIODevice &device)
+{
+    QByteArray bytes = device.read(cfgReadLimit + 1);
+    if (bytes.size() > cfgReadLimit) {
+        bytes.truncate(cfgReadLimit);
+        // The file goes on: a last line without its end here was cut, and is dropped.
+        const qsizetype lastEnd = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        bytes.truncate(lastEnd + 1);
+    }
+    return parseCfg(bytes);
 }
 
 QByteArray formatCfg(const CfgText &cfg)

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 namespace tonquil {
 
 struct CfgText
@@ -14,6 +16,15 @@ struct CfgText
 
 // Splits the file into its first two lines (CR LF, LF or CR ends a line); a missing line reads as empty.
 CfgText parseCfg(const QByteArray &bytes);
+
+// The two lines take a few bytes; no more than this is ever read of the file, so a huge
+// file planted in its place costs nothing.
+inline constexpr qint64 cfgReadLimit = 4096;
+
+// The first two lines of the file, read from at most cfgReadLimit bytes of the device. In a
+// longer file whatever lies past them counts as absent, a line cut there included: the two
+// lines hold what they say only when they end within those bytes.
+CfgText readCfg(QIODevice &device);
 
 // The file's bytes: each line followed by CR LF.
 QByteArray formatCfg(const CfgText &cfg);

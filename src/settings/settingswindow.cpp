@@ -65,7 +65,7 @@ ReaderSettings SettingsWindow::loadSettings(const QString &installFolder)
     CfgText cfg;
     QFile file(readFrom);
     if (!readFrom.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        cfg = parseCfg(file.readAll());
+        cfg = readCfg(file);
     } else {
         cfg = defaultCfg();
         m_missing = true;
