@@ -15,8 +15,8 @@ packages=(cmake g++ pkgconf qt6-base-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           libqt6sql6-sqlite libsqlite3-dev gstreamer1.0-plugins-good fonts-dejavu-core)
 # The end-to-end tests run the reader under Xvfb with a window manager, and look
-# at its windows as a user would, through xdotool.
-[ "$mode" = test ] && packages+=(xvfb xauth openbox xdotool)
+# at its windows as a user would, through xdotool (and xprop, for the window manager).
+[ "$mode" = test ] && packages+=(xvfb xauth openbox xdotool x11-utils)
 # The package is made by CPack, which finds its dependencies through dpkg-shlibdeps
 # (dpkg-dev) and file; the menu entry and metadata are checked by their validators.
 # The package test builds and checks it too; only "package" runs lintian.
