@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -108,21 +109,28 @@ std::unique_ptr<QPdfDocument> PdfDocument::openInTime(std::unique_ptr<QIODevice>
     struct Opening
     {
         std::unique_ptr<QPdfDocument> engine;
+        std::atomic<bool> opened{false};
     };
     auto opening = std::make_shared<Opening>();
     QThread *home = thread();
     QThread *worker = QThread::create([opening, book = device.get(), home] {
         opening->engine = loadEngine(book);
         opening->engine->moveToThread(home);
+        opening->opened = true;
     });
     QEventLoop wait;
     connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
-    QTimer::singleShot(openTimeLimitMs, &wait, &QEventLoop::quit);
     worker->start();
-    if (!worker->isFinished())
-        wait.exec(QEventLoop::ExcludeUserInputEvents); // a stop asked for meanwhile ends it too
-    if (worker->isFinished()) {
-        worker->wait();
+    // A sound book opens in milliseconds: it is waited for as before, with nothing else
+    // running meanwhile. Only a slow one lets the event loop run.
+    const int quietMs = std::min(openTimeLimitMs, 500);
+    if (!worker->wait(QDeadlineTimer(quietMs))) {
+        QTimer::singleShot(openTimeLimitMs - quietMs, &wait, &QEventLoop::quit);
+        if (!opening->opened)
+            wait.exec(QEventLoop::ExcludeUserInputEvents); // a stop asked for meanwhile ends it too
+    }
+    if (opening->opened) {
+        worker->wait(); // its last steps after the engine's
         delete worker;
         return std::move(opening->engine);
     }
