@@ -2,7 +2,7 @@
 // reports resident memory before, at its peak and after, and the time taken. It asserts nothing.
 //   bench_download [size in bytes, K/M/G suffix allowed; default 2G] [--no-digest]
 #include "httpserver.h"
-#include "app/privatefolder.h"
+#include "base/privatefolder.h"
 #include "services/installerdownload.h"
 
 #include <QCoreApplication>

@@ -9,12 +9,12 @@
 // measured are -1. Each book is measured in a fresh process. The start is that of the real
 // program on an X display (an Xvfb of the bench's own when DISPLAY is unset); the rest runs in
 // this program's window, W pixels wide (1920 unless given) at the shape of a 1920 × 1080 screen.
-#include "app/messagebox.h"
+#include "base/messagebox.h"
 #include "app/startup.h"
 #include "book/database.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/pageturn.h"
-#include "flipbook/pdfdocument.h"
+#include "pdf/pdfdocument.h"
 #include "mainwindow/bottombar.h"
 #include "mainwindow/buttonbar.h"
 #include "mainwindow/mainwindow.h"

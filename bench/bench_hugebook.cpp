@@ -6,16 +6,16 @@
 //
 // Each PDF becomes both books of a fresh datadb.db (rows 3 and 1), so the language change
 // loads a second book of the same size. Each book is measured in a fresh process.
-#include "app/messagebox.h"
+#include "base/messagebox.h"
 #include "app/startup.h"
 #include "book/database.h"
-#include "flipbook/documentview.h"
-#include "flipbook/pdfdocument.h"
+#include "document/documentview.h"
+#include "pdf/pdfdocument.h"
 #include "mainwindow/mainwindow.h"
 #include "controls/imageswitch.h"
 #include "controls/bitmapbutton.h"
 #include "flipbook/flipbookview.h"
-#include "flipbook/pagebox.h"
+#include "controls/pagebox.h"
 #include "flipbook/turnsound.h"
 #include "mainwindow/bottombar.h"
 #include "mainwindow/buttonbar.h"

@@ -2,13 +2,13 @@
 // that the page counters, the shown spread and the link areas still agree with each other.
 // Everything stays in the process: links and help documents go to a recorder, message boxes are
 // answered. The exit status is non-zero when an invariant broke.
-#include "app/messagebox.h"
+#include "base/messagebox.h"
 #include "app/startup.h"
 #include "controls/bitmapbutton.h"
 #include "controls/transparentbutton.h"
-#include "flipbook/documentview.h"
-#include "flipbook/pagebox.h"
-#include "flipbook/pdfdocument.h"
+#include "document/documentview.h"
+#include "controls/pagebox.h"
+#include "pdf/pdfdocument.h"
 #include "flipbook/spreadmodel.h"
 #include "links/urlopener.h"
 #include "flipbook/pageturn.h"

@@ -1,6 +1,6 @@
 // The page boxes and link jumps drive the spread: typed texts and stored page numbers
 // go through the same steps as in the reader, from the first spread of a book of any size.
-#include "flipbook/numbers.h"
+#include "base/numbers.h"
 #include "flipbook/spreadmodel.h"
 #include "fuzzinput.h"
 

@@ -1,10 +1,10 @@
 // Books of pages of extreme shape, and what document mode asks the PDF engine for with them.
 #pragma once
 
-#include "flipbook/documentview.h"
-#include "flipbook/pagepipeline.h"
-#include "flipbook/pagestripview.h"
-#include "flipbook/renderbound.h"
+#include "document/documentview.h"
+#include "pdf/pagepipeline.h"
+#include "document/pagestripview.h"
+#include "pdf/renderbound.h"
 #include "mainwindow/mainwindow.h"
 #include "testsupport.h"
 

@@ -2,12 +2,12 @@
 
 #include "settings/readingpositions.h"
 
-#include "app/messagebox.h"
+#include "base/messagebox.h"
 #include "book/database.h"
 #include "app/startup.h"
 #include "controls/imageswitch.h"
 #include "flipbook/flipbookview.h"
-#include "flipbook/pagebox.h"
+#include "controls/pagebox.h"
 #include "flipbook/spreadmodel.h"
 #include "app/splashwindow.h"
 #include "mainwindow/mainwindow.h"

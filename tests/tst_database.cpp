@@ -2,7 +2,7 @@
 #include "book/booksession.h"
 #include "book/database.h"
 #include "bookdbbuilder.h"
-#include "flipbook/pdfdocument.h"
+#include "pdf/pdfdocument.h"
 #include "testsupport.h"
 
 #include <QApplication>

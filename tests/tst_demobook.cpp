@@ -1,6 +1,6 @@
 // The demo book generator: reproducible output, page count and link boxes that
 // match what is drawn on the pages.
-#include "flipbook/pdfdocument.h"
+#include "pdf/pdfdocument.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

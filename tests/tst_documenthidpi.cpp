@@ -1,7 +1,7 @@
 // Document mode on a dense screen: each page rendered for the device's pixels, marks on the words.
-#include "flipbook/pagepipeline.h"
-#include "flipbook/pagestripview.h"
-#include "flipbook/pdfdocument.h"
+#include "pdf/pagepipeline.h"
+#include "document/pagestripview.h"
+#include "pdf/pdfdocument.h"
 #include "outsizedbooks.h"
 #include "testsupport.h"
 

@@ -1,6 +1,7 @@
 // The demo user manuals send the reader to the controls that really do what they describe,
 // named as the interface names them in the manual's language.
-#include "flipbook/pdfdocument.h"
+#include "book/booklanguage.h"
+#include "pdf/pdfdocument.h"
 #include "settings/interfacelanguage.h"
 #include "settings/settingswindow.h"
 #include "testsupport.h"

@@ -1,4 +1,4 @@
-#include "app/installpath.h"
+#include "base/installpath.h"
 #include "controls/transparentbutton.h"
 #include "links/urlopener.h"
 #include "services/helpwindow.h"

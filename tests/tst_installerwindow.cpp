@@ -1,5 +1,5 @@
-#include "app/messagebox.h"
-#include "app/writablefile.h"
+#include "base/messagebox.h"
+#include "base/writablefile.h"
 #include "controls/bitmapbutton.h"
 #include "controls/transparentbutton.h"
 #include "failingdisk.h"

@@ -1,5 +1,5 @@
-#include "app/dpi.h"
-#include "app/installpath.h"
+#include "base/dpi.h"
+#include "base/installpath.h"
 #include "testsupport.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "controls/imageswitch.h"
 #include "controls/bitmapbutton.h"
 #include "flipbook/flipbookview.h"
-#include "flipbook/pagebox.h"
+#include "controls/pagebox.h"
 #include "flipbook/turnsound.h"
 #include "mainwindow/bottombar.h"
 #include "mainwindow/buttonbar.h"

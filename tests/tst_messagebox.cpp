@@ -1,6 +1,6 @@
 // The program's message boxes open centred on their owner's window, or on the screen
 // when they have none, at the size they are shown at, and stay on the screen.
-#include "app/messagebox.h"
+#include "base/messagebox.h"
 #include "testsupport.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The navigation filter leaves a panel of the reader's own (the outline) its keys and its wheel.
-#include "flipbook/outlinepanel.h"
-#include "flipbook/pdfdocument.h"
+#include "outline/outlinepanel.h"
+#include "pdf/pdfdocument.h"
 #include "mainwindow/navigationfilter.h"
 #include "testsupport.h"
 

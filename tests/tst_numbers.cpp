@@ -1,5 +1,5 @@
 // The page box's number reader and the rounding shared by layout and hotspots.
-#include "flipbook/numbers.h"
+#include "base/numbers.h"
 
 #include <QTest>
 

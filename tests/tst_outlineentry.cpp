@@ -1,5 +1,5 @@
 // Which outline entry holds a page: the nearest entry at or before it, the last of a tie.
-#include "flipbook/outlineentry.h"
+#include "outline/outlineentry.h"
 
 #include <QTest>
 

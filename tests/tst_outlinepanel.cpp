@@ -1,8 +1,8 @@
 // The outline panel: the book's entries as a tree, the page an entry leads to, and a
 // panel that follows new books and fresh engines.
-#include "flipbook/outlinepanel.h"
-#include "flipbook/outlinereader.h"
-#include "flipbook/pdfdocument.h"
+#include "outline/outlinepanel.h"
+#include "outline/outlinereader.h"
+#include "pdf/pdfdocument.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModel>

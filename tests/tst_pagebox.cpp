@@ -1,5 +1,5 @@
 // The bars' page boxes in the real window: counters shown whole, typing, Escape and leaving the box.
-#include "flipbook/pagebox.h"
+#include "controls/pagebox.h"
 #include "flipbook/spreadmodel.h"
 #include "flipbook/pageturn.h"
 #include "mainwindow/mainwindow.h"

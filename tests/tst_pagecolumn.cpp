@@ -1,10 +1,11 @@
 // Document mode's page column: its layout, the reading spot, and that the view shows both.
-#include "flipbook/pagepipeline.h"
-#include "flipbook/pagestripview.h"
-#include "flipbook/pdfdocument.h"
+#include "controls/pageareacolour.h"
+#include "document/pagestripview.h"
 #include "flipbook/spreadlayout.h"
-#include "flipbook/renderbound.h"
 #include "outsizedbooks.h"
+#include "pdf/pagepipeline.h"
+#include "pdf/pdfdocument.h"
+#include "pdf/renderbound.h"
 #include "testsupport.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Document mode's page geometry: points on a page to the view and back, at any zoom, scale and scroll.
-#include "flipbook/pagegeometry.h"
-#include "flipbook/pdfdocument.h"
+#include "document/pagegeometry.h"
+#include "pdf/pdfdocument.h"
 #include "testsupport.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The page pipeline: pictures rendered on the worker, kept within a byte budget, dropped
 // with their book, and failures that answer rather than leave a turn waiting.
-#include "flipbook/pagepipeline.h"
-#include "flipbook/pdfdocument.h"
+#include "pdf/pagepipeline.h"
+#include "pdf/pdfdocument.h"
 #include "testsupport.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The PDF engine class: pictures of pages of any shape stay within the render bound.
-#include "flipbook/pdfdocument.h"
-#include "flipbook/renderbound.h"
+#include "pdf/pdfdocument.h"
+#include "pdf/renderbound.h"
 #include "links/hotspotgeometry.h"
 #include "outsizedbooks.h"
 #include "testsupport.h"

@@ -3,10 +3,10 @@
 // mode shown; Ctrl+F and F3 find from the flip book too.
 #include "testsupport.h"
 
-#include "flipbook/documentview.h"
+#include "document/documentview.h"
 #include "flipbook/flipbookview.h"
-#include "flipbook/outlinepanel.h"
-#include "flipbook/pdfdocument.h"
+#include "outline/outlinepanel.h"
+#include "pdf/pdfdocument.h"
 #include "mainwindow/bottombar.h"
 
 #include <QApplication>

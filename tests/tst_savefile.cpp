@@ -1,5 +1,5 @@
-#include "app/savefile.h"
-#include "app/writablefile.h"
+#include "base/savefile.h"
+#include "base/writablefile.h"
 #include "testsupport.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app/installpath.h"
-#include "app/messagebox.h"
+#include "base/installpath.h"
+#include "base/messagebox.h"
 #include "failingdisk.h"
 #include "httpserver.h"
 #include "links/urlopener.h"

@@ -1,4 +1,4 @@
-#include "app/messagebox.h"
+#include "base/messagebox.h"
 #include "services/versionfile.h"
 #include "testsupport.h"
 

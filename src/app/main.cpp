@@ -1,5 +1,5 @@
 #include "app/startup.h"
-#include "flipbook/pdfdocument.h"
+#include "pdf/pdfdocument.h"
 
 #include <cstdio>
 #include <unistd.h>

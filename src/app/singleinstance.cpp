@@ -1,6 +1,6 @@
 #include "app/singleinstance.h"
 
-#include "app/messagebox.h"
+#include "base/messagebox.h"
 #include "app/runtimefolder.h"
 
 #include <QDeadlineTimer>

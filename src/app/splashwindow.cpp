@@ -1,7 +1,7 @@
 #include "app/splashwindow.h"
 
-#include "app/centring.h"
-#include "app/dpi.h"
+#include "base/centring.h"
+#include "base/dpi.h"
 #include "app/splashmask.h"
 #include "controls/artwork.h"
 

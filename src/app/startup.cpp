@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
-#include "app/installpath.h"
-#include "app/messagebox.h"
+#include "base/installpath.h"
+#include "base/messagebox.h"
 #include "app/processclock.h"
 #include "app/singleinstance.h"
 #include "app/splashwindow.h"

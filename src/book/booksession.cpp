@@ -1,7 +1,7 @@
 #include "book/booksession.h"
 
-#include "flipbook/pdfdocument.h"
-#include "settings/settingswindow.h"
+#include "pdf/pdfdocument.h"
+#include "book/booklanguage.h"
 
 namespace tonquil {
 

@@ -2,15 +2,16 @@
 
 #include "controls/artwork.h"
 #include "controls/busycursor.h"
+#include "controls/pageareacolour.h"
 #include "controls/panel.h"
 #include "controls/retranslator.h"
 #include "controls/transparentbutton.h"
-#include "flipbook/pagepipeline.h"
 #include "flipbook/pageturn.h"
-#include "flipbook/pdfdocument.h"
 #include "flipbook/spreadlayout.h"
 #include "links/hotspotgeometry.h"
 #include "links/linklayer.h"
+#include "pdf/pagepipeline.h"
+#include "pdf/pdfdocument.h"
 
 #include <QMouseEvent>
 #include <QPainter>

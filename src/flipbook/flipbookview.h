@@ -6,7 +6,7 @@
 #include "flipbook/pagesurface.h"
 #include "flipbook/spreadmodel.h"
 
-#include "flipbook/pagepipeline.h"
+#include "pdf/pagepipeline.h"
 #include "flipbook/pageturn.h"
 
 #include <QImage>

@@ -1,5 +1,6 @@
 #include "flipbook/pageturn.h"
 
+#include "controls/pageareacolour.h"
 #include "flipbook/spreadlayout.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "flipbook/spreadlayout.h"
 
-#include "flipbook/numbers.h"
+#include "base/numbers.h"
 #include "flipbook/spreadmodel.h"
 
 #include <algorithm>

@@ -1,13 +1,9 @@
 // Layout arithmetic of the page area: where the two page surfaces and the edge strips go.
 #pragma once
 
-#include <QColor>
 #include <QRect>
 
 namespace tonquil {
-
-// Behind and around the pages, and where a page has nothing to draw.
-inline const QColor pageAreaColour(0x33, 0x33, 0x33);
 
 struct SpreadLayoutInput
 {

@@ -1,7 +1,7 @@
 #include "links/hotspotgeometry.h"
 
-#include "flipbook/numbers.h"
-#include "flipbook/pdfdocument.h"
+#include "base/numbers.h"
+#include "pdf/pdfdocument.h"
 
 #include <QtGlobal>
 

@@ -3,7 +3,7 @@
 #include "controls/artwork.h"
 #include "controls/retranslator.h"
 #include "controls/transparentbutton.h"
-#include "flipbook/pagebox.h"
+#include "controls/pagebox.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "mainwindow/headerbar.h"
 
+#include "book/booklanguage.h"
 #include "controls/artwork.h"
 #include "controls/bitmapbutton.h"
 #include "controls/panel.h"

@@ -4,7 +4,7 @@
 
 #include "mainwindow/readerkeys.h"
 
-#include "flipbook/pagecolumn.h"
+#include "document/pagecolumn.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>

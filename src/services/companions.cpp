@@ -1,6 +1,6 @@
 #include "services/companions.h"
 
-#include "app/installpath.h"
+#include "base/installpath.h"
 #include "services/beatrell.h"
 #include "services/kestrow.h"
 #include "services/programlauncher.h"

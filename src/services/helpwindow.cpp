@@ -1,8 +1,8 @@
 #include "services/helpwindow.h"
 
-#include "app/centring.h"
-#include "app/dpi.h"
-#include "app/installpath.h"
+#include "base/centring.h"
+#include "base/dpi.h"
+#include "base/installpath.h"
 #include "controls/retranslator.h"
 #include "controls/transparentbutton.h"
 #include "links/urlopener.h"

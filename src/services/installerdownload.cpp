@@ -1,6 +1,6 @@
 #include "services/installerdownload.h"
 
-#include "app/savefile.h"
+#include "base/savefile.h"
 #include "services/servicesettings.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The window that offers a missing companion program's installer: picture, download button, progress, close.
 #pragma once
 
-#include "app/privatefolder.h"
+#include "base/privatefolder.h"
 #include "services/installerdownload.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "services/updatecheck.h"
 
-#include "app/installpath.h"
-#include "app/messagebox.h"
-#include "app/savefile.h"
-#include "app/writablefile.h"
+#include "base/installpath.h"
+#include "base/messagebox.h"
+#include "base/savefile.h"
+#include "base/writablefile.h"
 #include "links/urlopener.h"
 #include "services/servicesettings.h"
 #include "services/versionfile.h"

@@ -1,6 +1,6 @@
 #include "services/versionfile.h"
 
-#include "app/textlines.h"
+#include "base/textlines.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>

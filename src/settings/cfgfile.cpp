@@ -1,9 +1,9 @@
 #include "settings/cfgfile.h"
 
-#include "app/savefile.h"
-#include "app/textlines.h"
-#include "app/writablefile.h"
-#include "flipbook/numbers.h"
+#include "base/savefile.h"
+#include "base/textlines.h"
+#include "base/writablefile.h"
+#include "base/numbers.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "settings/readingpositions.h"
 
-#include "app/installpath.h"
+#include "base/installpath.h"
 
 #include <QSettings>
 

@@ -1,6 +1,7 @@
 #include "settings/settingswindow.h"
 
-#include "app/messagebox.h"
+#include "base/messagebox.h"
+#include "book/booklanguage.h"
 #include "controls/retranslator.h"
 
 #include <QComboBox>

@@ -57,9 +57,3 @@ Q_SIGNALS:
     // Save was pressed: the owner of the sound setting calls saveSettings.
     void saveRequested();
 };
-
-namespace tonquil {
-// The language items of both language boxes, and the book row each one asks for.
-inline const QStringList languageItems = {QStringLiteral("English"), QStringLiteral("Español")};
-inline int bookIdForLanguage(const QString &itemText) { return itemText == u"English" ? 3 : 1; }
-} // namespace tonquil

@@ -1,7 +1,7 @@
 #include "bookdbbuilder.h"
 
 #include "book/database.h"
-#include "flipbook/pdfdocument.h"
+#include "pdf/pdfdocument.h"
 
 #include <QDir>
 #include <QFile>

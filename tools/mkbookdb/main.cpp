@@ -1,7 +1,7 @@
 // tonquil_mkbookdb --out <datadb.db> --book <id>:<language>:<tipo>:<file.pdf> [--book ...] [--links <links.csv>]
 #include "bookdbbuilder.h"
 
-#include "flipbook/pdfdocument.h"
+#include "pdf/pdfdocument.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

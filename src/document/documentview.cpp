@@ -1,9 +1,7 @@
-#include "flipbook/documentview.h"
+#include "document/documentview.h"
 
 #include "controls/retranslator.h"
-#include "flipbook/pdfdocument.h"
-#include "flipbook/spreadlayout.h"
-#include "flipbook/spreadmodel.h"
+#include "pdf/pdfdocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

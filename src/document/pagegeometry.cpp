@@ -1,4 +1,4 @@
-#include "flipbook/pagegeometry.h"
+#include "document/pagegeometry.h"
 
 #include <QtMath>
 

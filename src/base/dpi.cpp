@@ -1,6 +1,6 @@
-#include "app/dpi.h"
+#include "base/dpi.h"
 
-#include "flipbook/numbers.h"
+#include "base/numbers.h"
 
 #include <QGuiApplication>
 #include <QScreen>

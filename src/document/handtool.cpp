@@ -1,4 +1,4 @@
-#include "flipbook/handtool.h"
+#include "document/handtool.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

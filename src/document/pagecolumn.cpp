@@ -1,6 +1,6 @@
-#include "flipbook/pagecolumn.h"
+#include "document/pagecolumn.h"
 
-#include "flipbook/renderbound.h"
+#include "pdf/renderbound.h"
 
 #include <algorithm>
 #include <cmath>

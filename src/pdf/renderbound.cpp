@@ -1,4 +1,4 @@
-#include "flipbook/renderbound.h"
+#include "pdf/renderbound.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // spread that was asked for ahead of time is there when the reader turns to it.
 #pragma once
 
-#include "flipbook/pdfdocument.h"
+#include "pdf/pdfdocument.h"
 
 #include <QCache>
 #include <QImage>

@@ -1,9 +1,9 @@
-#include "flipbook/outlinepanel.h"
+#include "outline/outlinepanel.h"
 
 #include "controls/retranslator.h"
-#include "flipbook/outlineentry.h"
-#include "flipbook/outlinereader.h"
-#include "flipbook/pdfdocument.h"
+#include "outline/outlineentry.h"
+#include "outline/outlinereader.h"
+#include "pdf/pdfdocument.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

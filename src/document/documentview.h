@@ -3,8 +3,8 @@
 #pragma once
 
 #include "book/database.h"
-#include "flipbook/pagestripview.h"
-#include "flipbook/spreadmodel.h"
+#include "document/pagestripview.h"
+#include "book/bookshape.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -50,7 +50,7 @@ public:
     int hitCount() const { return m_hitTotal; }
     bool counting() const;
 
-    // Steps through the book's document range (spreadmodel.h) from the page being read.
+    // Steps through the book's document range (book/bookshape.h) from the page being read.
     // Whether first and previous, or next and last, have nowhere to go.
     bool atFirstPage() const;
     bool atLastPage() const;

@@ -1,6 +1,6 @@
-#include "app/messagebox.h"
+#include "base/messagebox.h"
 
-#include "app/centredmessagebox.h"
+#include "base/centredmessagebox.h"
 
 #include <QGuiApplication>
 #include <QScreen>

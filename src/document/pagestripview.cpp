@@ -1,11 +1,11 @@
-#include "flipbook/pagestripview.h"
+#include "document/pagestripview.h"
 
+#include "controls/pageareacolour.h"
 #include "controls/transparentbutton.h"
-#include "flipbook/handtool.h"
-#include "flipbook/pagepipeline.h"
-#include "flipbook/renderbound.h"
-#include "flipbook/spreadlayout.h"
+#include "document/handtool.h"
 #include "links/hotspotgeometry.h"
+#include "pdf/pagepipeline.h"
+#include "pdf/renderbound.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "app/writablefile.h"
+#include "base/writablefile.h"
 
 #include <QDir>
 #include <QFile>

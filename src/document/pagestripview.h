@@ -8,9 +8,9 @@
 #pragma once
 
 #include "book/database.h"
-#include "flipbook/pagecolumn.h"
-#include "flipbook/pagegeometry.h"
-#include "flipbook/pdfdocument.h"
+#include "document/pagecolumn.h"
+#include "document/pagegeometry.h"
+#include "pdf/pdfdocument.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/installpath.h"
+#include "base/installpath.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "flipbook/outlineentry.h"
+#include "outline/outlineentry.h"
 
 namespace tonquil {
 

@@ -2,7 +2,7 @@
 // the one mapping that search hits, selections and text picking share.
 #pragma once
 
-#include "flipbook/pagecolumn.h"
+#include "document/pagecolumn.h"
 
 #include <QList>
 #include <QPointF>

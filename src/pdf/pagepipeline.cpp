@@ -1,4 +1,4 @@
-#include "flipbook/pagepipeline.h"
+#include "pdf/pagepipeline.h"
 
 #include <QHash>
 #include <QPainter>

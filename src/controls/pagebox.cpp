@@ -1,6 +1,6 @@
-#include "flipbook/pagebox.h"
+#include "controls/pagebox.h"
 
-#include "flipbook/counterfont.h"
+#include "controls/counterfont.h"
 
 #include <QKeyEvent>
 #include <QStyle>

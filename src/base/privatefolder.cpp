@@ -1,4 +1,4 @@
-#include "app/privatefolder.h"
+#include "base/privatefolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/centredmessagebox.h"
+#include "base/centredmessagebox.h"
 
-#include "app/centring.h"
+#include "base/centring.h"
 
 #include <QShowEvent>
 

@@ -1,6 +1,6 @@
-#include "flipbook/outlinereader.h"
+#include "outline/outlinereader.h"
 
-#include "flipbook/pdfdocument.h"
+#include "pdf/pdfdocument.h"
 
 #include <QBuffer>
 #include <QPdfBookmarkModel>

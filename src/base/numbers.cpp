@@ -1,4 +1,4 @@
-#include "flipbook/numbers.h"
+#include "base/numbers.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "flipbook/pdfdocument.h"
+#include "pdf/pdfdocument.h"
 
-#include "flipbook/numbers.h"
-#include "flipbook/renderbound.h"
+#include "base/numbers.h"
+#include "pdf/renderbound.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

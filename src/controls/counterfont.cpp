@@ -1,4 +1,4 @@
-#include "flipbook/counterfont.h"
+#include "controls/counterfont.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
