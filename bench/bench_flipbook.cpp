@@ -50,6 +50,8 @@
 #include <functional>
 #include <type_traits>
 
+using namespace tonquil;
+
 namespace {
 
 constexpr int startRuns = 5;

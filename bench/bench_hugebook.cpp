@@ -40,6 +40,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace tonquil;
+
 namespace {
 
 struct Memory

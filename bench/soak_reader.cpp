@@ -44,6 +44,8 @@
 #include <random>
 #include <unistd.h>
 
+using namespace tonquil;
+
 using testsupport::mainWindow;
 using testsupport::settingsWindow;
 using testsupport::control;
@@ -613,7 +615,7 @@ QList<Soak::Violation> Soak::brokenInvariants() const
     if (m->flipBook()->pagesShown()) {
         const QString counter = tonquil::flipCounterText(m->flipBook()->currentSpread(), last);
         if (m->bottomBar()->flipBar()->pageBox()->text() != counter)
-            broken.append({QStringLiteral("Edit1 counter"), QStringLiteral("Edit1 shows \"%1\", the spread %2 of lastpag %3 wants \"%4\"")
+            broken.append({QStringLiteral("Edit1 counter"), QStringLiteral("Edit1 shows \"%1\", the spread %2 of lastIndex %3 wants \"%4\"")
                               .arg(m->bottomBar()->flipBar()->pageBox()->text()).arg(m->flipBook()->currentSpread()).arg(last).arg(counter)});
         if (m->flipBook()->currentSpread() % 2 != 0 || m->flipBook()->currentSpread() < 0 || m->flipBook()->currentSpread() > last)
             broken.append({QStringLiteral("Fcurpage"),
@@ -641,7 +643,7 @@ QList<Soak::Violation> Soak::brokenInvariants() const
         const int page = m->document()->currentPageIndex();
         const QString counter = tonquil::docCounterText(page, last);
         if (m->bottomBar()->documentBar()->pageBox()->text() != counter)
-            broken.append({QStringLiteral("Edit2 counter"), QStringLiteral("Edit2 shows \"%1\", page %2 of lastpag %3 wants \"%4\"")
+            broken.append({QStringLiteral("Edit2 counter"), QStringLiteral("Edit2 shows \"%1\", page %2 of lastIndex %3 wants \"%4\"")
                               .arg(m->bottomBar()->documentBar()->pageBox()->text()).arg(page).arg(last).arg(counter)});
         // A link of the flip book left on top would take clicks meant for the document view.
         for (TransparentButton *b : shownLinks()) {
@@ -696,11 +698,11 @@ int main(int argc, char **argv)
 
     // A copy of the install folder, so the run writes its settings nowhere that lasts.
     QTemporaryDir installDir;
-    const QString ruta = testsupport::makeInstallFolder(installDir.path());
+    const QString bookFolder = testsupport::makeInstallFolder(installDir.path());
     const QString source = QFileInfo(database).absolutePath() + u'/';
-    QFile::copy(database, ruta + QStringLiteral("datadb.db"));
+    QFile::copy(database, bookFolder + QStringLiteral("datadb.db"));
     for (const char *name : {"derecha4.bmp", "izquierda4.bmp", "flipsound.mp3"})
-        QFile::copy(source + QString::fromLatin1(name), ruta + QString::fromLatin1(name));
+        QFile::copy(source + QString::fromLatin1(name), bookFolder + QString::fromLatin1(name));
 
     QApplication::setQuitOnLastWindowClosed(false);
     MainWindow::splashPauseMs = 0;

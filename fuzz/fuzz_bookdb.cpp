@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+using namespace tonquil;
+
 namespace {
 
 // The database's wait cursor needs a GUI application; one serves every input.
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.close();
 
     BookDatabase database;
-    if (database.DataModuleCreate(folder))
+    if (database.openInFolder(folder))
         return 0;
     // The English book, then the Spanish one, as the language list selects them.
     for (const int wanted : {3, 1}) {

@@ -36,13 +36,13 @@ int typedNumber(fuzz::FuzzInput &input)
     return n;
 }
 
-void checkSpread(int fcurpage, int lastpag)
+void checkSpread(int spreadPage, int lastIndex)
 {
-    FUZZ_CHECK(fcurpage >= 0 && fcurpage % 2 == 0);
+    FUZZ_CHECK(spreadPage >= 0 && spreadPage % 2 == 0);
     // Both pages of a shown spread are in the book, unless the book is too short for one.
-    FUZZ_CHECK(fcurpage == 0 || fcurpage + 1 <= lastpag);
+    FUZZ_CHECK(spreadPage == 0 || spreadPage + 1 <= lastIndex);
 
-    const QStringList counter = flipCounterText(fcurpage, lastpag).split(QStringLiteral("  /  "));
+    const QStringList counter = flipCounterText(spreadPage, lastIndex).split(QStringLiteral("  /  "));
     FUZZ_CHECK(counter.size() == 2);
     const QStringList pages = counter[0].split(u'-');
     FUZZ_CHECK(pages.size() == 2);
@@ -51,28 +51,28 @@ void checkSpread(int fcurpage, int lastpag)
     const int right = pages[1].toInt(&ok[1]);
     const int total = counter[1].toInt(&ok[2]);
     FUZZ_CHECK(ok[0] && ok[1] && ok[2]);
-    FUZZ_CHECK(total == lastShownPage(lastpag));
+    FUZZ_CHECK(total == lastShownPage(lastIndex));
     FUZZ_CHECK(0 <= left && left <= right && right <= total);
-    isCoverPage(fcurpage, lastpag);
-    isCoverPage(fcurpage + 1, lastpag);
+    isCoverPage(spreadPage, lastIndex);
+    isCoverPage(spreadPage + 1, lastIndex);
 }
 
 // The step that a load takes, as the flip book's load applies it.
-int load(LoadMode mode, int fcurpage, int lastpag)
+int load(LoadMode mode, int spreadPage, int lastIndex)
 {
-    const SpreadStep step = applyLoadMode(mode, fcurpage, lastpag);
-    FUZZ_CHECK(step.fcurpage >= 0 && step.fcurpage % 2 == 0);
-    FUZZ_CHECK(!step.refused || step.fcurpage == fcurpage);
-    return step.fcurpage;
+    const SpreadStep step = applyLoadMode(mode, spreadPage, lastIndex);
+    FUZZ_CHECK(step.spreadPage >= 0 && step.spreadPage % 2 == 0);
+    FUZZ_CHECK(!step.refused || step.spreadPage == spreadPage);
+    return step.spreadPage;
 }
 
-int goTo(int n, int fcurpage, int lastpag)
+int goTo(int n, int spreadPage, int lastIndex)
 {
-    const GoToPlan plan = goToPage(n, fcurpage, lastpag);
+    const GoToPlan plan = goToPage(n, spreadPage, lastIndex);
     FUZZ_CHECK(plan.mode == LoadMode::GoToBackward || plan.mode == LoadMode::GoToForward);
     // The turn goes the way the book moves.
-    FUZZ_CHECK(plan.fcurpage == fcurpage || (plan.fcurpage > fcurpage) == (plan.mode == LoadMode::GoToForward));
-    return load(plan.mode, plan.fcurpage, lastpag);
+    FUZZ_CHECK(plan.spreadPage == spreadPage || (plan.spreadPage > spreadPage) == (plan.mode == LoadMode::GoToForward));
+    return load(plan.mode, plan.spreadPage, lastIndex);
 }
 
 } // namespace
@@ -81,33 +81,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::FuzzInput input(data, size);
     // The document's page count less one: -1 for a document without pages.
-    const int lastpag = int(input.inRange(-1, intMax - 1));
-    int fcurpage = 0;
-    checkSpread(fcurpage, lastpag);
+    const int lastIndex = int(input.inRange(-1, intMax - 1));
+    int spreadPage = 0;
+    checkSpread(spreadPage, lastIndex);
     while (!input.empty()) {
         switch (input.take<uint8_t>() % 4) {
         case 0: // the arrows, the first and last buttons, a refresh
-            fcurpage = load(static_cast<LoadMode>(input.inRange(-1, 3)), fcurpage, lastpag);
+            spreadPage = load(static_cast<LoadMode>(input.inRange(-1, 3)), spreadPage, lastIndex);
             break;
         case 1: // the flip book's page box
-            fcurpage = goTo(typedNumber(input), fcurpage, lastpag);
+            spreadPage = goTo(typedNumber(input), spreadPage, lastIndex);
             break;
         case 2: // a link row's page, which only jumps from page 2 on
-            fcurpage = goTo(int(input.inRange(2, intMax)), fcurpage, lastpag);
+            spreadPage = goTo(int(input.inRange(2, intMax)), spreadPage, lastIndex);
             break;
         case 3: { // the document view's page box and its counter
             int n = typedNumber(input);
             if (n == 0)
                 n = 1;
-            if (n > lastpag)
-                n = lastpag;
-            const QStringList counter = docCounterText(n, lastpag).split(QStringLiteral("  /  "));
+            if (n > lastIndex)
+                n = lastIndex;
+            const QStringList counter = docCounterText(n, lastIndex).split(QStringLiteral("  /  "));
             FUZZ_CHECK(counter.size() == 2 && counter[0] == QString::number(n));
-            docCounterText(int(input.inRange(0, qMax(0, lastpag))), lastpag);
+            docCounterText(int(input.inRange(0, qMax(0, lastIndex))), lastIndex);
             break;
         }
         }
-        checkSpread(fcurpage, lastpag);
+        checkSpread(spreadPage, lastIndex);
     }
     return 0;
 }

@@ -37,6 +37,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace tonquil;
+
 namespace testsupport {
 
 template<typename Window>
@@ -274,10 +276,10 @@ bool ReaderRun::start(const QList<BookFixture> &books, const QList<LinkFixture> 
     QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"), QStringLiteral("NorvaneTonquil"))
             .remove(tonquil::ReadingPositions::group);
     dir = std::make_unique<QTemporaryDir>();
-    ruta = makeInstallFolder(dir->path());
-    if (!makeBookDatabase(ruta + QStringLiteral("datadb.db"), books, links))
+    bookFolder = makeInstallFolder(dir->path());
+    if (!makeBookDatabase(bookFolder + QStringLiteral("datadb.db"), books, links))
         return false;
-    if (!cfg.isNull() && !writeBytes(ruta + QStringLiteral("cfg.txt"), cfg))
+    if (!cfg.isNull() && !writeBytes(bookFolder + QStringLiteral("cfg.txt"), cfg))
         return false;
     reader = std::make_unique<tonquil::Reader>();
     return reader->start();
@@ -311,12 +313,12 @@ QString counterOverflow(PageBox *box, const QString &text)
     return {};
 }
 
-QStringList widestCounters(int lastpag)
+QStringList widestCounters(int lastIndex)
 {
-    const int total = tonquil::lastShownPage(lastpag);
+    const int total = tonquil::lastShownPage(lastIndex);
     const int spread = std::max(0, (total - 2) & ~1);
-    return {tonquil::flipCounterText(spread, lastpag), tonquil::docCounterText(lastpag, lastpag),
-            tonquil::docCounterText(total, lastpag)};
+    return {tonquil::flipCounterText(spread, lastIndex), tonquil::docCounterText(lastIndex, lastIndex),
+            tonquil::docCounterText(total, lastIndex)};
 }
 
 QRect shownPixels(QWidget *widget, const std::function<bool(QRgb)> &match)

@@ -14,17 +14,19 @@
 #include <QStringList>
 #include <QVariant>
 
-class PageBox;
 class QComboBox;
 class QWidget;
-class MainWindow;
-class SettingsWindow;
-class SplashWindow;
 namespace tonquil {
 class FlipBookView;
+class MainWindow;
+class PageBox;
+class SettingsWindow;
+class SplashWindow;
 }
 
 namespace testsupport {
+
+using namespace tonquil;
 
 // The reader's windows in this process, found among the top-level windows as a
 // user would find them; null when there is none.
@@ -113,7 +115,7 @@ struct ReaderRun
     ~ReaderRun() { stop(); }
 
     std::unique_ptr<QTemporaryDir> dir;
-    QString ruta;
+    QString bookFolder;
     std::unique_ptr<tonquil::Reader> reader;
 };
 
@@ -121,8 +123,8 @@ struct ReaderRun
 // metrics against the room inside it); otherwise what does not fit.
 QString counterOverflow(PageBox *box, const QString &text);
 
-// The widest counters of a book whose last page index is lastpag, both bars.
-QStringList widestCounters(int lastpag);
+// The widest counters of a book whose last page index is lastIndex, both bars.
+QStringList widestCounters(int lastIndex);
 
 // Where a widget shows pixels that match, in its parent's logical coordinates;
 // empty when none do.

@@ -14,6 +14,8 @@
 #include <QSvgRenderer>
 #include <QTest>
 
+using namespace tonquil;
+
 using namespace testsupport;
 
 namespace {
@@ -193,22 +195,22 @@ private Q_SLOTS:
         QVERIFY(button.loadGraphic(2, savevid));
         // Set from code, not from a file: nothing to read again.
         const QImage own = BitmapButton::defaultStrip();
-        button.SetGraphic3(own);
-        button.SetStyle(bsSwitch);
-        button.SetDown(true);
-        QVERIFY(looksAlike(button.Grafico(), drawn(flip, {})));
+        button.setGraphic3(own);
+        button.setButtonStyle(bsSwitch);
+        button.setDown(true);
+        QVERIFY(looksAlike(button.graphic(), drawn(flip, {})));
 
         showIn(QLocale::Spanish, &button);
-        QVERIFY(looksAlike(button.Grafico(), drawn(spanishTwin(flip), {})));
-        QVERIFY(looksAlike(button.Grafico2(), drawn(spanishTwin(savevid), {})));
-        QCOMPARE(button.Grafico3(), own);
+        QVERIFY(looksAlike(button.graphic(), drawn(spanishTwin(flip), {})));
+        QVERIFY(looksAlike(button.graphic2(), drawn(spanishTwin(savevid), {})));
+        QCOMPARE(button.graphic3(), own);
         QCOMPARE(button.size(), QSize(87, 20));
-        QVERIFY(button.Down()); // the switch keeps its position
+        QVERIFY(button.isDown()); // the switch keeps its position
 
         showIn(QLocale::English, &button);
-        QVERIFY(looksAlike(button.Grafico(), drawn(flip, {})));
-        QVERIFY(looksAlike(button.Grafico2(), drawn(savevid, {})));
-        QCOMPARE(button.Grafico3(), own);
+        QVERIFY(looksAlike(button.graphic(), drawn(flip, {})));
+        QVERIFY(looksAlike(button.graphic2(), drawn(savevid, {})));
+        QCOMPARE(button.graphic3(), own);
     }
 
     void imageSwitchRedrawsItsPictures()
@@ -289,13 +291,13 @@ private Q_SLOTS:
         QVERIFY(logoShows(title));
 
         chooseLanguage(1);
-        QTRY_VERIFY(looksAlike(flip->Grafico(), drawn(QStringLiteral(":/artwork/frame/flip.es.svg"), {})));
-        QVERIFY(looksAlike(savevid->Grafico(), drawn(QStringLiteral(":/artwork/frame/savevid.es.svg"), {})));
+        QTRY_VERIFY(looksAlike(flip->graphic(), drawn(QStringLiteral(":/artwork/frame/flip.es.svg"), {})));
+        QVERIFY(looksAlike(savevid->graphic(), drawn(QStringLiteral(":/artwork/frame/savevid.es.svg"), {})));
         QVERIFY(looksAlike(sound->onPicture(), drawn(QStringLiteral(":/artwork/frame/swsonido-on.es.svg"), {})));
         QVERIFY(logoShows(spanishTwin(title)));
 
         chooseLanguage(0);
-        QTRY_VERIFY(looksAlike(flip->Grafico(), drawn(QStringLiteral(":/artwork/frame/flip.svg"), {})));
+        QTRY_VERIFY(looksAlike(flip->graphic(), drawn(QStringLiteral(":/artwork/frame/flip.svg"), {})));
         QVERIFY(looksAlike(sound->onPicture(), drawn(QStringLiteral(":/artwork/frame/swsonido-on.svg"), {})));
         QVERIFY(logoShows(title));
     }

@@ -88,10 +88,10 @@ class TestCfgFile : public QObject
     static QString perUserCfg() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/cfg.txt"); }
 
     // The reader on an install folder holding both books (and cfg.txt when given), Spanish chosen, sound off.
-    static bool startAndChooseSpanishSilent(Reader &reader, const QString &ruta)
+    static bool startAndChooseSpanishSilent(Reader &reader, const QString &bookFolder)
     {
-        testsupport::makeInstallFolder(ruta);
-        if (!testsupport::makeBookDatabase(ruta + QStringLiteral("datadb.db"),
+        testsupport::makeInstallFolder(bookFolder);
+        if (!testsupport::makeBookDatabase(bookFolder + QStringLiteral("datadb.db"),
                                            {{1, testsupport::makePdf(2)}, {3, testsupport::makePdf(3)}})
             || !reader.start())
             return false;
@@ -101,11 +101,11 @@ class TestCfgFile : public QObject
         return true;
     }
 
-    // What the next start of the reader on ruta chooses: the language index and the sound.
-    static std::pair<int, bool> nextStartChoice(const QString &ruta)
+    // What the next start of the reader on bookFolder chooses: the language index and the sound.
+    static std::pair<int, bool> nextStartChoice(const QString &bookFolder)
     {
         Reader reader;
-        testsupport::makeInstallFolder(ruta);
+        testsupport::makeInstallFolder(bookFolder);
         if (!reader.start())
             return {-1, false};
         return {control<QComboBox>("libro")->currentIndex(), mainWindow()->sound()->isOn()};
@@ -204,13 +204,13 @@ private Q_SLOTS:
     void startWithHugeFileReadsItsFirstLines()
     {
         QTemporaryDir dir;
-        const QString ruta = dir.path() + u'/';
-        testsupport::makeInstallFolder(ruta);
-        QVERIFY(testsupport::makeBookDatabase(ruta + QStringLiteral("datadb.db"),
+        const QString bookFolder = dir.path() + u'/';
+        testsupport::makeInstallFolder(bookFolder);
+        QVERIFY(testsupport::makeBookDatabase(bookFolder + QStringLiteral("datadb.db"),
                                               {{1, testsupport::makePdf(2)}, {3, testsupport::makePdf(3)}}));
-        QVERIFY(makeHugeCfg(ruta + QStringLiteral("cfg.txt"), spanishSilent));
-        QCOMPARE(nextStartChoice(ruta), std::make_pair(1, false));
-        QCOMPARE(QFileInfo(ruta + QStringLiteral("cfg.txt")).size(), threeGiB);
+        QVERIFY(makeHugeCfg(bookFolder + QStringLiteral("cfg.txt"), spanishSilent));
+        QCOMPARE(nextStartChoice(bookFolder), std::make_pair(1, false));
+        QCOMPARE(QFileInfo(bookFolder + QStringLiteral("cfg.txt")).size(), threeGiB);
     }
 
     void writeIsByteExact_data()
@@ -283,30 +283,30 @@ private Q_SLOTS:
         QFETCH(int, kind);
         FailingDisk disk{FailingDisk::Kind(kind)};
         PREPARE_DISK(disk);
-        const QString ruta = disk.folder() + u'/';
-        QVERIFY(testsupport::writeBytes(ruta + QStringLiteral("cfg.txt"), englishWithSound));
+        const QString bookFolder = disk.folder() + u'/';
+        QVERIFY(testsupport::writeBytes(bookFolder + QStringLiteral("cfg.txt"), englishWithSound));
         {
             Reader reader;
-            QVERIFY(startAndChooseSpanishSilent(reader, ruta));
+            QVERIFY(startAndChooseSpanishSilent(reader, bookFolder));
             QVERIFY(disk.fill(3));
             mainWindow()->close();
             disk.release();
         }
-        QCOMPARE(testsupport::readBytes(ruta + QStringLiteral("cfg.txt")), englishWithSound);
-        QVERIFY(!QFileInfo::exists(ruta + QStringLiteral("cfg.txt.tmp")));
+        QCOMPARE(testsupport::readBytes(bookFolder + QStringLiteral("cfg.txt")), englishWithSound);
+        QVERIFY(!QFileInfo::exists(bookFolder + QStringLiteral("cfg.txt.tmp")));
         if (kind == FailingDisk::FullTmpfs) {
             // Only the install folder's disk is full.
             QCOMPARE(m_messages, QStringList());
             QCOMPARE(testsupport::readBytes(perUserCfg()), spanishSilent);
-            QCOMPARE(nextStartChoice(ruta), std::make_pair(1, false));
+            QCOMPARE(nextStartChoice(bookFolder), std::make_pair(1, false));
         } else {
             // No file of this process can grow: nowhere to save, and the user hears of it,
             // in the language of the book chosen.
             QCOMPARE(m_messages.size(), 1);
-            QVERIFY2(m_messages[0].startsWith(QStringLiteral("No se pudo guardar la configuración en ") + ruta),
+            QVERIFY2(m_messages[0].startsWith(QStringLiteral("No se pudo guardar la configuración en ") + bookFolder),
                      qPrintable(m_messages[0]));
             QVERIFY(!QFile::exists(perUserCfg()));
-            QCOMPARE(nextStartChoice(ruta), std::make_pair(0, true));
+            QCOMPARE(nextStartChoice(bookFolder), std::make_pair(0, true));
         }
     }
 
@@ -315,17 +315,17 @@ private Q_SLOTS:
     void folderInPlaceOfCfgUsesPerUserFile()
     {
         QTemporaryDir dir;
-        const QString ruta = dir.path() + u'/';
-        QVERIFY(QDir().mkpath(ruta + QStringLiteral("cfg.txt")));
+        const QString bookFolder = dir.path() + u'/';
+        QVERIFY(QDir().mkpath(bookFolder + QStringLiteral("cfg.txt")));
         QVERIFY(!QFileInfo::exists(QFileInfo(perUserCfg()).path()));
         {
             Reader reader;
-            QVERIFY(startAndChooseSpanishSilent(reader, ruta));
+            QVERIFY(startAndChooseSpanishSilent(reader, bookFolder));
             mainWindow()->close();
         }
         QCOMPARE(m_messages, QStringList());
         QCOMPARE(testsupport::readBytes(perUserCfg()), spanishSilent);
-        QCOMPARE(nextStartChoice(ruta), std::make_pair(1, false));
+        QCOMPARE(nextStartChoice(bookFolder), std::make_pair(1, false));
         QCOMPARE(m_messages, QStringList());
     }
 
@@ -349,16 +349,16 @@ private Q_SLOTS:
         if (::geteuid() != 0)
             QSKIP("giving an entry to another user needs root");
         QTemporaryDir dir;
-        const QString ruta = dir.filePath(QStringLiteral("install")) + u'/';
-        QVERIFY(testsupport::makeSharedFolder(ruta));
+        const QString bookFolder = dir.filePath(QStringLiteral("install")) + u'/';
+        QVERIFY(testsupport::makeSharedFolder(bookFolder));
         const QString victim = dir.filePath(QStringLiteral("notes.txt"));
         const QByteArray victimBytes = "the user's own notes\n";
         QVERIFY(testsupport::writeBytes(victim, victimBytes));
-        const QString planted = ruta + QStringLiteral("cfg.txt");
+        const QString planted = bookFolder + QStringLiteral("cfg.txt");
         QVERIFY(link ? testsupport::plantLink(planted, victim) : testsupport::plantFile(planted, englishWithSound));
         {
             Reader reader;
-            QVERIFY(startAndChooseSpanishSilent(reader, ruta));
+            QVERIFY(startAndChooseSpanishSilent(reader, bookFolder));
             if (close)
                 mainWindow()->close();
             else
@@ -371,7 +371,7 @@ private Q_SLOTS:
         if (!link)
             QCOMPARE(testsupport::readBytes(planted), englishWithSound);
         QCOMPARE(testsupport::readBytes(perUserCfg()), spanishSilent);
-        QCOMPARE(nextStartChoice(ruta), std::make_pair(1, false));
+        QCOMPARE(nextStartChoice(bookFolder), std::make_pair(1, false));
     }
 
     // Of the install folder's file and the per-user one, the one written last is read;
@@ -405,8 +405,8 @@ private Q_SLOTS:
         if (install.startsWith(u"other") && ::geteuid() != 0)
             QSKIP("giving an entry to another user needs root");
         QTemporaryDir dir;
-        const QString ruta = dir.path() + u'/';
-        const QString beside = ruta + QStringLiteral("cfg.txt");
+        const QString bookFolder = dir.path() + u'/';
+        const QString beside = bookFolder + QStringLiteral("cfg.txt");
         const QDateTime now = QDateTime::currentDateTime();
         const auto make = [](const QString &path, const QDateTime &time) {
             QVERIFY(QDir().mkpath(QFileInfo(path).path()));
@@ -431,7 +431,7 @@ private Q_SLOTS:
         if (perUser)
             make(perUserCfg(), now.addSecs(-perUserAge));
         const QString expected = read == u"install" ? beside : read == u"perUser" ? perUserCfg() : QString();
-        QCOMPARE(cfgFileToRead(ruta), expected);
+        QCOMPARE(cfgFileToRead(bookFolder), expected);
     }
 };
 

@@ -17,6 +17,8 @@
 #include <limits>
 #include <QTest>
 
+using namespace tonquil;
+
 using namespace testsupport;
 
 // Another program's connection to a database file, as the book builder or an SQLite shell holds one.
@@ -60,7 +62,7 @@ private Q_SLOTS:
     void missingFileGivesTheReinstallMessageAndWritesNothing()
     {
         BookDatabase database;
-        const auto failure = database.DataModuleCreate(folder());
+        const auto failure = database.openInFolder(folder());
         QVERIFY(failure);
         QCOMPARE(*failure, QStringLiteral("Error in program. Re-install it...\n\nThe book database %1 was not found.")
                                .arg(QDir::toNativeSeparators(dbFile())));
@@ -100,7 +102,7 @@ private Q_SLOTS:
         }
         const QByteArray before = readBytes(dbFile());
         BookDatabase database;
-        const auto failure = database.DataModuleCreate(folder());
+        const auto failure = database.openInFolder(folder());
         QVERIFY(failure);
         QVERIFY2(failure->startsWith(QStringLiteral("Error in program. Re-install it...")), qPrintable(*failure));
         QVERIFY2(failure->contains(reason), qPrintable(*failure));
@@ -127,12 +129,12 @@ private Q_SLOTS:
                 + QDir::toNativeSeparators(dbFile());
         if (atStart) {
             QCOMPARE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
-            const auto failure = database.DataModuleCreate(folder());
+            const auto failure = database.openInFolder(folder());
             QVERIFY(failure);
             QCOMPARE(*failure, inUse);
             return;
         }
-        QVERIFY(!database.DataModuleCreate(folder()));
+        QVERIFY(!database.openInFolder(folder()));
         QCOMPARE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
         QString error;
         bool held = false;
@@ -152,7 +154,7 @@ private Q_SLOTS:
         const QByteArray english = makePdf(4);
         QVERIFY(makeBookDatabase(dbFile(), {{3, english}, {1, makePdf(2)}}));
         BookDatabase database;
-        QVERIFY(!database.DataModuleCreate(folder()));
+        QVERIFY(!database.openInFolder(folder()));
         tonquil::PdfDocument document;
         tonquil::BookSession session(&database, &document);
         QString error;
@@ -204,7 +206,7 @@ private Q_SLOTS:
             books.append({id, "book " + QByteArray::number(id)});
         QVERIFY(makeBookDatabase(dbFile(), books));
         BookDatabase database;
-        QVERIFY(!database.DataModuleCreate(folder()));
+        QVERIFY(!database.openInFolder(folder()));
         QString error;
         const auto book = database.findBook(wanted, &error);
         QVERIFY(book);
@@ -216,7 +218,7 @@ private Q_SLOTS:
     {
         QVERIFY(makeBookDatabase(dbFile(), {}));
         BookDatabase database;
-        QVERIFY(!database.DataModuleCreate(folder()));
+        QVERIFY(!database.openInFolder(folder()));
         QString error;
         QVERIFY(!database.findBook(3, &error));
         QCOMPARE(error, QStringLiteral("the book database holds no book"));
@@ -248,7 +250,7 @@ private Q_SLOTS:
                << QStringLiteral("INSERT INTO datab (id, libro) VALUES (6, 42)");
         QVERIFY(makeBookDatabase(dbFile(), {{3, QByteArray(200000, 'e')}, {1, "es"}}, {}, schema));
         BookDatabase database;
-        QVERIFY(!database.DataModuleCreate(folder()));
+        QVERIFY(!database.openInFolder(folder()));
         QString error;
         const auto book = database.findBook(wanted, &error);
         QVERIFY2(book, qPrintable(error));
@@ -266,7 +268,7 @@ private Q_SLOTS:
                                   {1, 10, 9, 9, 9, 9, 30, QVariant()},
                                   {3, 10, 10, 20, 30, 40, 1, QStringLiteral("https://x.example/'; drop table links; --")}}));
         BookDatabase database;
-        QVERIFY(!database.DataModuleCreate(folder()));
+        QVERIFY(!database.openInFolder(folder()));
         const QList<LinkRow> rows = database.linksOf(3, 10);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].irpagina, 20);
@@ -290,7 +292,7 @@ private Q_SLOTS:
                                  "(3, 5, 9223372036854775807, -9223372036854775807, 100, 200, -4294967298, NULL)");
         QVERIFY(makeBookDatabase(dbFile(), {{3, "en"}}, {}, schema));
         BookDatabase database;
-        QVERIFY(!database.DataModuleCreate(folder()));
+        QVERIFY(!database.openInFolder(folder()));
         const QList<LinkRow> rows = database.linksOf(3, 5);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].x, -maxLinkUnits);

@@ -38,8 +38,8 @@ bool strokeNear(const QImage &image, int x, int y)
 // index the last spread is one lone page and the two pages after it stay hidden.
 QSet<int> flipBookPages(int pageCount)
 {
-    const int lastpag = pageCount - 1;
-    const int lastShown = lastpag % 2 == 0 ? lastpag - 2 : lastpag;
+    const int lastIndex = pageCount - 1;
+    const int lastShown = lastIndex % 2 == 0 ? lastIndex - 2 : lastIndex;
     QSet<int> shown;
     for (int page = 1; page <= lastShown; ++page)
         shown.insert(page);

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+using namespace tonquil;
+
 using namespace testsupport;
 using tonquil::docCounterText;
 using tonquil::PageStripView;

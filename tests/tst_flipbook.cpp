@@ -35,6 +35,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+using namespace tonquil;
+
 using namespace testsupport;
 using tonquil::TurnHalf;
 

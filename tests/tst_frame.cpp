@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace tonquil;
+
 using namespace testsupport;
 
 class TestFrame : public QObject
@@ -123,18 +125,18 @@ private Q_SLOTS:
     void modeSwitchShowsTheMode()
     {
         startReader();
-        QVERIFY(!control<BitmapButton>("flip")->Down());
+        QVERIFY(!control<BitmapButton>("flip")->isDown());
         click(control<BitmapButton>("flip"));
         QVERIFY(mainWindow()->documentView()->isVisible());
-        QVERIFY(control<BitmapButton>("flip")->Down());
+        QVERIFY(control<BitmapButton>("flip")->isDown());
         mainWindow()->onSecondTick();
-        QVERIFY(control<BitmapButton>("flip")->Down());
+        QVERIFY(control<BitmapButton>("flip")->isDown());
         // The bars' buttons switch too, and the switch follows.
         control<TransparentButton>("iflip")->click();
         QVERIFY(!mainWindow()->documentView()->isVisible());
-        QVERIFY(!control<BitmapButton>("flip")->Down());
+        QVERIFY(!control<BitmapButton>("flip")->isDown());
         click(control<TransparentButton>("zhor"));
-        QVERIFY(control<BitmapButton>("flip")->Down());
+        QVERIFY(control<BitmapButton>("flip")->isDown());
     }
 
     void soundSwitchSilencesTheNextTurnAndIsSaved()
@@ -149,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(sounds.count(), 0);
         click(control<BitmapButton>("bclose"));
         QVERIFY(!mainWindow()->isVisible());
-        QCOMPARE(readBytes(m_run.ruta + QStringLiteral("cfg.txt")), QByteArray("0\r\n0\r\n"));
+        QCOMPARE(readBytes(m_run.bookFolder + QStringLiteral("cfg.txt")), QByteArray("0\r\n0\r\n"));
     }
 
     void settingsFileTurnsTheSoundSwitchOff()

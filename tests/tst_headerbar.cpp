@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QTest>
 
+using namespace tonquil;
+
 class TestHeaderBar : public QObject
 {
     Q_OBJECT

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tonquil;
+
 namespace {
 
 QString documentText(const QString &path)
@@ -65,7 +67,7 @@ private Q_SLOTS:
         QVERIFY2(!text.isEmpty(), qPrintable(file));
 
         // The page-turn sound is switched in the bottom bar; the settings window has no such switch.
-        const QString settings = QCoreApplication::translate("HeaderBar", "Settings");
+        const QString settings = QCoreApplication::translate("tonquil::HeaderBar", "Settings");
         bool switchNamed = false;
         for (const QString &sentence : text.split(QRegularExpression(QStringLiteral("[.;:]")))) {
             if (!sentence.contains(sound, Qt::CaseInsensitive))

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace tonquil;
+
 class TestHelpForm : public QObject
 {
     Q_OBJECT

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tonquil;
+
 using namespace testsupport;
 
 class TestHiDpi : public QObject
@@ -28,8 +30,8 @@ private Q_SLOTS:
         QApplication::setQuitOnLastWindowClosed(false);
         MainWindow::splashPauseMs = 0;
         QTemporaryDir dir;
-        const QString ruta = makeInstallFolder(dir.path());
-        QVERIFY(makeBookDatabase(ruta + QStringLiteral("datadb.db"), {{3, makePdf(12)}}));
+        const QString bookFolder = makeInstallFolder(dir.path());
+        QVERIFY(makeBookDatabase(bookFolder + QStringLiteral("datadb.db"), {{3, makePdf(12)}}));
         tonquil::Reader reader;
         QVERIFY(reader.start());
         QCOMPARE(mainWindow()->devicePixelRatioF(), 2.0);
@@ -50,9 +52,9 @@ private Q_SLOTS:
         QCOMPARE(shown.width(), 2 * mainWindow()->flipBook()->leftSurface()->width());
 
         // Counters show whole at this scale too, in both bars, up to 99,999 pages.
-        for (int lastpag : {242, 2414, 99998}) {
+        for (int lastIndex : {242, 2414, 99998}) {
             for (PageBox *box : {mainWindow()->bottomBar()->flipBar()->pageBox(), mainWindow()->bottomBar()->documentBar()->pageBox()}) {
-                for (const QString &text : widestCounters(lastpag)) {
+                for (const QString &text : widestCounters(lastIndex)) {
                     const QString overflow = counterOverflow(box, text);
                     QVERIFY2(overflow.isEmpty(), qPrintable(box->objectName() + QStringLiteral(": ") + overflow));
                 }

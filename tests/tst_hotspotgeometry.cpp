@@ -79,12 +79,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("x");
         QTest::addColumn<bool>("previous");
         QTest::addColumn<bool>("next");
-        // mousepos1 51 and mousepos2 460, as on a 1089 x 725 window.
+        // leftEdgeWidth 51 and rightEdgeStart 460, as on a 1089 x 725 window.
         QTest::newRow("left edge") << 0 << true << false;
         QTest::newRow("just inside the previous strip") << 50 << true << false;
-        QTest::newRow("at mousepos1") << 51 << false << false;
+        QTest::newRow("at leftEdgeWidth") << 51 << false << false;
         QTest::newRow("middle") << 250 << false << false;
-        QTest::newRow("at mousepos2") << 460 << false << false;
+        QTest::newRow("at rightEdgeStart") << 460 << false << false;
         QTest::newRow("just inside the next strip") << 461 << false << true;
     }
     void edgeStrips()

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace tonquil;
+
 class TestImageSwitch : public QObject
 {
     Q_OBJECT

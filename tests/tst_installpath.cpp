@@ -45,8 +45,8 @@ private Q_SLOTS:
         store(stored);
         if (expected == u"<exe>")
             expected = QCoreApplication::applicationDirPath() + u'/';
-        QCOMPARE(GetInstallPath(), expected);
-        QVERIFY(GetInstallPath().endsWith(u'/'));
+        QCOMPARE(installFolder(), expected);
+        QVERIFY(installFolder().endsWith(u'/'));
         store({});
     }
 
@@ -87,9 +87,9 @@ private Q_SLOTS:
         QTemporaryDir book;
         store(QStringLiteral("/opt/tonquil"));
         setCommandLineBookFolder(book.path());
-        QCOMPARE(GetInstallPath(), book.path() + u'/');
+        QCOMPARE(installFolder(), book.path() + u'/');
         setCommandLineBookFolder({});
-        QCOMPARE(GetInstallPath(), QStringLiteral("/opt/tonquil/"));
+        QCOMPARE(installFolder(), QStringLiteral("/opt/tonquil/"));
         store({});
     }
 

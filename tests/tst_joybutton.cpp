@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace tonquil;
+
 namespace {
 
 const QColor frameColours[5] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
@@ -102,11 +104,11 @@ private Q_SLOTS:
 
     void init()
     {
-        BitmapButton::ltouch = false;
+        BitmapButton::s_lastPressByTouch = false;
         host = new QWidget;
         host->resize(200, 100);
         button = new BitmapButton(host);
-        button->SetGraphic(colourStrip({20, 10}));
+        button->setGraphic(colourStrip({20, 10}));
         button->move(buttonAt);
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host));
@@ -126,15 +128,15 @@ private Q_SLOTS:
     {
         BitmapButton fresh(host);
         QCOMPARE(fresh.geometry(), QRect(0, 0, 50, 50));
-        QCOMPARE(fresh.Down(), false);
-        QCOMPARE(fresh.Style(), bsButton);
+        QCOMPARE(fresh.isDown(), false);
+        QCOMPARE(fresh.buttonStyle(), bsButton);
         QCOMPARE(fresh.number(), 1);
         QCOMPARE(fresh.carga(), 0);
-        QVERIFY(!fresh.MaskColor().isValid());
-        QCOMPARE(fresh.GlyphIndex(), 0);
+        QVERIFY(!fresh.maskColor().isValid());
+        QCOMPARE(fresh.glyphIndex(), 0);
 
         // "jvbutton": five white frames, each with a one-pixel black outline.
-        const QImage strip = fresh.GetGraphicBitmap();
+        const QImage strip = fresh.currentStrip();
         QCOMPARE(strip.size(), QSize(250, 50));
         QCOMPARE(strip.depth(), 24);
         for (int i = 0; i < 5; ++i) {
@@ -152,37 +154,37 @@ private Q_SLOTS:
 
     void sizeFollowsTheStrip()
     {
-        button->SetGraphic(QImage(435, 20, QImage::Format_RGB32));
+        button->setGraphic(QImage(435, 20, QImage::Format_RGB32));
         QCOMPARE(button->size(), QSize(87, 20));
         button->resize(100, 40);
         QCOMPARE(button->size(), QSize(87, 20));
         button->setGeometry(5, 6, 100, 40);
         QCOMPARE(button->geometry(), QRect(5, 6, 87, 20));
 
-        button->SetGraphic(QImage(437, 20, QImage::Format_RGB32));
+        button->setGraphic(QImage(437, 20, QImage::Format_RGB32));
         QCOMPARE(button->size(), QSize(87, 20));
-        button->SetGraphic(QImage(95, 19, QImage::Format_RGB32));
+        button->setGraphic(QImage(95, 19, QImage::Format_RGB32));
         QCOMPARE(button->size(), QSize(19, 19));
-        button->SetGraphic(QImage());
+        button->setGraphic(QImage());
         QCOMPARE(button->size(), QSize(0, 0));
     }
 
     void stripNumberPicksTheCurrentStrip()
     {
-        button->SetGraphic2(colourStrip({30, 12}));
-        button->SetGraphic3(colourStrip({8, 8}));
+        button->setGraphic2(colourStrip({30, 12}));
+        button->setGraphic3(colourStrip({8, 8}));
         QCOMPARE(button->size(), QSize(20, 10)); // strips 2 and 3 are only stored
 
-        button->setfindex(2);
+        button->setNumber(2);
         QCOMPARE(button->size(), QSize(30, 12));
         QCOMPARE(shownFrame(button), 0);
-        button->setfindex(7); // no such strip: the current one stays
+        button->setNumber(7); // no such strip: the current one stays
         QCOMPARE(button->number(), 7);
         QCOMPARE(button->size(), QSize(30, 12));
-        button->setfindex(3);
+        button->setNumber(3);
         QCOMPARE(button->size(), QSize(8, 8));
-        QCOMPARE(button->GetGraphicBitmap().size(), QSize(40, 8));
-        button->setfindex(1);
+        QCOMPARE(button->currentStrip().size(), QSize(40, 8));
+        button->setNumber(1);
         QCOMPARE(button->size(), QSize(20, 10));
     }
 
@@ -199,33 +201,33 @@ private Q_SLOTS:
         QCOMPARE(shownFrame(button), 0);
 
         // The push button's Down flipped at the press; only a disabled button shows it.
-        QCOMPARE(button->Down(), true);
+        QCOMPARE(button->isDown(), true);
         button->setEnabled(false);
         QCOMPARE(shownFrame(button), 3);
-        button->SetDown(false);
+        button->setDown(false);
         QCOMPARE(shownFrame(button), 2);
 
         button->setEnabled(true);
-        button->SetStyle(bsSwitch);
+        button->setButtonStyle(bsSwitch);
         QCOMPARE(shownFrame(button), 0);
-        button->SetDown(true);
+        button->setDown(true);
         QCOMPARE(shownFrame(button), 1);
     }
 
     void frameCutFromScaledStrip()
     {
         // 2x artwork: the geometry stays logical, each frame is cut whole.
-        button->SetGraphic(colourStrip({19, 19}, 2.0));
+        button->setGraphic(colourStrip({19, 19}, 2.0));
         QCOMPARE(button->size(), QSize(19, 19));
         for (int i = 0; i < 5; ++i) {
-            button->SetClipRect(QRect(i * 19, 0, 0, 0));
+            button->setClipRect(QRect(i * 19, 0, 0, 0));
             QCOMPARE(shownFrame(button), i);
         }
     }
 
     void clipRectShiftsTheSource()
     {
-        button->SetClipRect(QRect(20, 0, 10, 10));
+        button->setClipRect(QRect(20, 0, 10, 10));
         QCOMPARE(shownFrame(button), 1);
     }
 
@@ -266,7 +268,7 @@ private Q_SLOTS:
         QFETCH(bool, downAfter);
         QFETCH(int, frameAfter);
 
-        button->SetStyle(BitmapButtonStyle(style));
+        button->setButtonStyle(BitmapButtonStyle(style));
         QSignalSpy clicked(button, &BitmapButton::clicked);
         QSignalSpy downs(button, &BitmapButton::mouseDown);
         QSignalSpy ups(button, &BitmapButton::mouseUp);
@@ -307,14 +309,14 @@ private Q_SLOTS:
             QCOMPARE(ups.count(), 1);
         }
         QCOMPARE(clicked.count(), clicks);
-        QCOMPARE(button->Down(), downAfter);
+        QCOMPARE(button->isDown(), downAfter);
         QCOMPARE(shownFrame(button), frameAfter);
     }
 
     void touchNeverShowsHoverButStillClicks()
     {
         auto *second = new BitmapButton(host);
-        second->SetGraphic(colourStrip({20, 10}));
+        second->setGraphic(colourStrip({20, 10}));
         second->move(100, 30);
         second->show();
         QSignalSpy firstClicks(button, &BitmapButton::clicked);
@@ -324,7 +326,7 @@ private Q_SLOTS:
         QTest::touchEvent(window(), screen).press(0, centre());
         QTest::touchEvent(window(), screen).release(0, centre());
         QCOMPARE(firstClicks.count(), 1);
-        QVERIFY(BitmapButton::ltouch);
+        QVERIFY(BitmapButton::s_lastPressByTouch);
 
         // After a touch, entering a button shows no hover...
         QTest::mouseMove(window(), QPoint(110, 35));
@@ -341,21 +343,21 @@ private Q_SLOTS:
         QCOMPARE(shownFrame(button), 0);
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre());
         QCOMPARE(firstClicks.count(), 2);
-        QVERIFY(!BitmapButton::ltouch);
+        QVERIFY(!BitmapButton::s_lastPressByTouch);
         QTest::mouseMove(window(), QPoint(110, 35));
         QCOMPARE(shownFrame(second), 4);
     }
 
     void touchDraggedOffDoesNotClick()
     {
-        button->SetStyle(bsSwitch);
+        button->setButtonStyle(bsSwitch);
         QSignalSpy clicked(button, &BitmapButton::clicked);
         QPointingDevice *screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
         QTest::touchEvent(window(), screen).press(0, centre());
         QTest::touchEvent(window(), screen).move(0, outside());
         QTest::touchEvent(window(), screen).release(0, outside());
         QCOMPARE(clicked.count(), 0);
-        QCOMPARE(button->Down(), false);
+        QCOMPARE(button->isDown(), false);
     }
 
     void repaintOnSet_data()
@@ -387,22 +389,22 @@ private Q_SLOTS:
         const QImage strip = colourStrip({20, 10});
         const std::map<QString, std::function<void()>> setters{
             {"caption", [&] { button->setCaption(QStringLiteral("GO")); }},
-            {"Style", [&] { button->SetStyle(bsSwitch); }},
-            {"Grafico2", [&] { button->SetGraphic2(strip); }},
-            {"Grafico3", [&] { button->SetGraphic3(strip); }},
-            {"ClipRect", [&] { button->SetClipRect(QRect(1, 1, 5, 5)); }},
-            {"carga", [&] { button->setfcarga(3); }},
-            {"GraphicName", [&] { button->SetGraphicName(QStringLiteral("strip")); }},
-            {"Grafico", [&] { button->SetGraphic(strip); }},
-            {"colorup", [&] { button->setcolnormal(button->caption_colorup()); }},
-            {"colorover", [&] { button->setcolover(button->caption_colorover()); }},
-            {"colordown", [&] { button->setcoldown(button->caption_colordown()); }},
-            {"Down", [&] { button->SetDown(true); }},
-            {"Down same", [&] { button->SetDown(false); }},
-            {"TextDown", [&] { button->SetTextDown(true); }},
-            {"TextDown same", [&] { button->SetTextDown(false); }},
-            {"MaskColor", [&] { button->SetMaskColor(Qt::red); }},
-            {"MaskColor same", [&] { button->SetMaskColor(QColor()); }},
+            {"Style", [&] { button->setButtonStyle(bsSwitch); }},
+            {"Grafico2", [&] { button->setGraphic2(strip); }},
+            {"Grafico3", [&] { button->setGraphic3(strip); }},
+            {"ClipRect", [&] { button->setClipRect(QRect(1, 1, 5, 5)); }},
+            {"carga", [&] { button->setCarga(3); }},
+            {"GraphicName", [&] { button->setGraphicName(QStringLiteral("strip")); }},
+            {"Grafico", [&] { button->setGraphic(strip); }},
+            {"colorup", [&] { button->setCaptionColorUp(button->captionColorUp()); }},
+            {"colorover", [&] { button->setCaptionColorOver(button->captionColorOver()); }},
+            {"colordown", [&] { button->setCaptionColorDown(button->captionColorDown()); }},
+            {"Down", [&] { button->setDown(true); }},
+            {"Down same", [&] { button->setDown(false); }},
+            {"TextDown", [&] { button->setTextDown(true); }},
+            {"TextDown same", [&] { button->setTextDown(false); }},
+            {"MaskColor", [&] { button->setMaskColor(Qt::red); }},
+            {"MaskColor same", [&] { button->setMaskColor(QColor()); }},
         };
         QCoreApplication::processEvents();
         PaintCounter counter;
@@ -413,15 +415,15 @@ private Q_SLOTS:
 
     void captionColourFollowsTheFrame()
     {
-        button->SetGraphic(BitmapButton::defaultStrip()); // white frames
+        button->setGraphic(BitmapButton::defaultStrip()); // white frames
         QFont big = button->font();
         big.setPixelSize(30);
         big.setBold(true);
         button->setFont(big);
         button->setCaption(QStringLiteral("H"));
-        button->setcolnormal(Qt::red);
-        button->setcolover(Qt::green);
-        button->setcoldown(Qt::blue);
+        button->setCaptionColorUp(Qt::red);
+        button->setCaptionColorOver(Qt::green);
+        button->setCaptionColorDown(Qt::blue);
         const QColor fontColour = button->palette().color(QPalette::WindowText);
 
         auto only = [&](const QColor &expected) {
@@ -445,15 +447,15 @@ private Q_SLOTS:
 
     void captionAtTheBottomWithTextDown()
     {
-        button->SetGraphic(BitmapButton::defaultStrip());
+        button->setGraphic(BitmapButton::defaultStrip());
         QFont big = button->font();
         big.setPixelSize(20);
         button->setFont(big);
         button->setCaption(QStringLiteral("H"));
-        button->setcolnormal(Qt::red);
+        button->setCaptionColorUp(Qt::red);
         const QImage centredShot = button->grab().toImage();
         const int centred = lowestRowOf(centredShot, Qt::red);
-        button->SetTextDown(true);
+        button->setTextDown(true);
         const int down = lowestRowOf(button->grab().toImage(), Qt::red);
         QVERIFY(centred > 0);
         const int th = QFontMetrics(big).height();
@@ -464,21 +466,21 @@ private Q_SLOTS:
     {
         QVERIFY(button->loadGraphic(1, QStringLiteral(":/artwork/frame/bclose.svg")));
         QCOMPARE(button->size(), QSize(19, 19));
-        QCOMPARE(button->Grafico().devicePixelRatio(), button->devicePixelRatioF());
+        QCOMPARE(button->graphic().devicePixelRatio(), button->devicePixelRatioF());
         QVERIFY(button->loadGraphic(2, QStringLiteral(":/artwork/frame/flip.svg")));
         QCOMPARE(button->size(), QSize(19, 19));
-        button->setfindex(2);
+        button->setNumber(2);
         QCOMPARE(button->size(), QSize(87, 20));
 
         QVERIFY(!button->loadGraphic(1, QStringLiteral(":/artwork/frame/missing.svg")));
         QVERIFY(!button->loadGraphic(4, QStringLiteral(":/artwork/frame/bclose.svg")));
-        QCOMPARE(button->Grafico().size(), QSize(95, 19) * button->devicePixelRatioF());
+        QCOMPARE(button->graphic().size(), QSize(95, 19) * button->devicePixelRatioF());
 
         // Rendered for a 2x screen: twice the pixels, the same logical frame.
         const QImage sharp = tonquil::loadArtwork(QStringLiteral(":/artwork/frame/flip.svg"), 2.0);
         QCOMPARE(sharp.size(), QSize(870, 40));
-        button->SetGraphic(sharp);
-        button->setfindex(1);
+        button->setGraphic(sharp);
+        button->setNumber(1);
         QCOMPARE(button->size(), QSize(87, 20));
     }
 };

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace tonquil;
+
 using namespace tonquil::joyframe;
 
 class TestJoyFrame : public QObject

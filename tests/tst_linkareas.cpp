@@ -23,6 +23,8 @@
 #include <QPdfWriter>
 #include <QTest>
 
+using namespace tonquil;
+
 using namespace testsupport;
 
 namespace {

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QTest>
 
+using namespace tonquil;
+
 using namespace testsupport;
 
 namespace {

@@ -16,6 +16,8 @@
 #include <QFontInfo>
 #include <QTest>
 
+using namespace tonquil;
+
 using namespace testsupport;
 
 class TestPageBox : public QObject
@@ -32,10 +34,10 @@ private Q_SLOTS:
 
     void countersShowWhole_data()
     {
-        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<int>("lastIndex");
         QTest::addColumn<bool>("fullSize"); // shown in the bar's own font size
         QTest::newRow("the course book") << 242 << true;
-        QTest::newRow("odd lastpag") << 241 << true;
+        QTest::newRow("odd lastIndex") << 241 << true;
         QTest::newRow("a reference manual") << 2414 << false;
         QTest::newRow("99,999 pages") << 99998 << false;
         QTest::newRow("100,000 pages") << 99999 << false;
@@ -43,10 +45,10 @@ private Q_SLOTS:
     }
     void countersShowWhole()
     {
-        QFETCH(int, lastpag);
+        QFETCH(int, lastIndex);
         QFETCH(bool, fullSize);
         for (PageBox *box : {mainWindow()->bottomBar()->flipBar()->pageBox(), mainWindow()->bottomBar()->documentBar()->pageBox()}) {
-            for (const QString &text : widestCounters(lastpag)) {
+            for (const QString &text : widestCounters(lastIndex)) {
                 const QString overflow = counterOverflow(box, text);
                 QVERIFY2(overflow.isEmpty(), qPrintable(box->objectName() + QStringLiteral(": ") + overflow));
                 if (fullSize)

@@ -145,7 +145,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<QRectF>, boxes);
         QFETCH(QList<QRectF>, lines);
-        QCOMPARE(textLines(boxes), lines);
+        QCOMPARE(lineBoxes(boxes), lines);
     }
 
     void readingOrder_data()

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolTip>
 
+using namespace tonquil;
+
 using namespace testsupport;
 using tonquil::PageStripView;
 

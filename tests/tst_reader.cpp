@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tonquil;
+
 using namespace testsupport;
 
 class TestReader : public QObject

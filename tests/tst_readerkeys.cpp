@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace tonquil;
+
 Q_DECLARE_METATYPE(KeyAction)
 
 class TestReaderKeys : public QObject

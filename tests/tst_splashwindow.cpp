@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
+using namespace tonquil;
+
 namespace {
 
 // Red and blue both well above green: the key colour, whole or blended into the frame.

@@ -13,14 +13,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("clientWidth");
         QTest::addColumn<int>("height");
-        QTest::addColumn<int>("fcurpage");
-        QTest::addColumn<int>("lastpag");
+        QTest::addColumn<int>("spreadPage");
+        QTest::addColumn<int>("lastIndex");
         QTest::addColumn<int>("spreadWidth");
         QTest::addColumn<int>("margin");
         QTest::addColumn<QRect>("leftPage");
         QTest::addColumn<QRect>("rightPage");
-        QTest::addColumn<int>("mousepos1");
-        QTest::addColumn<int>("mousepos2");
+        QTest::addColumn<int>("leftEdgeWidth");
+        QTest::addColumn<int>("rightEdgeStart");
         QTest::addColumn<int>("lomo");
 
         QTest::newRow("1089x725 middle spread")
@@ -35,7 +35,7 @@ private Q_SLOTS:
         QTest::newRow("1089x725 spread before the last is not shifted")
             << 1089 << 725 << 238 << 242 << 1021 << 34 << QRect(0, 0, 510, 725)
             << QRect(510, 0, 511, 725) << 51 << 460 << 45;
-        QTest::newRow("odd last page: lastpag-2 odd is never an even spread")
+        QTest::newRow("odd last page: lastIndex-2 odd is never an even spread")
             << 1089 << 725 << 238 << 241 << 1021 << 34 << QRect(0, 0, 510, 725)
             << QRect(510, 0, 511, 725) << 51 << 460 << 45;
         QTest::newRow("five pages at spread 2 shifts both")
@@ -44,10 +44,10 @@ private Q_SLOTS:
         QTest::newRow("three pages: both side by side, no lone page")
             << 1089 << 725 << 0 << 2 << 1021 << 34 << QRect(0, 0, 510, 725)
             << QRect(510, 0, 511, 725) << 51 << 460 << 45;
-        QTest::newRow("1920x958 mousepos1 67.5 to even")
+        QTest::newRow("1920x958 leftEdgeWidth 67.5 to even")
             << 1920 << 958 << 10 << 242 << 1350 << 285 << QRect(0, 0, 675, 958)
             << QRect(675, 0, 675, 958) << 68 << 607 << 60;
-        QTest::newRow("1330x944 mousepos1 66.5 to even")
+        QTest::newRow("1330x944 leftEdgeWidth 66.5 to even")
             << 1330 << 944 << 10 << 242 << 1330 << 0 << QRect(0, 0, 665, 944)
             << QRect(665, 0, 665, 944) << 66 << 599 << 59;
         QTest::newRow("margin 34.5 to even widens the pages")
@@ -73,21 +73,21 @@ private Q_SLOTS:
     {
         QFETCH(int, clientWidth);
         QFETCH(int, height);
-        QFETCH(int, fcurpage);
-        QFETCH(int, lastpag);
+        QFETCH(int, spreadPage);
+        QFETCH(int, lastIndex);
         SpreadLayoutInput in;
         in.clientWidth = clientWidth;
         in.pageAreaHeight = height;
-        in.fcurpage = fcurpage;
-        in.lastpag = lastpag;
+        in.spreadPage = spreadPage;
+        in.lastIndex = lastIndex;
         const SpreadLayout out = computeSpreadLayout(in);
 
         QTEST(out.spreadWidth, "spreadWidth");
         QTEST(out.margin, "margin");
         QTEST(out.leftPage, "leftPage");
         QTEST(out.rightPage, "rightPage");
-        QTEST(out.mousepos1, "mousepos1");
-        QTEST(out.mousepos2, "mousepos2");
+        QTEST(out.leftEdgeWidth, "leftEdgeWidth");
+        QTEST(out.rightEdgeStart, "rightEdgeStart");
         QTEST(out.spineShadeWidth, "lomo");
         QCOMPARE(out.pagesWidth, out.leftPage.width() + out.rightPage.width());
         QVERIFY(out.pagesWidth >= 0);

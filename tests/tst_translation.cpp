@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+using namespace tonquil;
+
 using namespace testsupport;
 
 namespace {
@@ -92,7 +94,7 @@ QMap<QString, QString> interfaceTexts()
             texts.insert(where, text);
     };
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->inherits("SplashWindow"))
+        if (window->inherits("tonquil::SplashWindow"))
             continue; // shown before the settings, so before the language, are read
         QList<QWidget *> widgets = window->findChildren<QWidget *>();
         widgets.prepend(window);

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en">
 <context>
-    <name>BottomBar</name>
+    <name>tonquil::BottomBar</name>
     <message>
         <source>Maximize / Normal</source>
         <translation>Maximizar / Normal</translation>
@@ -33,7 +33,7 @@
     </message>
 </context>
 <context>
-    <name>HeaderBar</name>
+    <name>tonquil::HeaderBar</name>
     <message>
         <source>Book language</source>
         <translation>Idioma del libro</translation>
@@ -100,7 +100,7 @@
     </message>
 </context>
 <context>
-    <name>HelpWindow</name>
+    <name>tonquil::HelpWindow</name>
     <message>
         <source>Quick start</source>
         <translation>Inicio rápido</translation>
@@ -135,7 +135,7 @@
     </message>
 </context>
 <context>
-    <name>InstallerWindow</name>
+    <name>tonquil::InstallerWindow</name>
     <message>
         <source>The installer was downloaded but could not be started: %1</source>
         <translation>El instalador se descargó, pero no se pudo iniciar: %1</translation>
@@ -178,7 +178,7 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
+    <name>tonquil::MainWindow</name>
     <message>
         <source>The book in %1 cannot be opened, so the book stays as it was.
 
@@ -403,7 +403,7 @@ La base de datos del libro: %1</translation>
     </message>
 </context>
 <context>
-    <name>SettingsWindow</name>
+    <name>tonquil::SettingsWindow</name>
     <message>
         <source>Config</source>
         <translation>Configuración</translation>

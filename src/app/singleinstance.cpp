@@ -1,7 +1,7 @@
 #include "app/singleinstance.h"
 
-#include "base/messagebox.h"
 #include "app/runtimefolder.h"
+#include "base/messagebox.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/splashwindow.h"
 
+#include "app/splashmask.h"
 #include "base/centring.h"
 #include "base/dpi.h"
-#include "app/splashmask.h"
 #include "controls/artwork.h"
 
 #include <QBitmap>
@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+
+namespace tonquil {
 
 namespace {
 
@@ -91,3 +93,5 @@ void SplashWindow::hideEvent(QHideEvent *)
     if (m_waitingForPaint)
         m_waitingForPaint->quit();
 }
+
+} // namespace tonquil

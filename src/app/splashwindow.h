@@ -6,6 +6,8 @@
 class QEventLoop;
 class QLabel;
 
+namespace tonquil {
+
 class SplashWindow : public QWidget
 {
     Q_OBJECT
@@ -30,3 +32,5 @@ private:
     bool m_painted = false;
     QEventLoop *m_waitingForPaint = nullptr; // while showPainted waits
 };
+
+} // namespace tonquil

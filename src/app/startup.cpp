@@ -1,13 +1,13 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
-#include "base/installpath.h"
-#include "base/messagebox.h"
 #include "app/processclock.h"
 #include "app/singleinstance.h"
 #include "app/splashwindow.h"
 #include "app/terminationsignals.h"
 #include "app/windowstyle.h"
+#include "base/installpath.h"
+#include "base/messagebox.h"
 #include "book/database.h"
 #include "flipbook/flipbookview.h"
 #include "mainwindow/mainwindow.h"
@@ -80,7 +80,7 @@ bool Reader::start()
     config = std::make_unique<SettingsWindow>();
 
     database = std::make_unique<BookDatabase>();
-    if (const std::optional<QString> failure = database->DataModuleCreate(GetInstallPath())) {
+    if (const std::optional<QString> failure = database->openInFolder(installFolder())) {
         stopped = true;
         showStartMessage(*failure, QMessageBox::NoIcon);
         return false;
@@ -146,7 +146,7 @@ int runReader(int argc, char **argv)
     // Desktops match the window to the installed menu entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.norvane.Tonquil"));
 
-    const QString bookFolder = GetInstallPath();
+    const QString bookFolder = installFolder();
     if (const std::optional<RunningReaderAnswer> running = SingleInstance::askRunningInstanceToShow(bookFolder)) {
         if (running->sameFolder)
             return 0;

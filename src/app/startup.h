@@ -6,12 +6,11 @@
 #include <QMessageBox>
 #include <memory>
 
+namespace tonquil {
+class MainWindow;
 class SplashWindow;
 class SettingsWindow;
 class BookDatabase;
-class MainWindow;
-
-namespace tonquil {
 
 class SingleInstance;
 

@@ -8,7 +8,7 @@
 
 namespace tonquil {
 
-SystemDpi GetSystemDPI()
+SystemDpi systemDpi()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -51,7 +51,7 @@ void scaleWidgetTree(QWidget *window, double factor)
 
 void applyDialogDpiRule(QWidget *dialog)
 {
-    const SystemDpi dpi = GetSystemDPI();
+    const SystemDpi dpi = systemDpi();
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double ppi = screen ? screen->logicalDotsPerInchX() : 96.0;
     scaleWidgetTree(dialog, dialogScaleFactor(dpi.x, ppi));

@@ -11,7 +11,7 @@ struct SystemDpi
     int y = 96;
 };
 
-SystemDpi GetSystemDPI();
+SystemDpi systemDpi();
 
 // At exactly 120 horizontal dpi a dialog scales by pixelsPerInch / 157; at any other dpi not at all.
 double dialogScaleFactor(int horizontalDpi, double pixelsPerInch);

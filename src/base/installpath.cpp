@@ -65,7 +65,7 @@ void setCommandLineBookFolder(const QString &folder)
     commandLineBookFolder() = folder.isEmpty() ? QString() : withTrailingSeparator(QDir(folder).absolutePath());
 }
 
-QString GetInstallPath()
+QString installFolder()
 {
     if (!commandLineBookFolder().isEmpty())
         return commandLineBookFolder();

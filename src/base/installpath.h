@@ -27,7 +27,7 @@ QString storedInstallPath(const QString &product);
 // The reader's install folder, always ending in '/'. A folder given on the command
 // line wins and keeps the store unread; an empty stored value falls back to
 // programDataFolder(): a bare root folder never holds the book.
-QString GetInstallPath();
+QString installFolder();
 
 // The book folder of this run (from the command line), or empty to clear it.
 void setCommandLineBookFolder(const QString &folder);

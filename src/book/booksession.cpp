@@ -1,7 +1,7 @@
 #include "book/booksession.h"
 
-#include "pdf/pdfdocument.h"
 #include "book/booklanguage.h"
+#include "pdf/pdfdocument.h"
 
 namespace tonquil {
 

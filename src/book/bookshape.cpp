@@ -8,50 +8,50 @@ namespace {
 const QString counterSeparator = QStringLiteral("  /  ");
 }
 
-int lastSpread(int lastpag)
+int lastSpread(int lastIndex)
 {
-    if (lastpag < 3)
+    if (lastIndex < 3)
         return 0;
-    return lastpag % 2 == 0 ? lastpag - 2 : lastpag - 1;
+    return lastIndex % 2 == 0 ? lastIndex - 2 : lastIndex - 1;
 }
 
-int spreadInBook(int fcurpage, int lastpag)
+int spreadInBook(int spreadPage, int lastIndex)
 {
-    const int spread = std::max(0, fcurpage - (fcurpage % 2 != 0 ? 1 : 0));
-    return std::min(spread, lastSpread(lastpag));
+    const int spread = std::max(0, spreadPage - (spreadPage % 2 != 0 ? 1 : 0));
+    return std::min(spread, lastSpread(lastIndex));
 }
 
-bool isCoverPage(int page, int lastpag)
+bool isCoverPage(int page, int lastIndex)
 {
     if (page < 0)
         return false;
-    return page <= 2 || (page >= lastpag - 3 && page <= lastpag - 1);
+    return page <= 2 || (page >= lastIndex - 3 && page <= lastIndex - 1);
 }
 
-int lastShownPage(int lastpag)
+int lastShownPage(int lastIndex)
 {
-    if (lastpag < 3 || lastpag % 2 != 0)
-        return std::max(0, lastpag);
-    return lastpag - 2;
+    if (lastIndex < 3 || lastIndex % 2 != 0)
+        return std::max(0, lastIndex);
+    return lastIndex - 2;
 }
 
-QString flipCounterText(int fcurpage, int lastpag)
+QString flipCounterText(int spreadPage, int lastIndex)
 {
-    const int total = lastShownPage(lastpag);
-    const int left = std::min(fcurpage, total);
-    const int right = std::min(fcurpage + 1, total);
+    const int total = lastShownPage(lastIndex);
+    const int left = std::min(spreadPage, total);
+    const int right = std::min(spreadPage + 1, total);
     return QString::number(left) + u'-' + QString::number(right) + counterSeparator + QString::number(total);
 }
 
-DocumentRange documentRange(int lastpag)
+DocumentRange documentRange(int lastIndex)
 {
-    const int last = std::max(0, lastpag);
+    const int last = std::max(0, lastIndex);
     return {std::min(1, last), last};
 }
 
-QString docCounterText(int page, int lastpag)
+QString docCounterText(int page, int lastIndex)
 {
-    return QString::number(page) + counterSeparator + QString::number(documentRange(lastpag).last);
+    return QString::number(page) + counterSeparator + QString::number(documentRange(lastIndex).last);
 }
 
 } // namespace tonquil

@@ -8,22 +8,22 @@
 namespace tonquil {
 
 // The last spread the flip book reaches: the lone last page's spread when
-// lastpag is even, lastpag - 1 when it is odd, 0 for books under four pages.
-int lastSpread(int lastpag);
+// lastIndex is even, lastIndex - 1 when it is odd, 0 for books under four pages.
+int lastSpread(int lastIndex);
 
 // The spread to show for a wanted left page: even, and within the book.
-int spreadInBook(int fcurpage, int lastpag);
+int spreadInBook(int spreadPage, int lastIndex);
 
 // Pages 0, 1, 2 and the last three pages are covers and get no spine shading.
-bool isCoverPage(int page, int lastpag);
+bool isCoverPage(int page, int lastIndex);
 
 // The highest page the flip book shows, the counters' total: the last spread's
-// lone page when lastpag is even, lastpag itself when it is odd (every spread
-// then shows two pages), and lastpag for books of fewer than four pages.
-int lastShownPage(int lastpag);
+// lone page when lastIndex is even, lastIndex itself when it is odd (every spread
+// then shows two pages), and lastIndex for books of fewer than four pages.
+int lastShownPage(int lastIndex);
 
 // The flip-book counter, e.g. "0-1  /  240"; neither number passes the total.
-QString flipCounterText(int fcurpage, int lastpag);
+QString flipCounterText(int spreadPage, int lastIndex);
 
 // The pages document mode steps through with its keys, buttons and page box: from page 1
 // (page 0 is the blank half of the first spread) to the book's last page, back pages
@@ -35,9 +35,9 @@ struct DocumentRange
     int clamp(int page) const { return page < first ? first : (page > last ? last : page); }
     friend bool operator==(const DocumentRange &, const DocumentRange &) = default;
 };
-DocumentRange documentRange(int lastpag);
+DocumentRange documentRange(int lastIndex);
 
 // The document-view counter, e.g. "17  /  242": the page against the range's last page.
-QString docCounterText(int page, int lastpag);
+QString docCounterText(int page, int lastIndex);
 
 } // namespace tonquil

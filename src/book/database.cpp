@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace tonquil {
+
 const QString BookDatabase::connectionName = QStringLiteral("dbMain");
 QStringList BookDatabase::schema()
 {
@@ -98,7 +100,7 @@ BookDatabase::~BookDatabase()
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-std::optional<QString> BookDatabase::DataModuleCreate(const QString &installFolder)
+std::optional<QString> BookDatabase::openInFolder(const QString &installFolder)
 {
     WaitCursor wait;
     m_fileName = installFolder + QStringLiteral("datadb.db");
@@ -250,3 +252,5 @@ QList<LinkRow> BookDatabase::linksOf(int bookId, int page, QString *error) const
     Query1.finish();
     return rows;
 }
+
+} // namespace tonquil

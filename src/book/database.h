@@ -10,6 +10,8 @@
 
 class QSqlQuery;
 
+namespace tonquil {
+
 // Link coordinates far outside the 703 x 998 page are held to this, so the
 // arithmetic on them stays within 32 bits.
 inline constexpr int maxLinkUnits = 65536;
@@ -30,9 +32,9 @@ public:
     explicit BookDatabase(QObject *parent = nullptr);
     ~BookDatabase() override;
 
-    // Opens ruta + "datadb.db" and checks its tables. On failure returns the
+    // Opens installFolder + "datadb.db" and checks its tables. On failure returns the
     // message for the user and leaves nothing open.
-    std::optional<QString> DataModuleCreate(const QString &installFolder);
+    std::optional<QString> openInFolder(const QString &installFolder);
 
     struct Book
     {
@@ -67,3 +69,5 @@ private:
     QString m_fileName;
     int m_currentBookId = 0;
 };
+
+} // namespace tonquil

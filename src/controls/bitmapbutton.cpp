@@ -9,9 +9,9 @@
 #include <QPointingDevice>
 #include <QtMath>
 
-using namespace tonquil;
+namespace tonquil {
 
-bool BitmapButton::ltouch = false;
+bool BitmapButton::s_lastPressByTouch = false;
 
 namespace {
 
@@ -30,9 +30,9 @@ BitmapButton::BitmapButton(QWidget *parent)
 {
     setFocusPolicy(Qt::NoFocus);
     const QColor text = palette().color(QPalette::WindowText);
-    fcolnormal = fcoldown = fcolover = text;
-    FGraphico = FGraphico2 = FGraphico3 = defaultStrip();
-    FGraphic = &FGraphico;
+    m_captionColorUp = m_captionColorDown = m_captionColorOver = text;
+    m_strip1 = m_strip2 = m_strip3 = defaultStrip();
+    m_currentStrip = &m_strip1;
     fitToStrip();
     move(0, 0);
 }
@@ -54,40 +54,40 @@ QImage BitmapButton::defaultStrip()
 QImage *BitmapButton::strip(int slot)
 {
     switch (slot) {
-    case 1: return &FGraphico;
-    case 2: return &FGraphico2;
-    case 3: return &FGraphico3;
+    case 1: return &m_strip1;
+    case 2: return &m_strip2;
+    case 3: return &m_strip3;
     default: return nullptr;
     }
 }
 
 void BitmapButton::fitToStrip()
 {
-    setFixedSize(joyframe::frameSize(logicalSize(*FGraphic)));
+    setFixedSize(joyframe::frameSize(logicalSize(*m_currentStrip)));
 }
 
-void BitmapButton::SetGraphic(const QImage &image)
+void BitmapButton::setGraphic(const QImage &image)
 {
-    FGraphico = image;
+    m_strip1 = image;
     m_source[0].clear();
     fitToStrip();
     repaint();
 }
 
-void BitmapButton::SetGraphic2(const QImage &image)
+void BitmapButton::setGraphic2(const QImage &image)
 {
-    FGraphico2 = image;
+    m_strip2 = image;
     m_source[1].clear();
     // Keeps the button one frame of its current strip, which may be this one.
-    if (FGraphic == &FGraphico2)
+    if (m_currentStrip == &m_strip2)
         fitToStrip();
 }
 
-void BitmapButton::SetGraphic3(const QImage &image)
+void BitmapButton::setGraphic3(const QImage &image)
 {
-    FGraphico3 = image;
+    m_strip3 = image;
     m_source[2].clear();
-    if (FGraphic == &FGraphico3)
+    if (m_currentStrip == &m_strip3)
         fitToStrip();
 }
 
@@ -99,9 +99,9 @@ bool BitmapButton::loadGraphic(int slot, const QString &path)
     if (image.isNull())
         return false;
     switch (slot) {
-    case 1: SetGraphic(image); break;
-    case 2: SetGraphic2(image); break;
-    case 3: SetGraphic3(image); break;
+    case 1: setGraphic(image); break;
+    case 2: setGraphic2(image); break;
+    case 3: setGraphic3(image); break;
     }
     if (isSvg(path))
         m_source[slot - 1] = path;
@@ -149,61 +149,61 @@ void BitmapButton::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void BitmapButton::setfindex(int index)
+void BitmapButton::setNumber(int index)
 {
-    Findex = index;
+    m_number = index;
     if (QImage *chosen = strip(index))
-        FGraphic = chosen;
+        m_currentStrip = chosen;
     fitToStrip();
     repaint();
 }
 
-void BitmapButton::SetDown(bool down)
+void BitmapButton::setDown(bool down)
 {
-    if (FDown == down)
+    if (m_down == down)
         return;
-    FDown = down;
+    m_down = down;
     repaint();
 }
 
-void BitmapButton::SetTextDown(bool textDown)
+void BitmapButton::setTextDown(bool textDown)
 {
-    if (FTextDown == textDown)
+    if (m_textDown == textDown)
         return;
-    FTextDown = textDown;
+    m_textDown = textDown;
     repaint();
 }
 
-void BitmapButton::SetMaskColor(const QColor &color)
+void BitmapButton::setMaskColor(const QColor &color)
 {
-    if (FMaskColor == color)
+    if (m_maskColor == color)
         return;
-    FMaskColor = color;
+    m_maskColor = color;
     repaint();
 }
 
-void BitmapButton::setcolnormal(const QColor &color)
+void BitmapButton::setCaptionColorUp(const QColor &color)
 {
-    fcolnormal = color;
+    m_captionColorUp = color;
     repaint();
 }
 
-void BitmapButton::setcoldown(const QColor &color)
+void BitmapButton::setCaptionColorDown(const QColor &color)
 {
-    fcoldown = color;
+    m_captionColorDown = color;
     repaint();
 }
 
-void BitmapButton::setcolover(const QColor &color)
+void BitmapButton::setCaptionColorOver(const QColor &color)
 {
-    fcolover = color;
+    m_captionColorOver = color;
     repaint();
 }
 
-void BitmapButton::SetGraphicName(const QString &name)
+void BitmapButton::setGraphicName(const QString &name)
 {
-    if (FGraphicName != name)
-        FGraphicName = name;
+    if (m_graphicName != name)
+        m_graphicName = name;
 }
 
 void BitmapButton::setPlainHint(const QString &text)
@@ -217,8 +217,8 @@ void BitmapButton::keyPressEvent(QKeyEvent *event)
     // Enter or the space bar press a focused button as a click does.
     const int key = event->key();
     if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && isEnabled()) {
-        if (FStyle == bsSwitch)
-            FDown = !FDown;
+        if (m_buttonStyle == bsSwitch)
+            m_down = !m_down;
         repaint();
         Q_EMIT clicked();
         return;
@@ -238,52 +238,52 @@ void BitmapButton::focusOutEvent(QFocusEvent *event)
     QWidget::focusOutEvent(event);
 }
 
-int BitmapButton::GlyphIndex() const
+int BitmapButton::glyphIndex() const
 {
-    return joyframe::glyphIndex({isEnabled(), FDown, FBtnDown, FHasMouse, FStyle});
+    return joyframe::glyphIndex({isEnabled(), m_down, m_pressAccepted, m_hasMouse, m_buttonStyle});
 }
 
 bool BitmapButton::acceptsClickAt(int x, int y) const
 {
-    return joyframe::checkClick({x, y}, logicalSize(*FGraphic).width() / joyframe::frameCount, height());
+    return joyframe::checkClick({x, y}, logicalSize(*m_currentStrip).width() / joyframe::frameCount, height());
 }
 
 void BitmapButton::paintEvent(QPaintEvent *)
 {
-    if (FGraphic->isNull())
+    if (m_currentStrip->isNull())
         return;
     rerenderForScreen();
     QPainter p(this);
-    const qreal dpr = FGraphic->devicePixelRatio();
-    const QRectF source((GlyphIndex() * width() + FClipRect.left()) * dpr, FClipRect.top() * dpr,
+    const qreal dpr = m_currentStrip->devicePixelRatio();
+    const QRectF source((glyphIndex() * width() + m_clipRect.left()) * dpr, m_clipRect.top() * dpr,
                         width() * dpr, height() * dpr);
-    p.drawImage(QRectF(rect()), *FGraphic, source);
-    if (!fcaption.isEmpty())
-        pongotexto(p);
+    p.drawImage(QRectF(rect()), *m_currentStrip, source);
+    if (!m_caption.isEmpty())
+        drawCaption(p);
     if (hasFocus()) {
         p.setPen(QPen(QColor(255, 255, 255, 200), 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }
 
-void BitmapButton::pongotexto(QPainter &canvas) const
+void BitmapButton::drawCaption(QPainter &canvas) const
 {
-    if (fcaption.isEmpty())
+    if (m_caption.isEmpty())
         return;
     canvas.setFont(font());
     QColor color = palette().color(QPalette::WindowText);
-    switch (GlyphIndex()) {
-    case joyframe::Up: color = fcolnormal; break;
-    case joyframe::Pressed: color = fcoldown; break;
-    case joyframe::Hot: color = fcolover; break;
+    switch (glyphIndex()) {
+    case joyframe::Up: color = m_captionColorUp; break;
+    case joyframe::Pressed: color = m_captionColorDown; break;
+    case joyframe::Hot: color = m_captionColorOver; break;
     default: break;
     }
     const QFontMetrics metrics = canvas.fontMetrics();
-    const QSize text(metrics.horizontalAdvance(fcaption), metrics.height());
-    const QPoint origin = joyframe::captionOrigin(size(), text, FTextDown);
+    const QSize text(metrics.horizontalAdvance(m_caption), metrics.height());
+    const QPoint origin = joyframe::captionOrigin(size(), text, m_textDown);
     canvas.setPen(color);
     canvas.setBrush(Qt::NoBrush);
-    canvas.drawText(QPoint(origin.x(), origin.y() + metrics.ascent()), fcaption);
+    canvas.drawText(QPoint(origin.x(), origin.y() + metrics.ascent()), m_caption);
 }
 
 bool BitmapButton::acceptsPress(const QMouseEvent *event) const
@@ -308,11 +308,11 @@ void BitmapButton::mousePressEvent(QMouseEvent *event)
     if (!acceptsPress(event))
         return;
     const QInputDevice *device = event->device();
-    ltouch = device && device->type() == QInputDevice::DeviceType::TouchScreen;
-    FBtnDown = true;
+    s_lastPressByTouch = device && device->type() == QInputDevice::DeviceType::TouchScreen;
+    m_pressAccepted = true;
     m_inside = true;
     m_pressOver = true;
-    FDown = !FDown;
+    m_down = !m_down;
     repaint();
 }
 
@@ -338,11 +338,11 @@ void BitmapButton::mouseMoveEvent(QMouseEvent *event)
 void BitmapButton::mouseReleaseEvent(QMouseEvent *event)
 {
     Q_EMIT mouseUp(event->button(), event->modifiers(), event->position().toPoint());
-    const bool completes = FBtnDown && m_pressOver;
-    if (FBtnDown) {
-        if (FStyle == bsSwitch && !completes)
-            FDown = !FDown; // the switch returns to where it was
-        FBtnDown = false;
+    const bool completes = m_pressAccepted && m_pressOver;
+    if (m_pressAccepted) {
+        if (m_buttonStyle == bsSwitch && !completes)
+            m_down = !m_down; // the switch returns to where it was
+        m_pressAccepted = false;
         m_pressOver = false;
         repaint();
     }
@@ -366,7 +366,7 @@ void BitmapButton::pointerEntered()
         return;
     m_inside = true;
     // A press in progress or a touch screen never shows hover.
-    FHasMouse = !(FBtnDown || ltouch);
+    m_hasMouse = !(m_pressAccepted || s_lastPressByTouch);
     repaint();
     Q_EMIT mouseEnter();
 }
@@ -376,8 +376,10 @@ void BitmapButton::pointerLeft()
     if (!m_inside)
         return;
     m_inside = false;
-    FHasMouse = false;
+    m_hasMouse = false;
     m_pressOver = false;
     repaint();
     Q_EMIT mouseLeave();
 }
+
+} // namespace tonquil

@@ -12,6 +12,8 @@
 
 class QPainter;
 
+namespace tonquil {
+
 // Frames of the strip, left to right: up, pressed (a switch's on position),
 // disabled, disabled while Down, hot. The button always measures one frame of
 // its current strip: resize requests only move it. All sizes are logical
@@ -23,68 +25,79 @@ class QPainter;
 class BitmapButton : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(bool Down READ Down WRITE SetDown)
-    Q_PROPERTY(bool TextDown READ TextDown WRITE SetTextDown)
-    Q_PROPERTY(int number READ number WRITE setfindex)
+    // The button's properties keep the names its window definitions use.
+    Q_PROPERTY(QImage Grafico READ graphic WRITE setGraphic)
+    Q_PROPERTY(QImage Grafico2 READ graphic2 WRITE setGraphic2)
+    Q_PROPERTY(QImage Grafico3 READ graphic3 WRITE setGraphic3)
+    Q_PROPERTY(int number READ number WRITE setNumber)
+    Q_PROPERTY(QString GraphicName READ graphicName WRITE setGraphicName)
+    Q_PROPERTY(bool Down READ isDown WRITE setDown)
+    Q_PROPERTY(bool TextDown READ textDown WRITE setTextDown)
+    Q_PROPERTY(QColor MaskColor READ maskColor WRITE setMaskColor)
+    Q_PROPERTY(QRect ClipRect READ clipRect WRITE setClipRect)
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QColor caption_colorup READ captionColorUp WRITE setCaptionColorUp)
+    Q_PROPERTY(QColor caption_colordown READ captionColorDown WRITE setCaptionColorDown)
+    Q_PROPERTY(QColor caption_colorover READ captionColorOver WRITE setCaptionColorOver)
+    Q_PROPERTY(int carga READ carga WRITE setCarga)
 
 public:
     explicit BitmapButton(QWidget *parent = nullptr);
 
     // The three strips; `number` (1 to 3) picks the current one.
-    QImage Grafico() const { return FGraphico; }
-    QImage Grafico2() const { return FGraphico2; }
-    QImage Grafico3() const { return FGraphico3; }
-    void SetGraphic(const QImage &strip);  // strip 1: resizes to its frame and paints
-    void SetGraphic2(const QImage &strip); // no paint
-    void SetGraphic3(const QImage &strip); // no paint
+    QImage graphic() const { return m_strip1; }
+    QImage graphic2() const { return m_strip2; }
+    QImage graphic3() const { return m_strip3; }
+    void setGraphic(const QImage &strip);  // strip 1: resizes to its frame and paints
+    void setGraphic2(const QImage &strip); // no paint
+    void setGraphic3(const QImage &strip); // no paint
     // Loads strip `slot` (1 to 3) through that strip's setter; an SVG strip is
     // rendered for the button's screen and again if that screen's ratio changes,
     // and read again in the new language when the interface's language changes.
     // False (and nothing changed) when the file cannot be read.
     bool loadGraphic(int slot, const QString &path);
     // A copy of the current strip.
-    QImage GetGraphicBitmap() const { return *FGraphic; }
+    QImage currentStrip() const { return *m_currentStrip; }
 
-    int number() const { return Findex; }
-    void setfindex(int index);
+    int number() const { return m_number; }
+    void setNumber(int index);
 
-    BitmapButtonStyle Style() const { return FStyle; }
-    void SetStyle(BitmapButtonStyle style) { FStyle = style; }
+    BitmapButtonStyle buttonStyle() const { return m_buttonStyle; }
+    void setButtonStyle(BitmapButtonStyle style) { m_buttonStyle = style; }
 
-    bool Down() const { return FDown; }
-    void SetDown(bool down);
-    bool TextDown() const { return FTextDown; }
-    void SetTextDown(bool textDown);
+    bool isDown() const { return m_down; }
+    void setDown(bool down);
+    bool textDown() const { return m_textDown; }
+    void setTextDown(bool textDown);
 
     // Kept for the window definitions; drawing and hit testing ignore it.
     // An invalid colour stands for "none".
-    QColor MaskColor() const { return FMaskColor; }
-    void SetMaskColor(const QColor &color);
+    QColor maskColor() const { return m_maskColor; }
+    void setMaskColor(const QColor &color);
 
     // Left and Top shift the frame's source rectangle inside the strip.
-    QRect ClipRect() const { return FClipRect; }
-    void SetClipRect(const QRect &rect) { FClipRect = rect; }
+    QRect clipRect() const { return m_clipRect; }
+    void setClipRect(const QRect &rect) { m_clipRect = rect; }
 
     // Plain text, centred (or at the bottom with TextDown); shows at the next paint.
-    QString caption() const { return fcaption; }
-    void setCaption(const QString &text) { fcaption = text; }
-    QColor caption_colorup() const { return fcolnormal; }
-    QColor caption_colordown() const { return fcoldown; }
-    QColor caption_colorover() const { return fcolover; }
-    void setcolnormal(const QColor &color);
-    void setcoldown(const QColor &color);
-    void setcolover(const QColor &color);
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &text) { m_caption = text; }
+    QColor captionColorUp() const { return m_captionColorUp; }
+    QColor captionColorDown() const { return m_captionColorDown; }
+    QColor captionColorOver() const { return m_captionColorOver; }
+    void setCaptionColorUp(const QColor &color);
+    void setCaptionColorDown(const QColor &color);
+    void setCaptionColorOver(const QColor &color);
 
-    int carga() const { return fcarga; }
-    void setfcarga(int value) { fcarga = value; }
-    QString GraphicName() const { return FGraphicName; }
-    void SetGraphicName(const QString &name);
+    int carga() const { return m_carga; }
+    void setCarga(int value) { m_carga = value; }
+    QString graphicName() const { return m_graphicName; }
+    void setGraphicName(const QString &name);
 
     // Tooltip shown exactly as written.
     void setPlainHint(const QString &text);
 
-    int GlyphIndex() const;
+    int glyphIndex() const;
     bool acceptsClickAt(int x, int y) const;
 
     // The built-in strip "jvbutton": five white 50 x 50 frames, each outlined in black.
@@ -92,7 +105,7 @@ public:
 
     // Whether the last press any button accepted came from a touch screen;
     // while set, entering a button shows no hover.
-    static bool ltouch;
+    static bool s_lastPressByTouch;
 
 Q_SIGNALS:
     void clicked();
@@ -116,7 +129,7 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
-    void pongotexto(QPainter &canvas) const;
+    void drawCaption(QPainter &canvas) const;
 
 private:
     bool acceptsPress(const QMouseEvent *event) const;
@@ -127,27 +140,29 @@ private:
     void reloadForLanguage();
     QImage *strip(int slot);
 
-    bool FHasMouse = false;
-    QImage *FGraphic = nullptr;
-    QImage FGraphico;
-    QImage FGraphico2;
-    QImage FGraphico3;
+    bool m_hasMouse = false;
+    QImage *m_currentStrip = nullptr;
+    QImage m_strip1;
+    QImage m_strip2;
+    QImage m_strip3;
     QString m_source[3]; // SVG files of the strips, to render again for another screen
-    int Findex = 1;
-    QString FGraphicName;
-    BitmapButtonStyle FStyle = bsButton;
-    bool FDown = false;
-    bool FTextDown = false;
-    QColor FMaskColor;
-    QRect FClipRect;
-    QString fcaption;
-    QColor fcolnormal;
-    QColor fcoldown;
-    QColor fcolover;
-    int fcarga = 0;
-    bool FBtnDown = false;
+    int m_number = 1;
+    QString m_graphicName;
+    BitmapButtonStyle m_buttonStyle = bsButton;
+    bool m_down = false;
+    bool m_textDown = false;
+    QColor m_maskColor;
+    QRect m_clipRect;
+    QString m_caption;
+    QColor m_captionColorUp;
+    QColor m_captionColorDown;
+    QColor m_captionColorOver;
+    int m_carga = 0;
+    bool m_pressAccepted = false;
     // The pointer is over the button (hover may still be hidden).
     bool m_inside = false;
     // The accepted press has not left the button since it began: a release now clicks.
     bool m_pressOver = false;
 };
+
+} // namespace tonquil

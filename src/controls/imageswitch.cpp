@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace tonquil {
+
 ImageSwitch::ImageSwitch(QWidget *parent)
     : QWidget(parent)
 {
@@ -101,3 +103,5 @@ void ImageSwitch::mouseReleaseEvent(QMouseEvent *event)
     if (click)
         setStateOn(!m_on);
 }
+
+} // namespace tonquil

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace tonquil {
+
 // A click (left press and release over the switch) flips the state; setting the
 // state from code raises on() or off() as well, but only when it changes. The
 // pictures are drawn over the whole switch; SVG pictures are rendered for the
@@ -49,3 +51,5 @@ private:
     QString m_sources[2];  // SVG files, to render again for another screen
     QString m_hint;
 };
+
+} // namespace tonquil

@@ -5,8 +5,12 @@
 #include <QSize>
 #include <QtGlobal>
 
+namespace tonquil {
+
 // How the bitmap button behaves: a push button, or a switch that keeps its position.
 enum BitmapButtonStyle : quint8 { bsButton = 0, bsSwitch = 1 };
+
+} // namespace tonquil
 
 namespace tonquil::joyframe {
 
@@ -20,9 +24,9 @@ QSize frameSize(QSize strip);
 struct ButtonState
 {
     bool enabled = true;
-    bool down = false;      // switch position (FDown)
-    bool pressing = false;  // an accepted press is in progress (FBtnDown)
-    bool hasMouse = false;  // hover may be shown (FHasMouse)
+    bool down = false;      // switch position (m_down)
+    bool pressing = false;  // an accepted press is in progress (m_pressAccepted)
+    bool hasMouse = false;  // hover may be shown (m_hasMouse)
     BitmapButtonStyle style = bsButton;
 };
 

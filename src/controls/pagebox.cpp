@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+namespace tonquil {
+
 PageBox::PageBox(QWidget *parent)
     : QLineEdit(QStringLiteral("0"), parent)
 {
@@ -87,3 +89,5 @@ void PageBox::fitFont()
     setFont(tonquil::fitCounterFont(inherited, text().isEmpty() ? m_counter : text(), room));
     m_fitting = false;
 }
+
+} // namespace tonquil

@@ -3,6 +3,8 @@
 
 #include <QLineEdit>
 
+namespace tonquil {
+
 class PageBox : public QLineEdit
 {
     Q_OBJECT
@@ -31,3 +33,5 @@ private:
     QString m_counter = QStringLiteral("0");
     bool m_fitting = false;
 };
+
+} // namespace tonquil

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace tonquil {
+
 void makePanel(QWidget *widget, const char *name, QColor colour)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -13,3 +15,5 @@ void makePanel(QWidget *widget, const char *name, QColor colour)
     // Subclasses of QWidget paint a style-sheet background only when asked to.
     widget->setAttribute(Qt::WA_StyledBackground);
 }
+
+} // namespace tonquil

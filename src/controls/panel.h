@@ -5,6 +5,10 @@
 
 class QWidget;
 
+namespace tonquil {
+
 // Names the widget and paints its background in the colour, by palette and by
 // style sheet alike, so a style sheet set on a parent cannot wash it out.
 void makePanel(QWidget *widget, const char *name, QColor colour);
+
+} // namespace tonquil

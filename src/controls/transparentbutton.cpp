@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+namespace tonquil {
+
 TransparentButton::TransparentButton(QWidget *parent)
     : QAbstractButton(parent)
 {
@@ -73,3 +75,5 @@ QString plainToolTip(const QString &text)
     // Tooltips guess at rich text; escaped text inside a paragraph is always shown as written.
     return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
 }
+
+} // namespace tonquil

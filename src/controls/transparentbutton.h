@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 
+namespace tonquil {
+
 class TransparentButton : public QAbstractButton
 {
     Q_OBJECT
@@ -33,3 +35,5 @@ private:
 
 // Tooltip markup that shows text literally.
 QString plainToolTip(const QString &text);
+
+} // namespace tonquil

@@ -2,9 +2,10 @@
 // panel that marks its hits, the book's link rows and text selection.
 #pragma once
 
+#include "book/bookshape.h"
 #include "book/database.h"
 #include "document/pagestripview.h"
-#include "book/bookshape.h"
+#include "links/linkrows.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -71,7 +72,6 @@ public:
 
     // Where each page's link rows come from; a click on one goes to its page here, or
     // says addressLinkClicked.
-    using LinkSource = std::function<QList<LinkRow>(int page)>;
     void setLinkSource(LinkSource source);
 
     PageStripView *view() const { return m_view; }

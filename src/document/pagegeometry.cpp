@@ -77,7 +77,7 @@ PagePoint nearestPagePoint(const ColumnLayout &layout, const QList<QSizeF> &poin
     return {page, at};
 }
 
-QList<QRectF> textLines(const QList<QRectF> &boxes)
+QList<QRectF> lineBoxes(const QList<QRectF> &boxes)
 {
     QList<QRectF> lines;
     for (const QRectF &box : boxes) {

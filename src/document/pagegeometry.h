@@ -43,7 +43,7 @@ PagePoint nearestPagePoint(const ColumnLayout &layout, const QList<QSizeF> &poin
 
 // The engine's text boxes (a word's or a single glyph's, in reading order) gathered into
 // lines: a box that overlaps the line before it by half its height or more joins it.
-QList<QRectF> textLines(const QList<QRectF> &boxes);
+QList<QRectF> lineBoxes(const QList<QRectF> &boxes);
 
 // Whether a comes before b in reading order, both on the given lines (a point off every line
 // comes after them all).

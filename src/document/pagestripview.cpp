@@ -469,8 +469,7 @@ void PageStripView::clicked(QPoint at)
     const std::optional<LinkRow> link = linkAt(at);
     if (!link)
         return;
-    // A target page of 2 or more is a jump in the book; anything else opens the address.
-    if (link->irpagina >= 2)
+    if (isPageLink(link->irpagina))
         Q_EMIT pageLinkClicked(link->irpagina);
     else
         Q_EMIT addressLinkClicked(link->url);
@@ -615,7 +614,7 @@ void PageStripView::updateSelection()
         QList<QRectF> boxes;
         for (const QPolygonF &bounds : textOf(page).bounds)
             boxes.append(bounds.boundingRect());
-        return textLines(boxes);
+        return lineBoxes(boxes);
     };
     for (int page = first.page; page <= last.page; ++page) {
         if (page != first.page && page != last.page) {

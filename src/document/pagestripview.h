@@ -10,6 +10,7 @@
 #include "book/database.h"
 #include "document/pagecolumn.h"
 #include "document/pagegeometry.h"
+#include "links/linkrows.h"
 #include "pdf/pdfdocument.h"
 
 #include <QAbstractScrollArea>
@@ -71,7 +72,6 @@ public:
     void setCurrentHit(int page, const QList<QRectF> &points);
 
     // Where a page's link rows come from (page units over the page, as in the flip book).
-    using LinkSource = std::function<QList<LinkRow>(int page)>;
     void setLinkSource(LinkSource source);
     // The link row under a viewport point.
     std::optional<LinkRow> linkAt(QPoint at) const;

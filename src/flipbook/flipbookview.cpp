@@ -202,8 +202,8 @@ void FlipBookView::layoutPages(Wait wait)
     SpreadLayoutInput in;
     in.clientWidth = width();
     in.pageAreaHeight = height();
-    in.fcurpage = m_currentSpread;
-    in.lastpag = m_lastPage;
+    in.spreadPage = m_currentSpread;
+    in.lastIndex = m_lastPage;
     const SpreadLayout layout = computeSpreadLayout(in);
 
     m_leftMargin->setGeometry(0, 0, layout.margin, height());
@@ -214,8 +214,8 @@ void FlipBookView::layoutPages(Wait wait)
     m_leftPage->setGeometry(layout.leftPage);
     m_rightPage->setGeometry(layout.rightPage);
     placeSurfaces(m_currentSpread);
-    m_previousStripEnd = layout.mousepos1;
-    m_nextStripStart = layout.mousepos2;
+    m_previousStripEnd = layout.leftEdgeWidth;
+    m_nextStripStart = layout.rightEdgeStart;
     m_spineShadeWidth = layout.spineShadeWidth;
     const qreal dpr = devicePixelRatioF();
     const qint64 pageBytes = qint64(m_leftPage->width() * dpr + 1) * qint64(m_leftPage->height() * dpr + 1) * 4;
@@ -296,13 +296,13 @@ QList<PageRequest> FlipBookView::neighbourRequests() const
     QList<PageRequest> requests;
     for (const LoadMode mode : {LoadMode::Forward, LoadMode::Back}) {
         const SpreadStep step = applyLoadMode(mode, m_currentSpread, m_lastPage);
-        if (step.refused || step.fcurpage == m_currentSpread)
+        if (step.refused || step.spreadPage == m_currentSpread)
             continue;
-        const SpreadPlacement placement = placeSpread(step.fcurpage, m_lastPage, m_leftPage->width());
+        const SpreadPlacement placement = placeSpread(step.spreadPage, m_lastPage, m_leftPage->width());
         if (placement.leftShown)
-            requests.append(pageRequest(step.fcurpage, m_leftPage));
-        if (placement.rightShown && step.fcurpage + 1 <= m_lastPage)
-            requests.append(pageRequest(step.fcurpage + 1, m_rightPage));
+            requests.append(pageRequest(step.spreadPage, m_leftPage));
+        if (placement.rightShown && step.spreadPage + 1 <= m_lastPage)
+            requests.append(pageRequest(step.spreadPage + 1, m_rightPage));
     }
     return requests;
 }
@@ -310,7 +310,7 @@ QList<PageRequest> FlipBookView::neighbourRequests() const
 void FlipBookView::loadSpread(LoadMode mode, Wait wait)
 {
     const SpreadStep step = applyLoadMode(mode, m_currentSpread, m_lastPage);
-    m_currentSpread = step.fcurpage;
+    m_currentSpread = step.spreadPage;
     if (step.refused)
         return;
     if (m_pending && m_currentSpread == m_shownSpread) {
@@ -465,7 +465,7 @@ void FlipBookView::last()
 void FlipBookView::goToPage(int n)
 {
     const GoToPlan plan = tonquil::goToPage(n, m_currentSpread, m_lastPage);
-    m_currentSpread = plan.fcurpage;
+    m_currentSpread = plan.spreadPage;
     loadSpread(plan.mode, Wait::No);
     setFocus();
 }

@@ -4,10 +4,10 @@
 
 #include "book/database.h"
 #include "flipbook/pagesurface.h"
-#include "flipbook/spreadmodel.h"
-
-#include "pdf/pagepipeline.h"
 #include "flipbook/pageturn.h"
+#include "flipbook/spreadmodel.h"
+#include "links/linkrows.h"
+#include "pdf/pagepipeline.h"
 
 #include <QImage>
 #include <QWidget>
@@ -16,9 +16,8 @@
 
 class QTimer;
 
-class TransparentButton;
-
 namespace tonquil {
+class TransparentButton;
 
 class BusyCursor;
 class LinkLayer;
@@ -34,7 +33,6 @@ public:
     // The shading drawn along the spine of inner pages, one picture per side.
     void setSpineShades(const QImage &leftPage, const QImage &rightPage);
     // Where a page's link rows come from.
-    using LinkSource = std::function<QList<LinkRow>(int page)>;
     void setLinkSource(LinkSource source);
 
     // The document holds a new book: lays the view out afresh on the spread that holds `page`.

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace tonquil {
+
 void PageSurface::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -15,3 +17,5 @@ void PageSurface::mouseMoveEvent(QMouseEvent *event)
         onMouseMove(event);
     QWidget::mouseMoveEvent(event);
 }
+
+} // namespace tonquil

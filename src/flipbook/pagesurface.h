@@ -6,6 +6,8 @@
 
 class QPainter;
 
+namespace tonquil {
+
 class PageSurface : public QWidget
 {
     Q_OBJECT
@@ -18,3 +20,5 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 };
+
+} // namespace tonquil

@@ -24,14 +24,14 @@ SpreadLayout computeSpreadLayout(const SpreadLayoutInput &in)
     out.rightPage = QRect(leftWidth, 0, rightWidth, height);
 
     // The first and the last spread show one page, centred.
-    const SpreadPlacement placement = placeSpread(in.fcurpage, in.lastpag, leftWidth);
+    const SpreadPlacement placement = placeSpread(in.spreadPage, in.lastIndex, leftWidth);
     out.leftPage.moveLeft(placement.leftX);
     out.rightPage.moveLeft(placement.rightX);
 
-    out.mousepos1 = roundHalfEven(leftWidth * 50.0 / 500.0);
-    if (out.mousepos1 < 0)
-        out.mousepos1 = 50;
-    out.mousepos2 = rightWidth - out.mousepos1;
+    out.leftEdgeWidth = roundHalfEven(leftWidth * 50.0 / 500.0);
+    if (out.leftEdgeWidth < 0)
+        out.leftEdgeWidth = 50;
+    out.rightEdgeStart = rightWidth - out.leftEdgeWidth;
     out.spineShadeWidth = roundHalfEven(leftWidth * 65.0 / 732.0);
     return out;
 }

@@ -9,8 +9,8 @@ struct SpreadLayoutInput
 {
     int clientWidth = 0;     // window client width
     int pageAreaHeight = 0;  // height of the page area
-    int fcurpage = 0;        // left page of the shown spread
-    int lastpag = 0;         // page count - 1
+    int spreadPage = 0;        // left page of the shown spread
+    int lastIndex = 0;         // page count - 1
 };
 
 struct SpreadLayout
@@ -20,9 +20,9 @@ struct SpreadLayout
     int pagesWidth = 0;      // width of the panel holding both surfaces
     QRect leftPage;          // the left page's surface, in the coordinates of the pages panel
     QRect rightPage;         // the right page's surface
-    int mousepos1 = 0;       // width of the left page's edge strip
-    int mousepos2 = 0;       // where the right page's edge strip begins
-    int spineShadeWidth = 0; // lomo
+    int leftEdgeWidth = 0;       // width of the left page's edge strip
+    int rightEdgeStart = 0;       // where the right page's edge strip begins
+    int spineShadeWidth = 0;
 };
 
 SpreadLayout computeSpreadLayout(const SpreadLayoutInput &in);

@@ -23,55 +23,55 @@ TurnDirection turnDirection(LoadMode mode)
     return TurnDirection::None;
 }
 
-SpreadStep applyLoadMode(LoadMode mode, int fcurpage, int lastpag)
+SpreadStep applyLoadMode(LoadMode mode, int spreadPage, int lastIndex)
 {
-    SpreadStep step{fcurpage, false};
+    SpreadStep step{spreadPage, false};
     switch (mode) {
     case LoadMode::Refresh:
     case LoadMode::GoToBackward:
     case LoadMode::GoToForward:
         break;
     case LoadMode::Back:
-        if (fcurpage - 2 < 0)
+        if (spreadPage - 2 < 0)
             step.refused = true;
         else
-            step.fcurpage = fcurpage - 2;
+            step.spreadPage = spreadPage - 2;
         break;
     case LoadMode::Forward:
-        if (fcurpage + 2 > lastpag - 1)
+        if (spreadPage + 2 > lastIndex - 1)
             step.refused = true;
         else
-            step.fcurpage = fcurpage + 2;
+            step.spreadPage = spreadPage + 2;
         break;
     case LoadMode::First:
-        step.fcurpage = 0;
+        step.spreadPage = 0;
         break;
     case LoadMode::Last:
         // The last spread that turning on reaches; for an odd last index that is
-        // lastpag - 1, one spread past lastpag - 2.
-        step.fcurpage = lastSpread(lastpag);
+        // lastIndex - 1, one spread past lastIndex - 2.
+        step.spreadPage = lastSpread(lastIndex);
         break;
     }
     // A spread is named by its left page, which is even.
-    if (step.fcurpage % 2 != 0)
-        step.fcurpage -= 1;
-    if (step.fcurpage < 0)
-        step.fcurpage = 0;
+    if (step.spreadPage % 2 != 0)
+        step.spreadPage -= 1;
+    if (step.spreadPage < 0)
+        step.spreadPage = 0;
     return step;
 }
 
-SpreadPlacement placeSpread(int fcurpage, int lastpag, int leftWidth)
+SpreadPlacement placeSpread(int spreadPage, int lastIndex, int leftWidth)
 {
     SpreadPlacement out;
     out.rightX = leftWidth;
-    if (lastpag < 3)
+    if (lastIndex < 3)
         return out;
-    const int spread = spreadInBook(fcurpage, lastpag);
+    const int spread = spreadInBook(spreadPage, lastIndex);
     if (spread == 0) {
         out.leftShown = false;
         out.rightX = leftWidth / 2;
     }
-    if (spread == lastpag - 2) {
+    if (spread == lastIndex - 2) {
         out.rightShown = false;
         out.leftX = leftWidth / 2;
         out.rightX = leftWidth / 2;
@@ -80,22 +80,22 @@ SpreadPlacement placeSpread(int fcurpage, int lastpag, int leftWidth)
     return out;
 }
 
-GoToPlan goToPage(int n, int fcurpage, int lastpag)
+GoToPlan goToPage(int n, int spreadPage, int lastIndex)
 {
-    n = std::max(0, std::min(n, lastpag));
+    n = std::max(0, std::min(n, lastIndex));
     GoToPlan plan;
     if (n == 0) {
         plan = {0, LoadMode::GoToBackward};
     } else if (n % 2 == 0) {
-        plan = {n, fcurpage > n ? LoadMode::GoToBackward : LoadMode::GoToForward};
+        plan = {n, spreadPage > n ? LoadMode::GoToBackward : LoadMode::GoToForward};
     } else {
-        plan = {n - 1, fcurpage < n ? LoadMode::GoToForward : LoadMode::GoToBackward};
+        plan = {n - 1, spreadPage < n ? LoadMode::GoToForward : LoadMode::GoToBackward};
     }
     // A spread without a right page would put the counter and the view out of
     // step, so such a target lands on the last spread.
-    if (plan.fcurpage + 1 > lastpag && plan.fcurpage > 0) {
-        const int last = std::max(0, lastpag - 2);
-        plan = {last, fcurpage > last ? LoadMode::GoToBackward : LoadMode::GoToForward};
+    if (plan.spreadPage + 1 > lastIndex && plan.spreadPage > 0) {
+        const int last = std::max(0, lastIndex - 2);
+        plan = {last, spreadPage > last ? LoadMode::GoToBackward : LoadMode::GoToForward};
     }
     return plan;
 }

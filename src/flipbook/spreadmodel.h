@@ -1,9 +1,8 @@
 // Spread navigation: what each load does to the shown spread, the counters, the cover pages, go-to-page.
 #pragma once
 
-#include "flipbook/turngeometry.h"
-
 #include "book/bookshape.h"
+#include "flipbook/turngeometry.h"
 
 #include <QString>
 
@@ -23,13 +22,13 @@ TurnDirection turnDirection(LoadMode mode);
 
 struct SpreadStep
 {
-    int fcurpage = 0;
+    int spreadPage = 0;
     bool refused = false; // a back/forward turn past either end of the book
     friend bool operator==(const SpreadStep &, const SpreadStep &) = default;
 };
 
 // The spread shown after a load; the result is always even and never negative.
-SpreadStep applyLoadMode(LoadMode mode, int fcurpage, int lastpag);
+SpreadStep applyLoadMode(LoadMode mode, int spreadPage, int lastIndex);
 
 // Where the two page surfaces stand for a spread and which of its pages shows.
 // The first spread shows its right page alone and the last its left page
@@ -37,23 +36,23 @@ SpreadStep applyLoadMode(LoadMode mode, int fcurpage, int lastpag);
 // show their two pages side by side.
 struct SpreadPlacement
 {
-    bool leftShown = true;  // page fcurpage is drawn
-    bool rightShown = true; // page fcurpage + 1 is drawn
+    bool leftShown = true;  // page spreadPage is drawn
+    bool rightShown = true; // page spreadPage + 1 is drawn
     int leftX = 0;          // in the panel that holds both surfaces
     int rightX = 0;
     bool leftOnTop = false; // else the right surface lies on top
     friend bool operator==(const SpreadPlacement &, const SpreadPlacement &) = default;
 };
-SpreadPlacement placeSpread(int fcurpage, int lastpag, int leftWidth);
+SpreadPlacement placeSpread(int spreadPage, int lastIndex, int leftWidth);
 
 struct GoToPlan
 {
-    int fcurpage = 0;
+    int spreadPage = 0;
     LoadMode mode = LoadMode::GoToForward; // GoToBackward or GoToForward
     friend bool operator==(const GoToPlan &, const GoToPlan &) = default;
 };
 
 // The spread that shows page n (clamped into the book) and the way to turn there.
-GoToPlan goToPage(int n, int fcurpage, int lastpag);
+GoToPlan goToPage(int n, int spreadPage, int lastIndex);
 
 } // namespace tonquil

@@ -27,7 +27,7 @@ QSize pagePictureSize(QSizeF pagePoints, int surfaceWidth, qreal devicePixelRati
 QRect hotspotRect(int x, int y, int xx, int yy, QSize picture, const QRect &surface);
 
 // The edge strips that show the previous- and next-page hints (strictly inside).
-inline bool inPreviousStrip(int x, int mousepos1) { return x < mousepos1; }
-inline bool inNextStrip(int x, int mousepos2) { return x > mousepos2; }
+inline bool inPreviousStrip(int x, int leftEdgeWidth) { return x < leftEdgeWidth; }
+inline bool inNextStrip(int x, int rightEdgeStart) { return x > rightEdgeStart; }
 
 } // namespace tonquil

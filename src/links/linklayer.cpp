@@ -51,7 +51,7 @@ void LinkLayer::hideAll()
 
 void LinkLayer::click(const TransparentButton *button)
 {
-    if (button->tag >= 2)
+    if (isPageLink(button->tag))
         Q_EMIT pageLinkClicked(button->tag);
     else
         Q_EMIT addressLinkClicked(button->hint());

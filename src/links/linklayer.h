@@ -3,14 +3,15 @@
 
 #include "book/database.h"
 #include "links/hotspotgeometry.h"
+#include "links/linkrows.h"
 
 #include <QList>
 #include <QObject>
 
 class QWidget;
-class TransparentButton;
 
 namespace tonquil {
+class TransparentButton;
 
 class LinkLayer : public QObject
 {

@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QToolButton>
 
+namespace tonquil {
+
 BottomBar::BottomBar(QWidget *parent)
     : QWidget(parent)
 {
@@ -28,29 +30,29 @@ BottomBar::BottomBar(QWidget *parent)
 
     m_flipBar = new ButtonBar(
             {"pflip", "Image2", QStringLiteral(":/artwork/pflip.svg"),
-             {{"doc", 53, 32, QT_TRANSLATE_NOOP("Reader", "One Page"),
+             {{BarAction::OnePage, "doc", 53, 32, QT_TRANSLATE_NOOP("Reader", "One Page"),
                QT_TRANSLATE_NOOP("Reader", "Shows the book as a scrolling document")},
-              {"first", 102, 32, firstPage, toFirst},
-              {"prior", 149, 32, previousPage, toPrevious},
-              {"next", 282, 32, nextPage, toNext},
-              {"last", 320, 38, lastPage, toLast},
-              {"zhor", 376, 32, QT_TRANSLATE_NOOP("Reader", "Fit to Width"),
+              {BarAction::First, "first", 102, 32, firstPage, toFirst},
+              {BarAction::Previous, "prior", 149, 32, previousPage, toPrevious},
+              {BarAction::Next, "next", 282, 32, nextPage, toNext},
+              {BarAction::Last, "last", 320, 38, lastPage, toLast},
+              {BarAction::FitToWidth, "zhor", 376, 32, QT_TRANSLATE_NOOP("Reader", "Fit to Width"),
                QT_TRANSLATE_NOOP("Reader", "Shows the book as a scrolling document, the page width filling the view")}},
              "Edit1", QRect(183, 7, 97, 18)}, // the box fills the room between prior and next
             this);
     m_documentBar = new ButtonBar(
             {"pdoc", "Image3", QStringLiteral(":/artwork/pdoc.svg"),
-             {{"iflip", 8, 32, QT_TRANSLATE_NOOP("Reader", "Flip Book"),
+             {{BarAction::FlipBook, "iflip", 8, 32, QT_TRANSLATE_NOOP("Reader", "Flip Book"),
                QT_TRANSLATE_NOOP("Reader", "Shows the book as a flip book of two facing pages")},
-              {"findtext", 52, 32, QT_TRANSLATE_NOOP("Reader", "Find Keyword"),
+              {BarAction::Find, "findtext", 52, 32, QT_TRANSLATE_NOOP("Reader", "Find Keyword"),
                QT_TRANSLATE_NOOP("Reader", "Searches the book for a word")},
-              {"ifirst", 99, 32, firstPage, toFirst},
-              {"iprevious", 146, 32, previousPage, toPrevious},
-              {"idnext", 283, 32, nextPage, toNext},
-              {"idlast", 329, 32, lastPage, toLast},
-              {"idzoomout", 377, 32, QT_TRANSLATE_NOOP("Reader", "Zoom Out"),
+              {BarAction::First, "ifirst", 99, 32, firstPage, toFirst},
+              {BarAction::Previous, "iprevious", 146, 32, previousPage, toPrevious},
+              {BarAction::Next, "idnext", 283, 32, nextPage, toNext},
+              {BarAction::Last, "idlast", 329, 32, lastPage, toLast},
+              {BarAction::ZoomOut, "idzoomout", 377, 32, QT_TRANSLATE_NOOP("Reader", "Zoom Out"),
                QT_TRANSLATE_NOOP("Reader", "Makes the pages smaller")},
-              {"idzoomin", 423, 32, QT_TRANSLATE_NOOP("Reader", "Zoom In"),
+              {BarAction::ZoomIn, "idzoomin", 423, 32, QT_TRANSLATE_NOOP("Reader", "Zoom In"),
                QT_TRANSLATE_NOOP("Reader", "Makes the pages larger")}},
              "Edit2", QRect(182, 7, 97, 18)}, // the box fills the room between iprevious and idnext
             this);
@@ -137,3 +139,5 @@ void BottomBar::resizeEvent(QResizeEvent *)
     m_contents->setGeometry(8, 4, contentsWidth, 34);
     m_contents->setVisible(m_contentsAvailable && barLeft >= 8 + contentsWidth + 8);
 }
+
+} // namespace tonquil

@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
+class QToolButton;
+
+namespace tonquil {
+
 class ButtonBar;
 class ImageSwitch;
-class QToolButton;
 
 class BottomBar : public QWidget
 {
@@ -42,3 +45,5 @@ private:
     QToolButton *m_contents;
     bool m_contentsAvailable = false;
 };
+
+} // namespace tonquil

@@ -1,12 +1,15 @@
 #include "mainwindow/buttonbar.h"
 
+#include "base/numbers.h"
 #include "controls/artwork.h"
+#include "controls/pagebox.h"
 #include "controls/retranslator.h"
 #include "controls/transparentbutton.h"
-#include "controls/pagebox.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+
+namespace tonquil {
 
 ButtonBar::ButtonBar(const Design &design, QWidget *parent)
     : QWidget(parent)
@@ -27,6 +30,8 @@ ButtonBar::ButtonBar(const Design &design, QWidget *parent)
             button->setAccessibleDescription(QCoreApplication::translate("Reader", spec.description));
         });
         button->setShowsStates(true);
+        connect(button, &QAbstractButton::clicked, this, [this, action = spec.action] { Q_EMIT actionClicked(action); });
+        m_buttons.append({spec.action, button});
     }
 
     m_pageBox = new PageBox(this);
@@ -36,9 +41,23 @@ ButtonBar::ButtonBar(const Design &design, QWidget *parent)
         box->setAccessibleName(QCoreApplication::translate("Reader", "Page"));
         box->setAccessibleDescription(QCoreApplication::translate("Reader", "Type a page number and press Enter to go there"));
     });
+    connect(m_pageBox, &PageBox::pageEntered, this,
+            [this](const QString &text) { Q_EMIT pageEntered(readZeroPrefixedNumber(text)); });
+}
+
+void ButtonBar::setMovesEnabled(bool backward, bool forward)
+{
+    for (const auto &[action, button] : std::as_const(m_buttons)) {
+        if (action == BarAction::First || action == BarAction::Previous)
+            button->setEnabled(backward);
+        else if (action == BarAction::Next || action == BarAction::Last)
+            button->setEnabled(forward);
+    }
 }
 
 TransparentButton *ButtonBar::button(const char *name) const
 {
     return findChild<TransparentButton *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
+
+} // namespace tonquil

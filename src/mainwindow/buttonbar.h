@@ -7,8 +7,13 @@
 #include <QString>
 #include <QWidget>
 
+namespace tonquil {
+
 class PageBox;
 class TransparentButton;
+
+// What a bar's button asks for.
+enum class BarAction { OnePage, FitToWidth, FlipBook, Find, First, Previous, Next, Last, ZoomOut, ZoomIn };
 
 class ButtonBar : public QWidget
 {
@@ -16,6 +21,7 @@ class ButtonBar : public QWidget
 public:
     struct Button
     {
+        BarAction action;
         const char *name;
         int x;
         int width;
@@ -36,7 +42,17 @@ public:
 
     TransparentButton *button(const char *name) const;
     PageBox *pageBox() const { return m_pageBox; }
+    // The moves that have nowhere to go are dimmed: first and previous, next and last.
+    void setMovesEnabled(bool backward, bool forward);
+
+Q_SIGNALS:
+    void actionClicked(BarAction action);
+    // The page box's number, as typed, on Enter.
+    void pageEntered(int page);
 
 private:
     PageBox *m_pageBox = nullptr;
+    QList<QPair<BarAction, TransparentButton *>> m_buttons;
 };
+
+} // namespace tonquil

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+namespace tonquil {
+
 namespace {
 
 BitmapButton *frameButton(QWidget *parent, const char *name, const QString &strip)
@@ -53,7 +55,7 @@ HeaderBar::HeaderBar(QWidget *parent)
     connect(m_language, &QComboBox::activated, this, &HeaderBar::languageActivated);
 
     m_modeSwitch = frameButton(this, "flip", QStringLiteral(":/artwork/frame/flip.svg"));
-    m_modeSwitch->SetStyle(bsSwitch);
+    m_modeSwitch->setButtonStyle(bsSwitch);
     connect(m_modeSwitch, &BitmapButton::clicked, this, &HeaderBar::modeSwitchClicked);
     m_saveVideo = frameButton(this, "savevid", QStringLiteral(":/artwork/frame/savevid.svg"));
     m_djProgram = frameButton(this, "norvanedj", QStringLiteral(":/artwork/frame/norvanedj.svg"));
@@ -123,7 +125,7 @@ void HeaderBar::setLanguageIndex(int index)
 
 void HeaderBar::setModePressed(bool pressed)
 {
-    m_modeSwitch->SetDown(pressed);
+    m_modeSwitch->setDown(pressed);
 }
 
 void HeaderBar::resizeEvent(QResizeEvent *)
@@ -135,7 +137,7 @@ void HeaderBar::resizeEvent(QResizeEvent *)
     const int strip = header.companionsCompact ? 2 : 1;
     for (BitmapButton *companion : {m_saveVideo, m_djProgram}) {
         if (companion->number() != strip)
-            companion->setfindex(strip);
+            companion->setNumber(strip);
     }
     m_saveVideo->move(header.saveVideo.topLeft());
     m_djProgram->move(header.djProgram.topLeft());
@@ -148,3 +150,5 @@ void HeaderBar::mouseDoubleClickEvent(QMouseEvent *)
 {
     Q_EMIT doubleClicked();
 }
+
+} // namespace tonquil

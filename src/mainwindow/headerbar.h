@@ -7,6 +7,8 @@
 
 class QComboBox;
 class QLabel;
+namespace tonquil {
+
 class BitmapButton;
 
 class HeaderBar : public QWidget
@@ -46,3 +48,5 @@ private:
     BitmapButton *m_saveVideo;
     BitmapButton *m_djProgram;
 };
+
+} // namespace tonquil

@@ -2,25 +2,21 @@
 
 #include "base/installpath.h"
 #include "base/messagebox.h"
-#include "base/numbers.h"
 #include "book/booksession.h"
 #include "book/database.h"
 #include "controls/pageareacolour.h"
-#include "controls/pagebox.h"
-#include "controls/transparentbutton.h"
 #include "document/documentview.h"
 #include "flipbook/flipbookview.h"
-#include "flipbook/spreadlayout.h"
-#include "flipbook/spreadmodel.h"
 #include "flipbook/turnsound.h"
 #include "links/urlopener.h"
 #include "mainwindow/bottombar.h"
-#include "mainwindow/buttonbar.h"
 #include "mainwindow/headerbar.h"
 #include "mainwindow/headerlayout.h"
 #include "mainwindow/navigationfilter.h"
+#include "mainwindow/readingmodes.h"
 #include "mainwindow/resizegrips.h"
-#include "mainwindow/windowplacement.h"
+#include "mainwindow/splashhandover.h"
+#include "mainwindow/windowframe.h"
 #include "outline/outlinepanel.h"
 #include "pdf/pdfdocument.h"
 #include "services/beatrell.h"
@@ -35,11 +31,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
-using namespace tonquil;
+namespace tonquil {
 
 int MainWindow::splashPauseMs = 1000;
 
@@ -85,49 +79,30 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget
     m_bottomBar = new BottomBar(this);
     m_resizeGrips = std::make_unique<ResizeGrips>(this);
     m_updateCheck = new UpdateCheck(this, this);
+    m_frame = new WindowFrame(this);
+    m_modes = new ReadingModes(m_document, m_flipBook, m_documentView, m_outline, m_header, m_bottomBar, this);
+    m_handOver = new SplashHandOver(this);
+    connect(m_handOver, &SplashHandOver::due, this, &MainWindow::handOver);
     m_secondTick = new QTimer(this);
     m_secondTick->setInterval(1000);
     connect(m_secondTick, &QTimer::timeout, this, &MainWindow::onSecondTick);
 
     connect(m_header, &HeaderBar::languageActivated, this, &MainWindow::changeBook);
-    connect(m_header, &HeaderBar::modeSwitchClicked, this, [this] {
-        if (m_flipBook->pagesShown())
-            showDocumentMode(ZoomMode::Pages);
-        else
-            showFlipBook();
-    });
+    connect(m_header, &HeaderBar::modeSwitchClicked, m_modes, &ReadingModes::toggleMode);
     connect(m_header, &HeaderBar::saveVideoClicked, this, [this] { companionClick(kestrowCompanion(), m_saverDownload); });
     connect(m_header, &HeaderBar::djProgramClicked, this, [this] { companionClick(beatrellCompanion(), m_mixerDownload); });
     connect(m_header, &HeaderBar::settingsClicked, this, &MainWindow::showSettings);
     connect(m_header, &HeaderBar::helpClicked, this, &MainWindow::showHelp);
     connect(m_header, &HeaderBar::minimizeClicked, this, &QWidget::showMinimized);
     connect(m_header, &HeaderBar::closeClicked, this, &QWidget::close);
-    connect(m_header, &HeaderBar::doubleClicked, this, &MainWindow::toggleMaximized);
-    connect(m_bottomBar, &BottomBar::maximizeWanted, this, [this] {
-        // Full screen shows the switch on too: the switch coming on for it changes nothing.
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-            maximize();
-    });
-    connect(m_bottomBar, &BottomBar::restoreWanted, this, [this] {
-        if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-            restoreNormalGeometry();
-    });
+    connect(m_header, &HeaderBar::doubleClicked, m_frame, &WindowFrame::toggleMaximized);
+    connect(m_bottomBar, &BottomBar::maximizeWanted, m_frame, &WindowFrame::maximizeWanted);
+    connect(m_bottomBar, &BottomBar::restoreWanted, m_frame, &WindowFrame::restoreWanted);
     connect(m_flipBook, &FlipBookView::addressLinkClicked, this, &MainWindow::openLinkAddress);
     connect(m_documentView, &DocumentView::addressLinkClicked, this, &MainWindow::openLinkAddress);
-    connect(m_outline, &OutlinePanel::pageChosen, this, &MainWindow::goToPageInShownMode);
-    connect(m_outline, &OutlinePanel::closeRequested, this, &MainWindow::toggleOutline);
-    connect(m_outline, &OutlinePanel::outlineAvailabilityChanged, this, [this](bool available) {
-        m_bottomBar->setContentsAvailable(available);
-        if (!available && m_outline->isVisible())
-            toggleOutline();
-    });
-    connect(m_bottomBar, &BottomBar::contentsClicked, this, &MainWindow::toggleOutline);
-    // The flip book keeps its own place: the outline marks the entry of its right page.
-    connect(m_flipBook, &FlipBookView::counterChanged, m_outline, [this] {
-        if (m_flipBook->pagesShown())
-            m_outline->markPage(std::min(m_flipBook->currentSpread() + 1, m_flipBook->lastPage()));
-    });
-    wireNavigation();
+    // The place in the book is kept as it changes, so a crash does not lose it.
+    connect(m_modes->place(), &ReadingPlace::moved, this,
+            [this](int page) { ReadingPositions::setPage(m_book->wantedBookId(), page); });
 
     connect(m_settings, &SettingsWindow::languageChosen, this, [this](int index) {
         m_header->setLanguageIndex(index);
@@ -146,117 +121,26 @@ MainWindow::~MainWindow()
     disconnect(m_outline, nullptr, this, nullptr);
 }
 
-void MainWindow::wireNavigation()
-{
-    const auto onClick = [this](ButtonBar *bar, const char *name, auto slot) {
-        connect(bar->button(name), &QAbstractButton::clicked, this, slot);
-    };
-    ButtonBar *flip = m_bottomBar->flipBar();
-    onClick(flip, "doc", [this] { showDocumentMode(ZoomMode::Pages); });
-    onClick(flip, "zhor", [this] { showDocumentMode(ZoomMode::PageWidth); });
-    onClick(flip, "first", [this] { m_flipBook->first(); });
-    onClick(flip, "prior", [this] { m_flipBook->previous(); });
-    onClick(flip, "next", [this] { m_flipBook->next(); });
-    onClick(flip, "last", [this] { m_flipBook->last(); });
-    connect(flip->pageBox(), &PageBox::pageEntered, this,
-            [this](const QString &text) { m_flipBook->goToPage(readZeroPrefixedNumber(text)); });
-    connect(m_flipBook, &FlipBookView::counterChanged, flip->pageBox(), &PageBox::setCounterText);
-    // The moves that have nowhere to go are dimmed.
-    connect(m_flipBook, &FlipBookView::counterChanged, this, [this, flip] {
-        const int spread = m_flipBook->currentSpread();
-        const int last = m_flipBook->lastPage();
-        const bool atFirst = applyLoadMode(LoadMode::Back, spread, last).refused;
-        const bool atLast = applyLoadMode(LoadMode::Forward, spread, last).refused;
-        for (const char *name : {"first", "prior"})
-            flip->button(name)->setEnabled(!atFirst);
-        for (const char *name : {"next", "last"})
-            flip->button(name)->setEnabled(!atLast);
-    });
-    // The place in the book is kept as it changes, so a crash does not lose it.
-    connect(m_flipBook, &FlipBookView::counterChanged, this,
-            [this] { ReadingPositions::setPage(m_book->wantedBookId(), m_flipBook->currentSpread()); });
-
-    ButtonBar *document = m_bottomBar->documentBar();
-    onClick(document, "iflip", [this] { showFlipBook(); });
-    onClick(document, "findtext", [this] { m_documentView->showFindPanel(); });
-    onClick(document, "ifirst", [this] { m_documentView->firstPage(); });
-    onClick(document, "iprevious", [this] { m_documentView->previousPage(); });
-    onClick(document, "idnext", [this] { m_documentView->nextPage(); });
-    onClick(document, "idlast", [this] { m_documentView->lastPage(); });
-    onClick(document, "idzoomout", [this] { m_documentView->zoomOut(); });
-    onClick(document, "idzoomin", [this] { m_documentView->zoomIn(); });
-    connect(document->pageBox(), &PageBox::pageEntered, this, [this](const QString &text) {
-        m_documentView->goToPage(readZeroPrefixedNumber(text));
-        m_flipBook->setFocus(); // the arrow keys turn pages again
-    });
-    connect(m_documentView, &DocumentView::counterChanged, document->pageBox(), &PageBox::setCounterText);
-    connect(m_documentView, &DocumentView::counterChanged, this, [this, document] {
-        for (const char *name : {"ifirst", "iprevious"})
-            document->button(name)->setEnabled(!m_documentView->atFirstPage());
-        for (const char *name : {"idnext", "idlast"})
-            document->button(name)->setEnabled(!m_documentView->atLastPage());
-    });
-    connect(m_documentView, &DocumentView::counterChanged, this, [this] {
-        if (m_documentView->isVisible())
-            ReadingPositions::setPage(m_book->wantedBookId(), m_document->currentPageIndex());
-    });
-}
-
-void MainWindow::previous()
-{
-    if (m_flipBook->pagesShown())
-        m_flipBook->previous();
-    else
-        m_documentView->previousPage();
-}
-
-void MainWindow::next()
-{
-    if (m_flipBook->pagesShown())
-        m_flipBook->next();
-    else
-        m_documentView->nextPage();
-}
-
 void MainWindow::doKeyAction(KeyAction action)
 {
-    const bool flip = m_flipBook->pagesShown();
     switch (action) {
-    case KeyAction::First: flip ? m_flipBook->first() : m_documentView->firstPage(); break;
-    case KeyAction::Last: flip ? m_flipBook->last() : m_documentView->lastPage(); break;
-    case KeyAction::ScreenUp: m_documentView->scrollByScreen(-1); break;
-    case KeyAction::ScreenDown: m_documentView->scrollByScreen(1); break;
-    case KeyAction::ToggleFullScreen: toggleFullScreen(); break;
+    case KeyAction::ToggleFullScreen: m_frame->toggleFullScreen(); break;
     case KeyAction::LeaveFullScreen:
         if (isFullScreen())
-            toggleFullScreen();
+            m_frame->toggleFullScreen();
         break;
-    case KeyAction::ZoomIn: m_documentView->zoomIn(); break;
-    case KeyAction::ZoomOut: m_documentView->zoomOut(); break;
-    case KeyAction::FitWidth: m_documentView->setZoomMode(ZoomMode::PageWidth); break;
-    case KeyAction::Find:
-    case KeyAction::FindNext:
-    case KeyAction::FindPrevious: find(action); break;
-    case KeyAction::ToggleOutline:
-        if (m_outline->hasOutline())
-            toggleOutline();
-        break;
-    default: break;
+    default: m_modes->doKeyAction(action); break;
     }
+}
+
+void MainWindow::toggleMaximized()
+{
+    m_frame->toggleMaximized();
 }
 
 void MainWindow::toggleFullScreen()
 {
-    if (isFullScreen()) {
-        // Back to the state the window had before.
-        if (m_maximizedBeforeFullScreen)
-            maximize();
-        else
-            restoreNormalGeometry();
-    } else {
-        m_maximizedBeforeFullScreen = isMaximized();
-        showFullScreen();
-    }
+    m_frame->toggleFullScreen();
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -281,15 +165,16 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
 {
     if (!m_navigation) {
         m_navigation = new NavigationFilter(this);
-        connect(m_navigation, &NavigationFilter::previousWanted, this, &MainWindow::previous);
-        connect(m_navigation, &NavigationFilter::nextWanted, this, &MainWindow::next);
+        m_modes->setNavigation(m_navigation);
+        connect(m_navigation, &NavigationFilter::previousWanted, m_modes, &ReadingModes::previous);
+        connect(m_navigation, &NavigationFilter::nextWanted, m_modes, &ReadingModes::next);
         connect(m_navigation, &NavigationFilter::actionWanted, this, &MainWindow::doKeyAction);
         connect(m_navigation, &NavigationFilter::documentWheelStep, m_documentView, &DocumentView::wheelStep);
         // The panels added beside the pages move through their own rows and text.
         m_navigation->leaveKeysTo(m_outline);
         m_navigation->leaveKeysTo(m_documentView->findText());
     }
-    m_installFolder = GetInstallPath();
+    m_installFolder = tonquil::installFolder();
     m_flipBook->setSpineShades(QImage(m_installFolder + QStringLiteral("izquierda4.bmp")),
                                QImage(m_installFolder + QStringLiteral("derecha4.bmp")));
     if (!m_sound) {
@@ -302,14 +187,7 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
     // Opens maximised; the normal size is centred on the screen, and on it. The window
     // takes the maximised size before the book is laid out, so the first spread is drawn
     // once, at the size it is shown at.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        if (!m_shownOnce) {
-            m_normalGeometry = normalWindowGeometry(size(), screen->availableGeometry());
-            setGeometry(screen->availableGeometry());
-        } else {
-            setGeometry(normalWindowGeometry(size(), screen->availableGeometry()));
-        }
-    }
+    m_frame->placeForStart(!m_shownOnce);
     // A hidden window is told of its size only when shown: the components are placed now.
     placeComponents();
 
@@ -333,14 +211,15 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
     m_secondTick->start();
     // Each book opens where it was left.
     const int resume = ReadingPositions::page(m_book->wantedBookId());
-    m_document->setCurrentPageIndex(resume);
-    m_flipBook->openBook(resume);
+    m_modes->openBook(resume);
 
     m_mixerDownload = new BeatrellWindow(this);
     m_saverDownload = new KestrowWindow(this);
-    if (!m_shownOnce)
-        showWithSplashHandOver(showNotBefore);
-    focusPageArea();
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        m_handOver->start(showNotBefore);
+    }
+    m_modes->focusPageArea();
     return true;
 }
 
@@ -349,8 +228,7 @@ void MainWindow::finishReading()
     if (m_closed)
         return;
     m_closed = true;
-    if (m_handOver)
-        m_handOver->stop(); // a window closed during the splash's pause never shows
+    m_handOver->stop(); // a window closed during the splash's pause never shows
     if (m_navigation)
         m_navigation->setEnabled(false);
     m_flipBook->clear();
@@ -362,15 +240,14 @@ void MainWindow::changeBook()
     const int previousIndex = m_settings->languageIndex();
     m_settings->showLanguage(m_header->languageIndex());
     // The other language's book opens on the same page, or the nearest it has.
-    const int page = m_flipBook->pagesShown() ? std::max(1, m_flipBook->currentSpread()) : m_document->currentPageIndex();
+    const int page = m_modes->pageForOtherBook();
     QString error;
     switch (m_book->chooseLanguage(m_header->languageText(), &error)) {
     case BookSession::Choice::Unchanged:
         break;
     case BookSession::Choice::Opened:
         Q_EMIT bookLanguageChosen(m_header->languageText());
-        m_document->setCurrentPageIndex(page);
-        m_flipBook->openBook(page);
+        m_modes->openBook(page);
         break;
     case BookSession::Choice::Failed: {
         // Keep reading the book that is loaded, and show its language again.
@@ -384,79 +261,7 @@ void MainWindow::changeBook()
         break;
     }
     }
-    focusPageArea();
-}
-
-void MainWindow::showDocumentMode(ZoomMode zoom)
-{
-    if (m_navigation)
-        m_navigation->setDocumentMode(true);
-    const int spread = m_flipBook->currentSpread();
-    m_flipBook->hidePages();
-    m_bottomBar->showDocumentBar(true);
-    m_documentView->show();
-    m_documentView->setZoomMode(zoom);
-    if (zoom == ZoomMode::PageWidth) {
-        // Two settings, so the view scrolls to the left page even when it was already current.
-        m_document->setCurrentPageIndex(spread + 1);
-        m_document->setCurrentPageIndex(spread);
-    } else {
-        m_document->setCurrentPageIndex(std::min(spread + 1, m_flipBook->lastPage() - 2));
-    }
-    m_header->setModePressed(true);
-}
-
-void MainWindow::showFlipBook()
-{
-    if (m_navigation)
-        m_navigation->setDocumentMode(false);
-    // Hidden, the view restarts the engine on the book: ask for the page being read first.
-    const int page = m_document->currentPageIndex();
-    m_bottomBar->showDocumentBar(false);
-    m_documentView->hideFindPanel();
-    m_documentView->hide();
-    m_flipBook->showPages(page);
-    m_header->setModePressed(false);
-}
-
-void MainWindow::toggleOutline()
-{
-    if (m_outline->isVisible()) {
-        const bool hadFocus = m_outline->isAncestorOf(QApplication::focusWidget());
-        m_outline->hide();
-        if (hadFocus)
-            m_flipBook->setFocus();
-        return;
-    }
-    m_outline->show();
-    m_outline->raise();
-    m_outline->setFocus();
-}
-
-void MainWindow::goToPageInShownMode(int page)
-{
-    if (m_flipBook->pagesShown())
-        m_flipBook->goToPage(page);
-    else
-        m_documentView->goToPage(page);
-}
-
-void MainWindow::find(KeyAction step)
-{
-    if (m_flipBook->pagesShown()) {
-        // The hit is looked for from the spread being read.
-        showDocumentMode(ZoomMode::Pages);
-    }
-    if (step == KeyAction::Find || m_documentView->findText()->text().isEmpty()) {
-        m_documentView->showFindPanel();
-        return;
-    }
-    if (!m_documentView->findPanelVisible())
-        m_documentView->showFindPanel();
-    if (step == KeyAction::FindNext)
-        m_documentView->findNext();
-    else
-        m_documentView->findPrevious();
+    m_modes->focusPageArea();
 }
 
 void MainWindow::openLinkAddress(const QString &address)
@@ -489,28 +294,13 @@ void MainWindow::onSecondTick()
 {
     m_header->setModePressed(m_documentView->isVisible());
     // Full screen counts as maximised: the switch says so and does not undo it.
-    m_bottomBar->setMaximized(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    m_bottomBar->setMaximized(m_frame->looksMaximized());
     m_updateCheck->onSecondTick();
-}
-
-void MainWindow::showWithSplashHandOver(QDeadlineTimer notBefore)
-{
-    m_shownOnce = true;
-    if (notBefore.hasExpired()) {
-        handOver();
-        return;
-    }
-    // The rest of the pause runs in the event loop: the splash stays painted and answers.
-    m_handOver = new QTimer(this);
-    m_handOver->setSingleShot(true);
-    m_handOver->setTimerType(Qt::PreciseTimer);
-    connect(m_handOver, &QTimer::timeout, this, &MainWindow::handOver);
-    m_handOver->start(std::chrono::milliseconds(notBefore.remainingTime()));
 }
 
 bool MainWindow::handOverPending() const
 {
-    return m_handOver && m_handOver->isActive();
+    return m_handOver->pending();
 }
 
 void MainWindow::handOver()
@@ -518,65 +308,12 @@ void MainWindow::handOver()
     if (m_closed)
         return;
     // The window opens maximised: the first tick already finds it so.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(windowState() | Qt::WindowMaximized);
+    m_frame->placeMaximized();
     onSecondTick();
-    focusPageArea();
+    m_modes->focusPageArea();
     show();
     update();
     Q_EMIT shownAfterSplash();
-}
-
-void MainWindow::toggleMaximized()
-{
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        restoreNormalGeometry();
-    else
-        maximize();
-}
-
-void MainWindow::maximize()
-{
-    // Fill the screen even where no window manager honours the maximised state.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    showMaximized();
-}
-
-void MainWindow::restoreNormalGeometry()
-{
-    // Read before the state changes: the window passes through other sizes on its way.
-    const QRect last = m_normalGeometry;
-    showNormal();
-    const QScreen *screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
-                                                                      : QGuiApplication::primaryScreen();
-    if (screen)
-        setGeometry(restoredWindowGeometry(last, screen->availableGeometry()));
-    else
-        resize(last.isValid() ? last.size() : normalWindowSize);
-}
-
-void MainWindow::keepNormalGeometry()
-{
-    if (!isVisible() || windowState() != Qt::WindowNoState)
-        return;
-    const QScreen *screen = this->screen();
-    if (screen && isUserGeometry(geometry(), screen->availableGeometry(), screen->geometry()))
-        m_normalGeometry = geometry();
-}
-
-void MainWindow::focusPageArea()
-{
-    if (m_flipBook->pagesShown())
-        m_flipBook->setFocus();
-    else
-        m_documentView->view()->setFocus();
-}
-
-void MainWindow::moveEvent(QMoveEvent *)
-{
-    keepNormalGeometry();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -588,7 +325,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::resizeEvent(QResizeEvent *)
 {
     placeComponents();
-    keepNormalGeometry();
 }
 
 void MainWindow::placeComponents()
@@ -609,3 +345,5 @@ int MainWindow::wantedBookId() const
 {
     return m_book->wantedBookId();
 }
+
+} // namespace tonquil

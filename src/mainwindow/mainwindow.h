@@ -4,12 +4,13 @@
 
 #include "mainwindow/readerkeys.h"
 
-#include "document/pagecolumn.h"
-
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+class QDialog;
+class QTimer;
 
 namespace tonquil {
 class BookSession;
@@ -19,14 +20,14 @@ class OutlinePanel;
 class PdfDocument;
 class TurnSound;
 class UpdateCheck;
-}
+class ReadingModes;
+class SplashHandOver;
+class WindowFrame;
 class BottomBar;
 class ResizeGrips;
 class HeaderBar;
 class HelpWindow;
 class NavigationFilter;
-class QDialog;
-class QTimer;
 class BookDatabase;
 class SettingsWindow;
 
@@ -62,13 +63,13 @@ public:
     // --- the components ---
     BookDatabase *database() const { return m_database; }
     SettingsWindow *settingsWindow() const { return m_settings; }
-    tonquil::PdfDocument *document() const { return m_document; }
-    tonquil::FlipBookView *flipBook() const { return m_flipBook; }
-    tonquil::DocumentView *documentView() const { return m_documentView; }
-    tonquil::OutlinePanel *outline() const { return m_outline; }
+    PdfDocument *document() const { return m_document; }
+    FlipBookView *flipBook() const { return m_flipBook; }
+    DocumentView *documentView() const { return m_documentView; }
+    OutlinePanel *outline() const { return m_outline; }
     HeaderBar *header() const { return m_header; }
     BottomBar *bottomBar() const { return m_bottomBar; }
-    tonquil::TurnSound *sound() const { return m_sound; }
+    TurnSound *sound() const { return m_sound; }
 
     QString installFolder() const { return m_installFolder; } // ends in '/'
     int wantedBookId() const;                                 // the row the language choice asks for
@@ -82,58 +83,41 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *) override;
-    void moveEvent(QMoveEvent *) override;
     void closeEvent(QCloseEvent *) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void wireNavigation();
     void changeBook();
-    void showDocumentMode(tonquil::ZoomMode zoom);
-    void showFlipBook();
-    // Shows the book's outline beside the pages, or hides it.
-    void toggleOutline();
-    void goToPageInShownMode(int page);
-    // Find from either mode: the flip book gives way to document mode, where hits are shown.
-    void find(KeyAction step);
-    void previous();
-    void next();
     void doKeyAction(KeyAction action);
     void openLinkAddress(const QString &address);
     void showSettings();
     void showHelp();
-    void showWithSplashHandOver(QDeadlineTimer notBefore);
     void handOver();
     void placeComponents();
-    void maximize();
-    void restoreNormalGeometry();
-    // The restored window's place and size, as the user leaves them, for the next restore.
-    void keepNormalGeometry();
-    // The page area of the mode shown takes the keys: nothing else holds the focus
-    // unless the user tabs or clicks to it.
-    void focusPageArea();
 
     BookDatabase *m_database;
     SettingsWindow *m_settings;
-    tonquil::PdfDocument *m_document;
-    tonquil::BookSession *m_book;
+    PdfDocument *m_document;
+    BookSession *m_book;
     HeaderBar *m_header;
-    tonquil::FlipBookView *m_flipBook;
-    tonquil::DocumentView *m_documentView;
-    tonquil::OutlinePanel *m_outline;
+    FlipBookView *m_flipBook;
+    DocumentView *m_documentView;
+    OutlinePanel *m_outline;
     BottomBar *m_bottomBar;
-    tonquil::UpdateCheck *m_updateCheck;
+    UpdateCheck *m_updateCheck;
     QTimer *m_secondTick;
-    QTimer *m_handOver = nullptr;                 // the rest of the splash's pause
-    tonquil::TurnSound *m_sound = nullptr;        // made with the start, beside the sound file
+    WindowFrame *m_frame;
+    ReadingModes *m_modes;
+    SplashHandOver *m_handOver;
+    TurnSound *m_sound = nullptr;        // made with the start, beside the sound file
     NavigationFilter *m_navigation = nullptr;    // made with the start
     QDialog *m_saverDownload = nullptr;           // the companions' download windows,
     QDialog *m_mixerDownload = nullptr;           // made once the start has succeeded
     QPointer<HelpWindow> m_help;
-    QRect m_normalGeometry;
-    bool m_maximizedBeforeFullScreen = true;
     std::unique_ptr<ResizeGrips> m_resizeGrips;
     QString m_installFolder;
     bool m_closed = false;
     bool m_shownOnce = false;
 };
+
+} // namespace tonquil

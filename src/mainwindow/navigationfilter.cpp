@@ -10,6 +10,8 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
+namespace tonquil {
+
 // Whether the focused widget takes typed text, so Home, End and the space bar are its.
 static bool typingIn(const QWidget *focus)
 {
@@ -90,3 +92,5 @@ bool NavigationFilter::eventFilter(QObject *watched, QEvent *event)
         return handle(event, watched);
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace tonquil

@@ -13,6 +13,8 @@
 class QEvent;
 class QWidget;
 
+namespace tonquil {
+
 class NavigationFilter : public QObject
 {
     Q_OBJECT
@@ -52,3 +54,5 @@ private:
     bool m_documentMode = false;
     bool m_fullScreen = false;
 };
+
+} // namespace tonquil

@@ -1,5 +1,7 @@
 #include "mainwindow/readerkeys.h"
 
+namespace tonquil {
+
 // The keys a list moves through its rows with, or a field through its text, and the space
 // bar, which a list's type-ahead and a field's text need.
 static bool movesInList(int key)
@@ -77,3 +79,5 @@ KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, const KeyContext &
     default: return KeyAction::None;
     }
 }
+
+} // namespace tonquil

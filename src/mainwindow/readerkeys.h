@@ -9,6 +9,8 @@
 
 #include <Qt>
 
+namespace tonquil {
+
 enum class KeyAction {
     None,        // not the reader's: the key goes to its window
     Swallow,     // the reader's, doing nothing (Up and Down)
@@ -39,3 +41,5 @@ struct KeyContext
 };
 
 KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, const KeyContext &context);
+
+} // namespace tonquil

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+namespace tonquil {
+
 static Qt::CursorShape cursorFor(Qt::Edges edges)
 {
     if (edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge))
@@ -57,3 +59,5 @@ void ResizeGrips::place()
         grip->raise();
     }
 }
+
+} // namespace tonquil

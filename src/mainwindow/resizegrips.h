@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+namespace tonquil {
+
 class ResizeGrip : public QWidget
 {
     Q_OBJECT
@@ -36,3 +38,5 @@ private:
     QWidget *m_window;
     QList<ResizeGrip *> m_grips;
 };
+
+} // namespace tonquil

@@ -13,7 +13,9 @@ bool fitsRenderBound(QSize device)
 
 QSize fitToRenderBound(QSizeF device)
 {
-    if (!(device.width() > 0 && device.height() > 0))
+    // An infinite side would scale by zero and leave nothing to round.
+    if (!(device.width() > 0 && device.height() > 0) || !std::isfinite(device.width())
+        || !std::isfinite(device.height()))
         return {};
     const double scale = std::min({1.0, maxRenderSide / device.width(), maxRenderSide / device.height(),
                                    std::sqrt(maxRenderPixels / device.width() / device.height())});

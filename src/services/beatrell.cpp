@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+namespace tonquil {
+
 static InstallerOffer beatrellOffer()
 {
     return {QStringLiteral(":/artwork/services/beatrell.svg"), QStringLiteral("DARedaruva_3.0_Setup.exe"),
@@ -26,3 +28,5 @@ void BeatrellWindow::onProgress(qint64 received)
     lInfoDescarga2->setText(tonquil::speedText(received, tiempoinicial.nsecsElapsed() / 1e9));
     lInfoDescarga2->show();
 }
+
+} // namespace tonquil

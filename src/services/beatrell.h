@@ -3,6 +3,8 @@
 
 #include "services/installerwindow.h"
 
+namespace tonquil {
+
 class BeatrellWindow : public InstallerWindow
 {
     Q_OBJECT
@@ -14,3 +16,5 @@ public:
 protected:
     void onProgress(qint64 received) override;
 };
+
+} // namespace tonquil

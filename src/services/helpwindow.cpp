@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace tonquil {
+
 HelpWindow::HelpWindow(std::function<int()> bookId, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_bookId(std::move(bookId))
@@ -144,3 +146,5 @@ bool HelpWindow::event(QEvent *event)
     }
     return QDialog::event(event);
 }
+
+} // namespace tonquil

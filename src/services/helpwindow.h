@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <functional>
 
+namespace tonquil {
+
 class PictureBox;
 class TransparentButton;
 
@@ -52,3 +54,5 @@ private:
     std::function<int()> m_bookId;
     bool m_english = true;
 };
+
+} // namespace tonquil

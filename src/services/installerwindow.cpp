@@ -24,7 +24,8 @@
 
 #include <memory>
 
-using tonquil::InstallerDownload;
+namespace tonquil {
+
 
 static QFont windowFont(bool bold)
 {
@@ -208,3 +209,5 @@ void InstallerWindow::reject()
 {
     closeWindow();
 }
+
+} // namespace tonquil

@@ -9,6 +9,8 @@
 #include <QUrl>
 
 class QLabel;
+namespace tonquil {
+
 class PictureBox;
 class ProgressStrip;
 class BitmapButton;
@@ -78,3 +80,5 @@ private:
     QUrl m_url;
     QString m_localFile;
 };
+
+} // namespace tonquil

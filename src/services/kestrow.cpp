@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QLabel>
 
+namespace tonquil {
+
 static InstallerOffer kestrowOffer()
 {
     return {QStringLiteral(":/artwork/services/kestrow.svg"), QStringLiteral("NorvaneKestrow-Setup.exe"),
@@ -40,3 +42,5 @@ void KestrowWindow::changeEvent(QEvent *event)
         hideIdleProgress();
     InstallerWindow::changeEvent(event);
 }
+
+} // namespace tonquil

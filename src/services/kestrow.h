@@ -3,6 +3,8 @@
 
 #include "services/installerwindow.h"
 
+namespace tonquil {
+
 class KestrowWindow : public InstallerWindow
 {
     Q_OBJECT
@@ -15,3 +17,5 @@ protected:
     void afterDownload() override;
     void changeEvent(QEvent *event) override;
 };
+
+} // namespace tonquil

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace tonquil {
+
 PictureBox::PictureBox(const QString &artwork, QWidget *parent)
     : QWidget(parent)
     , m_artwork(artwork)
@@ -36,3 +38,5 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
 {
     event->accept(); // the window's, not its parent's
 }
+
+} // namespace tonquil

@@ -6,6 +6,8 @@
 #include <QSvgRenderer>
 #include <QWidget>
 
+namespace tonquil {
+
 // Artwork that carries words is shown in the interface's language, and again
 // in the new one when that language changes.
 class PictureBox : public QWidget
@@ -25,3 +27,5 @@ private:
     QString m_artwork;
     QSvgRenderer m_svg;
 };
+
+} // namespace tonquil

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace tonquil {
+
 ProgressStrip::ProgressStrip(QWidget *parent)
     : QWidget(parent)
 {
@@ -28,3 +30,5 @@ void ProgressStrip::paintEvent(QPaintEvent *)
     fill.setWidth(fill.width() * m_range.fraction());
     p.fillRect(fill, Qt::white);
 }
+
+} // namespace tonquil

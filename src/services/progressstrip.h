@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace tonquil {
+
 class ProgressStrip : public QWidget
 {
     Q_OBJECT
@@ -21,3 +23,5 @@ protected:
 private:
     tonquil::ProgressRange m_range;
 };
+
+} // namespace tonquil

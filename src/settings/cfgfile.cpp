@@ -1,9 +1,9 @@
 #include "settings/cfgfile.h"
 
+#include "base/numbers.h"
 #include "base/savefile.h"
 #include "base/textlines.h"
 #include "base/writablefile.h"
-#include "base/numbers.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace tonquil;
+namespace tonquil {
 
 SettingsWindow::SettingsWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint
@@ -143,3 +143,5 @@ void SettingsWindow::saveClicked()
     Q_EMIT saveRequested();
     close();
 }
+
+} // namespace tonquil

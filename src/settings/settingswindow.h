@@ -9,6 +9,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+namespace tonquil {
+
 // What cfg.txt holds, as the reader uses it.
 struct ReaderSettings
 {
@@ -57,3 +59,5 @@ Q_SIGNALS:
     // Save was pressed: the owner of the sound setting calls saveSettings.
     void saveRequested();
 };
+
+} // namespace tonquil

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <system_error>
 
+using namespace tonquil;
+
 namespace tonquil::mkbookdb {
 
 namespace {

@@ -1,0 +1,66 @@
+// The two ways of reading the book, flip book and document mode, one shown at a time:
+// what the keys, the bars and the outline ask for goes to the mode shown, and a mode that
+// takes over starts at the page being read.
+#pragma once
+
+#include "book/readingplace.h"
+#include "document/pagecolumn.h"
+#include "mainwindow/readerkeys.h"
+
+#include <QObject>
+
+namespace tonquil {
+
+class BottomBar;
+class DocumentView;
+class FlipBookView;
+class HeaderBar;
+class NavigationFilter;
+class OutlinePanel;
+class PdfDocument;
+
+class ReadingModes : public QObject
+{
+    Q_OBJECT
+public:
+    ReadingModes(PdfDocument *document, FlipBookView *flipBook, DocumentView *documentView, OutlinePanel *outline,
+                 HeaderBar *header, BottomBar *bottomBar, QObject *parent);
+
+    void setNavigation(NavigationFilter *navigation) { m_navigation = navigation; }
+    ReadingPlace *place() { return &m_place; }
+
+    bool flipBookShown() const;
+    // The page a book in another language opens at: the nearest it has to this one.
+    int pageForOtherBook() const;
+    void openBook(int page);
+
+    void showDocumentMode(ZoomMode zoom);
+    void showFlipBook();
+    void toggleMode();
+    void previous();
+    void next();
+    void goToPage(int page);
+    // The keys' moves, zooms, finds and the outline; the window's own keys are not here.
+    void doKeyAction(KeyAction action);
+    // Shows the book's outline beside the pages, or hides it.
+    void toggleOutline();
+    // The page area of the mode shown takes the keys: nothing else holds the focus
+    // unless the user tabs or clicks to it.
+    void focusPageArea();
+
+private:
+    void wireBars();
+    // Find from either mode: the flip book gives way to document mode, where hits are shown.
+    void find(KeyAction step);
+
+    PdfDocument *m_document;
+    FlipBookView *m_flipBook;
+    DocumentView *m_documentView;
+    OutlinePanel *m_outline;
+    HeaderBar *m_header;
+    BottomBar *m_bottomBar;
+    NavigationFilter *m_navigation = nullptr;
+    ReadingPlace m_place;
+};
+
+} // namespace tonquil
