@@ -114,6 +114,7 @@ private Q_SLOTS:
 
         bool ok[3] = {};
         QString reason;
+        QStringList filesAfterFailure;
         {
             WholeFileWriter writer(folderFd, QStringLiteral("cfg.txt"));
             std::optional<NoFreeHandle> noHandle;
@@ -125,18 +126,23 @@ private Q_SLOTS:
             if (where == Break::Sync || where == Break::Rename)
                 setCommitFault([step, error](CommitStep at) { return at == step ? error : 0; });
             const auto restore = qScopeGuard([] { setCommitFault({}); });
+            // The call that breaks cleans up at once, not only when the writer goes.
+            const auto afterCall = [&](int call) {
+                if (call == failingCall) {
+                    reason = writer.errorString();
+                    noHandle.reset(); // listing the folder takes a handle
+                    filesAfterFailure = disk.files();
+                }
+            };
 
             ok[Open] = writer.open();
-            if (failingCall == Open)
-                reason = writer.errorString();
+            afterCall(Open);
             ok[Write] = writer.write(bytes);
-            if (failingCall == Write)
-                reason = writer.errorString();
+            afterCall(Write);
             noHandle.reset();
             disk.release();
             ok[Commit] = writer.commit();
-            if (failingCall == Commit)
-                reason = writer.errorString();
+            afterCall(Commit);
             QCOMPARE(writer.committedHandle(), -1);
         }
 
@@ -147,6 +153,7 @@ private Q_SLOTS:
         struct stat info;
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        QCOMPARE(filesAfterFailure, QStringList{QStringLiteral("cfg.txt")});
         QCOMPARE(disk.files(), QStringList{QStringLiteral("cfg.txt")});
     }
 
