@@ -11,7 +11,8 @@ build="$here/build"
 # The Spanish interface is compiled from its translation source by lrelease
 # (qt6-l10n-tools, found by CMake through qt6-tools-dev); Qt's own texts in Spanish
 # (message box buttons) come from qt6-translations-l10n.
-packages=(cmake g++ pkgconf qt6-base-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
+# lld links the many test programs faster than the default linker.
+packages=(cmake g++ lld pkgconf qt6-base-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           libqt6sql6-sqlite libsqlite3-dev gstreamer1.0-plugins-good fonts-dejavu-core)
 # The end-to-end tests run the reader under Xvfb with a window manager, and look

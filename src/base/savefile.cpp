@@ -18,6 +18,26 @@ static QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+static std::function<int(CommitStep)> &commitFault()
+{
+    static std::function<int(CommitStep)> fault;
+    return fault;
+}
+
+void setCommitFault(std::function<int(CommitStep)> fault)
+{
+    commitFault() = std::move(fault);
+}
+
+// True, with errno set, when the step is made to fail.
+static bool faultAt(CommitStep step)
+{
+    const int error = commitFault() ? commitFault()(step) : 0;
+    if (error != 0)
+        errno = error;
+    return error != 0;
+}
+
 WholeFileWriter::WholeFileWriter(const QString &path)
     : m_folder(QFileInfo(path).path())
     , m_name(QFileInfo(path).fileName())
@@ -101,7 +121,7 @@ bool WholeFileWriter::commit()
         return false;
     }
     // Some file systems only report a full disk when the data is synced.
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+    if ((faultAt(CommitStep::Sync) || ::fsync(m_fd) != 0) && errno != EINVAL && errno != ENOTSUP)
         return failWithErrno();
     struct stat info;
     if (::fstat(m_fd, &info) != 0)
@@ -109,7 +129,7 @@ bool WholeFileWriter::commit()
     if (info.st_size != m_written)
         return failWith(QCoreApplication::translate("Reader", "only %1 of %2 bytes reached the disk").arg(info.st_size).arg(m_written));
     // The rename replaces whatever entry has the name, a link included, and never writes through it.
-    if (::renameat(m_folderFd, m_tempName.constData(), m_folderFd, QFile::encodeName(m_name).constData()) != 0)
+    if (faultAt(CommitStep::Rename) || ::renameat(m_folderFd, m_tempName.constData(), m_folderFd, QFile::encodeName(m_name).constData()) != 0)
         return failWithErrno();
     m_committed = true;
     return true;

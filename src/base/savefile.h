@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace tonquil {
 
 // Writes a new file beside the target (created afresh, never through a link) and
@@ -53,6 +55,13 @@ private:
     bool m_failed = false;
     bool m_committed = false;
 };
+
+// The steps of a commit that a disk can fail after every write went through.
+enum class CommitStep { Sync, Rename };
+
+// Makes a commit's step fail with the errno the function gives for it (0: the step runs),
+// as a disk does that no test can break on demand; an empty function restores the disk.
+void setCommitFault(std::function<int(CommitStep)> fault);
 
 // The whole of bytes at path, or the old file untouched and false with the reason.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error);
