@@ -14,6 +14,7 @@
 #include <QPdfSelection>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <utility>
 
@@ -25,7 +26,9 @@ namespace tonquil {
 
 int renderedHeight(QSizeF pageSize, int pixelWidth)
 {
-    if (!(pageSize.width() > 0 && pageSize.height() > 0) || pixelWidth <= 0)
+    // A page of infinite size has no shape to keep.
+    if (!(pageSize.width() > 0 && pageSize.height() > 0) || !std::isfinite(pageSize.width())
+        || !std::isfinite(pageSize.height()) || pixelWidth <= 0)
         return 0;
     // A very wide page is still a strip a pixel high; the ceiling keeps the product of a
     // very tall page's height and a ratio clear of int's range.
