@@ -1,5 +1,7 @@
 #include "demobook.h"
 
+#include "book/bookshape.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -20,10 +22,10 @@ namespace {
 
 constexpr int ChapterCount = 12;
 constexpr int FirstChapterPage = 4;
-// The flip book's last spread is page PageCount - 3 alone and it never shows the two
-// pages after it: the resources close the book there, before an empty endpaper and the back cover.
-constexpr int ResourcesPage = PageCount - 3;
-constexpr int EndpaperPage = PageCount - 2;
+// The resources close the book on the last page the flip book shows; the pages after it,
+// an empty endpaper and the back cover, it never shows.
+const int ResourcesPage = tonquil::lastShownPage(PageCount - 1);
+const int EndpaperPage = ResourcesPage + 1;
 constexpr int ContentsPages[] = {2, 3};
 
 constexpr qreal Margin = 56;
