@@ -118,7 +118,7 @@ MainWindow::~MainWindow()
 {
     // Nothing of the application may reach a window half torn down.
     delete m_navigation;
-    disconnect(m_outline, nullptr, this, nullptr);
+    disconnect(m_outline, nullptr, m_modes, nullptr);
 }
 
 void MainWindow::doKeyAction(KeyAction action)
