@@ -26,7 +26,6 @@ bool WindowMover::eventFilter(QObject *watched, QEvent *event)
             return m_following; // a second button changes nothing while the first holds the window
         m_button = press->button();
         m_pressAt = press->globalPosition().toPoint();
-        m_begun = false;
         if (m_start == Start::AtPress)
             begin(m_pressAt);
         return false;
@@ -44,7 +43,8 @@ bool WindowMover::eventFilter(QObject *watched, QEvent *event)
             m_surface->window()->move(m_windowAt + at - m_pressAt);
             return true;
         }
-        if (!m_begun && (at - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
+        // Not following yet: the drag has not begun, since a begun one follows or has stopped.
+        if ((at - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
             begin(at);
         return m_following;
     }
@@ -65,7 +65,6 @@ bool WindowMover::eventFilter(QObject *watched, QEvent *event)
 
 void WindowMover::begin(QPoint pointer)
 {
-    m_begun = true;
     QWidget *window = m_surface->window();
     if (window->isMaximized() || window->isFullScreen()) {
         // Only the window system may take a window out of those states.
@@ -89,7 +88,6 @@ void WindowMover::stop()
 {
     m_button = Qt::NoButton;
     m_following = false;
-    m_begun = false;
 }
 
 } // namespace tonquil

@@ -36,7 +36,6 @@ private:
     Qt::MouseButton m_button = Qt::NoButton; // the button holding the window
     QPoint m_pressAt;
     QPoint m_windowAt;
-    bool m_begun = false;
     bool m_following = false;
 };
 
