@@ -196,9 +196,10 @@ private Q_SLOTS:
         const int firstHalf = (w2 + s - 1) / s;
         const int secondHalf = (w1 + s - 1) / s;
         QCOMPARE(frames.count(), firstHalf + secondHalf);
-        // The old right page starts whole and shrinks towards the spine.
-        QCOMPARE(frames.at(0).at(1).toRect().width(), w2);
-        QCOMPARE(frames.at(1).at(1).toRect().width(), w2 - s);
+        // The old right page shrinks towards the spine from the first frame on: a frame that
+        // showed it whole would only delay the first change on screen.
+        QCOMPARE(frames.at(0).at(1).toRect().width(), w2 - s);
+        QCOMPARE(frames.at(1).at(1).toRect().width(), w2 - 2 * s);
         QCOMPARE(frames.at(firstHalf).at(0).value<TurnHalf>(), TurnHalf::Second);
         QVERIFY(paintsAfterFirstHalf > 0);
         mainWindow()->flipBook()->turn()->disconnect(this);

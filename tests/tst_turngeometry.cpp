@@ -38,12 +38,11 @@ private Q_SLOTS:
         QCOMPARE(turnStep(width), step);
         const QList<int> offsets = turnFrameOffsets(width);
         QCOMPARE(offsets.size(), frames);
+        // No frame repeats the page as it stands, and the last one reaches the far side.
         for (int k = 0; k < offsets.size(); ++k)
-            QCOMPARE(offsets.at(k), k * step);
-        if (!offsets.isEmpty()) {
-            QVERIFY(offsets.last() < width);
-            QVERIFY(offsets.last() + step >= width);
-        }
+            QCOMPARE(offsets.at(k), std::min((k + 1) * step, width));
+        if (!offsets.isEmpty())
+            QCOMPARE(offsets.last(), width);
     }
 
     void frameRect_data()
@@ -96,7 +95,8 @@ private Q_SLOTS:
             QCOMPARE(newPage.height(), surface.height());
             QVERIFY(!oldPage.intersects(newPage));
             QCOMPARE(oldPage.united(newPage.isEmpty() ? oldPage : newPage), QRect(QPoint(0, 0), surface));
-            QVERIFY(oldPage.contains(spineX, 0));
+            if (i < surface.width())
+                QVERIFY(oldPage.contains(spineX, 0));
             QCOMPARE(oldPage.width(), surface.width() - i);
         }
     }

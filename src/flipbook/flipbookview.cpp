@@ -28,6 +28,8 @@ const QColor marginColour(128, 128, 128);
 constexpr int cachedSpreads = 4;
 // A resize settles once no other comes for this long; then sharp pictures are drawn.
 constexpr int resizeSettleMs = 150;
+// The pages ahead are drawn once a turn's first frames are on screen, not beside them.
+constexpr int lookAheadDelayMs = 3 * PageTurn::stepMs;
 
 // A margin's arrow: centred, with the whole margin clickable.
 class MarginArrow : public TransparentButton
@@ -124,6 +126,11 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
         m_renderedSpread = -1;
         loadSpread(LoadMode::Refresh, Wait::No);
     });
+
+    m_lookAhead = new QTimer(this);
+    m_lookAhead->setSingleShot(true);
+    m_lookAhead->setInterval(lookAheadDelayMs);
+    connect(m_lookAhead, &QTimer::timeout, this, &FlipBookView::wantLookAhead);
 
     m_turn = new PageTurn(m_leftPage, m_rightPage, this);
     connect(m_turn, &PageTurn::started, this, &FlipBookView::turnStarted);
@@ -254,15 +261,18 @@ PageRequest FlipBookView::pageRequest(int page, const PageSurface *surface) cons
 
 QImage FlipBookView::blankPage(int page, const PageSurface *surface) const
 {
-    // A page the spread never shows: no need to ask the engine for it.
+    // A page the spread never shows: no need to ask the engine for it. One blank picture
+    // serves every turn onto a cover; filling a new one would hold the turn's first frame.
     const qreal dpr = surface->devicePixelRatioF();
     const QSize device = renderedSize(m_document->pagePointSize(page), surface->width(), dpr).device;
     if (device.isEmpty())
         return {};
-    QImage image(device, QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    image.fill(pageAreaColour);
-    return image;
+    if (m_blankPage.size() != device || m_blankPage.devicePixelRatio() != dpr) {
+        m_blankPage = QImage(device, QImage::Format_RGB32);
+        m_blankPage.setDevicePixelRatio(dpr);
+        m_blankPage.fill(pageAreaColour);
+    }
+    return m_blankPage;
 }
 
 SpreadPictures FlipBookView::spreadPictures(int spread, Wait wait, QList<PageRequest> *missing)
@@ -376,7 +386,13 @@ void FlipBookView::continuePendingLoad(Wait wait)
     } else {
         right = QImage();
     }
-    m_pages->want(missing + neighbourRequests());
+    if (turning) {
+        // The page still coming is needed within the turn; the pages ahead can wait.
+        m_pages->want(missing);
+        m_lookAhead->start();
+    } else {
+        m_pages->want(missing + neighbourRequests());
+    }
 
     if (turning) {
         const SpreadPlacement placement = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
@@ -391,6 +407,17 @@ void FlipBookView::continuePendingLoad(Wait wait)
     m_rightPage->update();
     showCounter();
     placeLinks();
+}
+
+void FlipBookView::wantLookAhead()
+{
+    // A load still waiting has asked for its own pictures first.
+    if (m_pending || !m_document->isLoaded() || !pagesShown())
+        return;
+    QList<PageRequest> requests;
+    if (m_latePage)
+        requests.append(*m_latePage);
+    m_pages->want(requests + neighbourRequests());
 }
 
 void FlipBookView::takeLatePage(const PageRequest &request)
@@ -498,7 +525,9 @@ void FlipBookView::hidePages()
         m_renderedSpread = -1;
     }
     // Document mode draws its own pages: the flip book's pictures would only take memory.
+    m_lookAhead->stop();
     m_pages->clear();
+    m_blankPage = QImage();
     returnFreedMemory();
     m_previousArrow->hide();
     m_nextArrow->hide();
@@ -554,30 +583,29 @@ void FlipBookView::placeLinks()
 
 void FlipBookView::clear()
 {
+    m_lookAhead->stop();
     m_turn->abort();
     setPending(std::nullopt);
     m_pages->clear();
     m_pages->setSpineShades({}, {});
+    m_blankPage = QImage();
     m_leftPicture = m_rightPicture = m_incomingLeft = m_incomingRight = QImage();
 }
 
 void FlipBookView::paintPage(QPainter &p, const PageSurface *surface, const QImage &shown)
 {
     // A running turn decides what each surface shows; otherwise the spread's picture.
-    const QImage *picture = m_turn->pictureFor(surface);
-    if (!picture)
-        picture = &shown;
-    if (picture->isNull())
+    if (m_turn->paint(p, surface) || shown.isNull())
         return;
-    if (m_pictureWidth > 0 && m_pictureWidth != m_leftPage->width() && !m_turn->running()) {
+    if (m_pictureWidth > 0 && m_pictureWidth != m_leftPage->width()) {
         // Drawn for another size (a resize not yet settled): scaled, until sharp ones come.
-        const QSizeF logical = picture->deviceIndependentSize();
+        const QSizeF logical = shown.deviceIndependentSize();
         const qreal scale = qreal(m_leftPage->width()) / m_pictureWidth;
-        p.drawImage(QRectF(QPointF(0, 0), logical * scale), *picture);
+        p.drawImage(QRectF(QPointF(0, 0), logical * scale), shown);
     } else {
-        p.drawImage(0, 0, *picture);
+        p.drawImage(0, 0, shown);
     }
-    if (m_firstPaintPending && !m_turn->running()) {
+    if (m_firstPaintPending) {
         m_firstPaintPending = false;
         // Said once the painting is done, not from inside it.
         QMetaObject::invokeMethod(this, &FlipBookView::firstSpreadPainted,

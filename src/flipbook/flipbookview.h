@@ -110,6 +110,8 @@ private:
     SpreadPictures spreadPictures(int spread, Wait wait, QList<PageRequest> *missing);
     void takeLatePage(const PageRequest &request);
     QList<PageRequest> neighbourRequests() const;
+    // Asks the worker for the spreads a turn from here reaches, after what is still coming.
+    void wantLookAhead();
     void paintPage(QPainter &p, const PageSurface *surface, const QImage &shown);
     void showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint);
 
@@ -124,6 +126,7 @@ private:
     PageTurn *m_turn;
     PagePipeline *m_pages;
     QTimer *m_resizeSettle;
+    QTimer *m_lookAhead;
     LinkLayer *m_links;
     LinkSource m_linkSource;
 
@@ -144,6 +147,7 @@ private:
     int m_previousStripEnd = 50;
     int m_nextStripStart = 0;
     QImage m_leftPicture, m_rightPicture, m_incomingLeft, m_incomingRight;
+    mutable QImage m_blankPage; // what a hidden page shows, kept for the next turn
 };
 
 } // namespace tonquil

@@ -30,19 +30,6 @@ PageTurn::Step PageTurn::instant(std::function<void()> run)
     return {false, [run = std::move(run)](bool) { run(); }};
 }
 
-const QImage *PageTurn::pictureFor(const QWidget *surface) const
-{
-    if (!m_running)
-        return nullptr;
-    if (surface == m_frameSurface && !m_frame.isNull())
-        return &m_frame;
-    if (surface == m_left)
-        return &m_shown.left;
-    if (surface == m_right)
-        return &m_shown.right;
-    return nullptr;
-}
-
 void PageTurn::setIncoming(const SpreadPictures &incoming, const SpreadPlacement &placement)
 {
     m_incoming = incoming;
@@ -61,19 +48,19 @@ bool PageTurn::start(TurnDirection direction, const SpreadPictures &shown, const
     m_placement = placement;
     m_steps.clear();
     m_slot = 0;
+    m_frameSurface = nullptr;
+    m_flushNextFrame = true;
     m_startTime = m_clock();
 
     if (direction == TurnDirection::Forward) {
-        const int s = turnStep(m_right->width());
-        Q_EMIT started();
         // A lone right page first goes back to its place beside the spine.
         queueSlide(m_right, [this] { return m_left->width(); });
-        queueHalf(TurnHalf::First, m_right, s);
-        m_steps.push_back(instant([this, s] {
+        queueHalf(TurnHalf::First, m_right);
+        m_steps.push_back(instant([this] {
             m_shown.right = m_incoming.right;
             showPage(m_right);
             m_left->move(0, m_left->y()); // the leaf opens from the spine
-            queueHalf(TurnHalf::Second, m_left, s);
+            queueHalf(TurnHalf::Second, m_left);
             m_steps.push_back(instant([this] {
                 m_shown.left = m_incoming.left;
                 showPage(m_left);
@@ -86,15 +73,13 @@ bool PageTurn::start(TurnDirection direction, const SpreadPictures &shown, const
             }));
         }));
     } else {
-        const int s = turnStep(m_left->width());
-        Q_EMIT started();
         queueSlide(m_right, [this] { return m_left->width(); });
         queueSlide(m_left, [] { return 0; });
-        queueHalf(TurnHalf::First, m_left, s);
-        m_steps.push_back(instant([this, s] {
+        queueHalf(TurnHalf::First, m_left);
+        m_steps.push_back(instant([this] {
             m_shown.left = m_incoming.left;
             showPage(m_left);
-            queueHalf(TurnHalf::Second, m_right, s);
+            queueHalf(TurnHalf::Second, m_right);
             m_steps.push_back(instant([this] {
                 m_shown.right = m_incoming.right;
                 showPage(m_right);
@@ -108,6 +93,10 @@ bool PageTurn::start(TurnDirection direction, const SpreadPictures &shown, const
         }));
     }
     runNextStep(m_startTime);
+    // The sound takes a while to start: the first frame is on screen by now.
+    m_flushNextFrame = false;
+    if (m_running)
+        Q_EMIT started();
     return true;
 }
 
@@ -133,11 +122,10 @@ void PageTurn::queueSlide(QWidget *surface, std::function<int()> target)
     }));
 }
 
-void PageTurn::queueHalf(TurnHalf half, QWidget *surface, int step)
+void PageTurn::queueHalf(TurnHalf half, QWidget *surface)
 {
-    const int width = surface->width();
     std::deque<Step> frames;
-    for (int i = 0; i < width; i += step) {
+    for (const int i : turnFrameOffsets(surface->width())) {
         frames.push_back({true, [this, half, surface, i](bool draw) {
                               if (draw)
                                   drawFrame(half, surface, i);
@@ -148,42 +136,70 @@ void PageTurn::queueHalf(TurnHalf half, QWidget *surface, int step)
 
 void PageTurn::drawFrame(TurnHalf half, QWidget *surface, int offset)
 {
-    const qreal dpr = surface->devicePixelRatioF();
-    const QSize pixels = surface->size() * dpr;
-    if (m_frameSurface != surface || m_frame.size() != pixels) {
-        m_frame = QImage(pixels, QImage::Format_RGB32);
-        m_frame.setDevicePixelRatio(dpr);
-        m_frameSurface = surface;
-    }
-    const bool forward = m_direction == TurnDirection::Forward;
-    const bool onRight = surface == m_right;
-    // Under the moving leaf lies the page it uncovers; the leaf is the page it carries.
-    const QImage &under = forward ? (onRight ? m_incoming.right : m_shown.left)
-                                  : (onRight ? m_shown.right : m_incoming.left);
-    const QImage &leaf = forward ? (onRight ? m_shown.right : m_incoming.left)
-                                 : (onRight ? m_incoming.right : m_shown.left);
-    QRect rect = turnFrameRect(m_direction, half, offset, surface->size());
+    const QRect surfaceRect = surface->rect();
+    QRect leaf = turnFrameRect(m_direction, half, offset, surface->size());
     // Squeeze horizontally only, so pages of other proportions keep their height.
-    if (!leaf.isNull())
-        rect.setHeight(qRound(leaf.height() / leaf.devicePixelRatio()));
-    {
-        QPainter p(&m_frame);
-        // Only what the page underneath leaves bare needs the page area's colour.
-        const QSizeF covered = under.isNull() ? QSizeF() : under.deviceIndependentSize();
-        const QSize area = surface->size();
-        if (covered.width() < area.width() || covered.height() < area.height()) {
-            p.fillRect(QRectF(covered.width(), 0, area.width() - covered.width(), area.height()), pageAreaColour);
-            p.fillRect(QRectF(0, covered.height(), area.width(), area.height() - covered.height()), pageAreaColour);
-        }
-        if (!under.isNull())
-            p.drawImage(0, 0, under);
-        if (!leaf.isNull() && rect.width() > 0)
-            p.drawImage(rect, leaf);
+    const QImage &picture = leafPicture(surface);
+    if (!picture.isNull())
+        leaf.setHeight(qRound(picture.height() / picture.devicePixelRatio()));
+    // Outside the leaf's old and new places the page underneath stays as it was: only
+    // those places are painted again, straight onto the surface.
+    const bool sameHalf = m_frameSurface == surface && m_frameHalf == half;
+    const QRect dirty = sameHalf ? (m_leafRect | leaf) & surfaceRect : surfaceRect;
+    m_frameSurface = surface;
+    m_frameHalf = half;
+    m_leafRect = leaf;
+    if (m_flushNextFrame) {
+        m_flushNextFrame = false;
+        surface->repaint(dirty);
+    } else {
+        // Frames due faster than the screen shows them are not painted at all.
+        surface->update(dirty);
     }
-    // Painted when the window next paints: frames composed faster than the screen shows
-    // them are not painted at all.
-    surface->update();
-    Q_EMIT frameDrawn(half, rect);
+    Q_EMIT frameDrawn(half, leaf);
+}
+
+const QImage &PageTurn::underPicture(const QWidget *surface) const
+{
+    // Under the moving leaf lies the page it uncovers.
+    const bool onRight = surface == m_right;
+    return m_direction == TurnDirection::Forward ? (onRight ? m_incoming.right : m_shown.left)
+                                                 : (onRight ? m_shown.right : m_incoming.left);
+}
+
+const QImage &PageTurn::leafPicture(const QWidget *surface) const
+{
+    // The leaf is the page it carries.
+    const bool onRight = surface == m_right;
+    return m_direction == TurnDirection::Forward ? (onRight ? m_shown.right : m_incoming.left)
+                                                 : (onRight ? m_incoming.right : m_shown.left);
+}
+
+bool PageTurn::paint(QPainter &p, const QWidget *surface) const
+{
+    if (!m_running)
+        return false;
+    if (surface != m_frameSurface) {
+        // Between its halves a surface shows the page it has reached.
+        const QImage &page = surface == m_left ? m_shown.left : m_shown.right;
+        if (!page.isNull())
+            p.drawImage(0, 0, page);
+        return true;
+    }
+    const QImage &under = underPicture(surface);
+    const QImage &leaf = leafPicture(surface);
+    // Only what the page underneath leaves bare needs the page area's colour.
+    const QSizeF covered = under.isNull() ? QSizeF() : under.deviceIndependentSize();
+    const QSize area = surface->size();
+    if (covered.width() < area.width() || covered.height() < area.height()) {
+        p.fillRect(QRectF(covered.width(), 0, area.width() - covered.width(), area.height()), pageAreaColour);
+        p.fillRect(QRectF(0, covered.height(), area.width(), area.height() - covered.height()), pageAreaColour);
+    }
+    if (!under.isNull())
+        p.drawImage(0, 0, under);
+    if (!leaf.isNull() && m_leafRect.width() > 0)
+        p.drawImage(m_leafRect, leaf);
+    return true;
 }
 
 void PageTurn::runNextStep(qint64 now)
@@ -217,7 +233,6 @@ void PageTurn::finish()
         return;
     m_timer.stop();
     m_steps.clear();
-    m_frame = QImage();
     m_frameSurface = nullptr;
     m_shown = m_incoming = {};
     m_running = false;

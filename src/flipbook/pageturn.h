@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 
+class QPainter;
 class QWidget;
 
 namespace tonquil {
@@ -44,8 +45,9 @@ public:
 
     bool running() const { return m_running; }
 
-    // What a surface shows while the turn runs (a frame, or the page it has reached); null otherwise.
-    const QImage *pictureFor(const QWidget *surface) const;
+    // Paints what a surface shows while the turn runs (a frame: the page under the leaf and
+    // the leaf; or the page it has reached). False when no turn runs: the surface paints its own.
+    bool paint(QPainter &p, const QWidget *surface) const;
 
     // Each frame or slide step stands this long.
     static constexpr int stepMs = 10;
@@ -56,12 +58,13 @@ public:
     using Clock = std::function<qint64()>;
     void setClock(Clock clock);
 
-    // Composes one frame of the running turn into the half turn's buffer and shows it
-    // (also timed by the benchmark).
+    // Shows one frame of the running turn on its surface: the first frame of a turn is
+    // painted and sent to the screen at once, the others when the window next paints.
     void drawFrame(TurnHalf half, QWidget *surface, int offset);
 
 Q_SIGNALS:
-    // A turn starts: time for the page-turn sound.
+    // A turn has started and its first frame is on screen: time for the page-turn sound,
+    // which so never holds the first frame back.
     void started();
     void frameDrawn(tonquil::TurnHalf half, QRect pageRect);
     // The turn is over, or was cut short; the surfaces stand where the newest spread wants them.
@@ -78,8 +81,11 @@ private:
     };
     static Step instant(std::function<void()> run);
     void queueSlide(QWidget *surface, std::function<int()> target);
-    void queueHalf(TurnHalf half, QWidget *surface, int step);
+    void queueHalf(TurnHalf half, QWidget *surface);
     void showPage(QWidget *surface);
+    // The pictures of a frame on this surface: the page the leaf uncovers, and the leaf.
+    const QImage &underPicture(const QWidget *surface) const;
+    const QImage &leafPicture(const QWidget *surface) const;
     void runNextStep(qint64 now);
     void finish();
 
@@ -96,8 +102,11 @@ private:
     SpreadPictures m_shown;    // what each surface shows between frames
     SpreadPictures m_incoming; // the spread the turn goes to
     SpreadPlacement m_placement;
+    // The frame on screen: the surface it is on, its half and where the leaf stands.
     QWidget *m_frameSurface = nullptr;
-    QImage m_frame; // one buffer per half turn, reused by all its frames
+    TurnHalf m_frameHalf = TurnHalf::First;
+    QRect m_leafRect;
+    bool m_flushNextFrame = false; // the turn's first frame goes to the screen at once
 };
 
 } // namespace tonquil

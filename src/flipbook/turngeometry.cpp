@@ -11,10 +11,12 @@ int turnStep(int width)
 
 QList<int> turnFrameOffsets(int width)
 {
+    // Offset 0 would show the page exactly as it stands: the first frame already moves,
+    // and the last reaches the far side, so the half ends where the next picture begins.
     QList<int> offsets;
     const int step = turnStep(width);
     for (int i = 0; i < width; i += step)
-        offsets.append(i);
+        offsets.append(std::min(i + step, width));
     return offsets;
 }
 

@@ -16,7 +16,8 @@ enum class TurnHalf { First, Second };
 // Pixels the turn advances per frame on a surface `width` wide: width / 30, at least 1.
 int turnStep(int width);
 
-// Offsets 0, step, 2*step, ... below width; empty for width <= 0.
+// Offsets step, 2*step, ... up to width itself, one frame for each step below width;
+// empty for width <= 0.
 QList<int> turnFrameOffsets(int width);
 
 // Where the page image is drawn at offset i on a surface of the given size.

@@ -4,7 +4,16 @@
 #include <QPainter>
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace tonquil {
+
+namespace {
+constexpr int rendererNiceness = 5;
+}
 
 size_t qHash(const PageRequest &request, size_t seed) noexcept
 {
@@ -136,6 +145,11 @@ QImage PagePipeline::compose(const PdfDocument &document, const PageRequest &req
 
 void PagePipeline::work()
 {
+#ifdef Q_OS_LINUX
+    // Pictures drawn ahead must not take the processor from the frames on screen. Linux
+    // gives each thread its own nice value; Qt's thread priorities do nothing there.
+    setpriority(PRIO_PROCESS, gettid(), rendererNiceness);
+#endif
     for (;;) {
         PageRequest request;
         quint64 generation;
