@@ -14,7 +14,7 @@ build="$here/build"
 # lld links the many test programs faster than the default linker.
 packages=(cmake g++ lld pkgconf qt6-base-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-          libqt6sql6-sqlite libsqlite3-dev gstreamer1.0-plugins-good fonts-dejavu-core)
+          libqt6sql6-sqlite libsqlite3-dev libqpdf-dev gstreamer1.0-plugins-good fonts-dejavu-core)
 # The end-to-end tests run the reader under Xvfb with a window manager, and look
 # at its windows as a user would, through xdotool (and xprop, for the window manager).
 [ "$mode" = test ] && packages+=(xvfb xauth openbox xdotool x11-utils)

@@ -2,50 +2,75 @@
 
 #include "pdf/pdfdocument.h"
 
-#include <QBuffer>
-#include <QPdfBookmarkModel>
-#include <QPdfDocument>
 #include <QThread>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFOutlineObjectHelper.hh>
+
+#include <map>
 #include <utility>
 
 namespace tonquil {
 
 namespace {
 
-void appendInReadingOrder(const QAbstractItemModel &model, const QModelIndex &parent, int level,
-                          QList<OutlineItem> *outline)
+// Deeper than any real outline; a damaged one that nests on and on stops here.
+constexpr int deepestLevel = 64;
+
+class OutlineWalk
 {
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex entry = model.index(row, 0, parent);
-        const QVariant page = entry.data(int(QPdfBookmarkModel::Role::Page));
-        outline->append({level, entry.data(int(QPdfBookmarkModel::Role::Title)).toString(),
-                         page.isValid() ? page.toInt() : -1});
-        appendInReadingOrder(model, entry, level + 1, outline);
+public:
+    OutlineWalk(QPDF &pdf, QList<OutlineItem> *outline)
+        : m_outline(outline)
+    {
+        const std::vector<QPDFObjectHandle> &pages = pdf.getAllPages();
+        for (size_t i = 0; i < pages.size(); ++i)
+            m_pageIndex.emplace(pages[i].getObjGen(), int(i));
     }
-}
+
+    void append(std::vector<QPDFOutlineObjectHelper> entries, int level)
+    {
+        if (level > deepestLevel)
+            return;
+        for (QPDFOutlineObjectHelper &entry : entries) {
+            m_outline->append({level, QString::fromStdString(entry.getTitle()), pageOf(entry)});
+            append(entry.getKids(), level + 1);
+        }
+    }
+
+private:
+    int pageOf(QPDFOutlineObjectHelper &entry) const
+    {
+        // A destination in another file, or one that names no page of this book, leads nowhere.
+        QPDFObjectHandle page = entry.getDestPage();
+        if (!page.isIndirect())
+            return -1;
+        const auto found = m_pageIndex.find(page.getObjGen());
+        return found == m_pageIndex.end() ? -1 : found->second;
+    }
+
+    QList<OutlineItem> *m_outline;
+    std::map<QPDFObjGen, int> m_pageIndex;
+};
 
 } // namespace
 
 QList<OutlineItem> readOutline(const QByteArray &book)
 {
     QList<OutlineItem> outline;
-    {
-        QBuffer device;
-        device.setData(book);
-        if (!device.open(QIODevice::ReadOnly))
-            return outline;
-        QPdfDocument engine;
-        // A buffer holds all its bytes, so the load ends before this returns.
-        engine.load(&device);
-        if (engine.status() != QPdfDocument::Status::Ready)
-            return outline;
-        QPdfBookmarkModel model;
-        model.setDocument(&engine);
-        appendInReadingOrder(model, QModelIndex(), 0, &outline);
-        model.setDocument(nullptr);
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        // The bytes are read where they lie, for as long as `pdf` lives.
+        pdf.processMemoryFile("book", book.constData(), size_t(book.size()));
+        QPDFOutlineDocumentHelper outlines(pdf);
+        OutlineWalk(pdf, &outline).append(outlines.getTopLevelOutlines(), 0);
+    } catch (...) {
+        // A book whose structure cannot be read has no outline to show; its pages may still be.
+        outline.clear();
     }
-    // What the engine let go of with the document, at least.
+    // What the library let go of with the document.
     returnFreedMemory();
     return outline;
 }
@@ -76,10 +101,8 @@ void OutlineReader::read(QByteArray book)
         return;
     }
     m_waitingBook = std::move(book);
-    // The engine library serves one call at a time in the whole process, and an outline
-    // holds it from its first entry to its last: the worker starts once the interface is
-    // back in its event loop, so the pictures of the book just opened, drawn right after
-    // the open, never wait for it.
+    // Reading an outline takes a processor for a while: the worker starts once the interface
+    // is back in its event loop, so the pictures of the book just opened come first.
     if (!std::exchange(m_bookWaiting, true))
         QMetaObject::invokeMethod(this, &OutlineReader::startWaitingBook, Qt::QueuedConnection);
 }

@@ -1,4 +1,4 @@
-// The book's outline read on a worker thread, from an engine of its own, as plain values.
+// The book's outline read on a worker thread, from the PDF's structure, as plain values.
 #pragma once
 
 #include <QByteArray>
@@ -22,18 +22,18 @@ struct OutlineItem
 };
 
 // The outline of the PDF in `book`, on whatever thread calls it; empty for a book without
-// one or that cannot be read. The bookmark model of Qt 6.4 loads the page of every entry and
-// never closes it, so each read leaves that much memory behind: read a book once.
+// one or that cannot be read. It is read from the PDF's structure alone: no page is drawn,
+// and the engine that draws the pages is not held while it runs.
 QList<OutlineItem> readOutline(const QByteArray &book);
 
 // Reads one book's outline at a time on a worker thread and says it on its own thread.
-// A long outline takes the engine a while, so the interface never waits for it.
+// A long outline takes a while, so the interface never waits for it.
 class OutlineReader : public QObject
 {
     Q_OBJECT
 public:
     explicit OutlineReader(QObject *parent = nullptr);
-    // Waits for a read under way: the engine cannot be stopped in the middle of an outline.
+    // Waits for a read under way: it cannot be stopped in the middle of an outline.
     ~OutlineReader() override;
 
     // Reads the outline of `book`. Only the newest book's outline is said: a read of an older
