@@ -315,19 +315,32 @@ private Q_SLOTS:
 
     // Searching has the engine parse pages' contents; back in the flip book a fresh engine on
     // the same book leaves that behind, the view lets go of its pictures, and document mode
-    // lays the book out again from the fresh engine.
-    void leavingDocumentModeStartsAFreshEngine()
+    // lays the book out again from the fresh engine. A visit that only read pages keeps the
+    // engine: starting one takes a while on a big book, and the click back would wait for it.
+    void leavingDocumentModeStartsAFreshEngineAfterASearch_data()
     {
+        QTest::addColumn<bool>("search");
+        QTest::newRow("searched") << true;
+        QTest::newRow("only read") << false;
+    }
+    void leavingDocumentModeStartsAFreshEngineAfterASearch()
+    {
+        QFETCH(bool, search);
         startReader();
         goToSpread(10);
         press("flip");
         QPointer<QPdfDocument> laidOut = mainWindow()->document()->engine();
         QVERIFY(pages()->isActive());
         const QIODevice *book = mainWindow()->document()->device();
+        if (search) {
+            press("findtext");
+            QTest::keyClicks(mainWindow()->documentView()->findText(), QStringLiteral("Page 37"));
+            QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView()->findCount()->text(), QStringLiteral("1 hit"), 15000);
+        }
 
         Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("30"));
         press("flip");
-        QVERIFY(laidOut.isNull());
+        QCOMPARE(laidOut.isNull(), search);
         QVERIFY(mainWindow()->document()->engine());
         QCOMPARE(mainWindow()->document()->device(), book);
         QVERIFY(!pages()->isActive());
@@ -335,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(pages()->findChild<tonquil::PagePipeline *>()->cachedBytes(), 0);
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 30);
         QCOMPARE(mainWindow()->document()->pageCount(), 61);
-        press("next"); // the flip book renders from the fresh engine
+        press("next"); // the flip book renders from the engine it has now
         QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 32);
         QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull() && !mainWindow()->flipBook()->rightPicture().isNull());

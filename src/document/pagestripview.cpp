@@ -103,6 +103,7 @@ void PageStripView::forgetBook()
     m_shown.clear();
     m_links.clear();
     m_pageTexts.clear();
+    m_readText = false;
     m_selection.clear();
     m_selecting = false;
     m_spot = {};
@@ -120,13 +121,14 @@ void PageStripView::loadPagePoints()
 {
     // Each page's size costs the engine a look at the page; a long book takes a while, so the
     // pages not read yet stand in at the size of the page being read (most books have one size)
-    // and the rest is read a slice at a time, the reader's place kept as the column settles.
+    // and the rest is read a slice at a time once the view is on screen, the reader's place
+    // kept as the column settles.
     m_sizeTimer.stop();
     const int pages = m_document->pageCount();
     const QSizeF guess = m_document->pagePointSize(std::clamp(m_document->currentPageIndex(), 0, std::max(0, pages - 1)));
     m_points = QList<QSizeF>(pages, guess);
     m_pointsRead = 0;
-    readPageSizes(40);
+    readPageSizes(0);
 }
 
 void PageStripView::readPageSizes(int milliseconds)
@@ -587,8 +589,10 @@ void PageStripView::keyReleaseEvent(QKeyEvent *event)
 const TextSelection &PageStripView::textOf(int page) const
 {
     auto known = m_pageTexts.find(page);
-    if (known == m_pageTexts.end())
+    if (known == m_pageTexts.end()) {
+        m_readText = true;
         known = m_pageTexts.insert(page, m_document->pageText(page));
+    }
     return *known;
 }
 

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QPainter>
 #include <QPdfDocument>
@@ -92,7 +93,15 @@ static std::unique_ptr<QPdfDocument> loadEngine(QIODevice *device)
 void returnFreedMemory()
 {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    // Trimming walks the whole heap, a tenth of a second on a big book: it runs beside the
+    // interface, and requests that come while one runs are served by it.
+    static std::atomic<bool> s_trimWanted{false};
+    if (s_trimWanted.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([] {
+        s_trimWanted = false;
+        malloc_trim(0);
+    });
 #endif
 }
 

@@ -50,7 +50,8 @@ struct TextSelection
 };
 
 // The engine frees what it parsed in many small blocks, and dropped pictures leave holes
-// in the heap, which the C library would keep for itself: give them back to the system.
+// in the heap, which the C library would keep for itself: give them back to the system, on
+// a thread of their own, soon after the call.
 void returnFreedMemory();
 
 class PdfDocument : public QObject
