@@ -70,8 +70,9 @@ bool Reader::start()
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     splash = std::make_unique<SplashWindow>();
-    // Painted before the heavy work begins, which keeps the event loop from running.
-    splash->showPainted();
+    // The window system takes a while to map the splash: the work that needs no event loop
+    // goes on meanwhile, and the splash is painted before the book is opened and drawn.
+    splash->show();
     const QDeadlineTimer handOver(MainWindow::splashPause(), Qt::PreciseTimer);
 
     if (const std::optional<QString> failure = applyWindowStyle(QString::fromUtf16(programStyleName)))
@@ -87,8 +88,8 @@ bool Reader::start()
     }
 
     splash->exever->setText(QStringLiteral("Release 1.0.0"));
-    splash->repaint();
     mainForm = std::make_unique<MainWindow>(database.get(), config.get());
+    splash->showPainted();
     QObject::connect(mainForm.get(), &MainWindow::shownAfterSplash, splash.get(), &QWidget::hide);
     QObject::connect(mainForm.get(), &MainWindow::bookLanguageChosen, mainForm.get(),
                      [this](const QString &languageItem) { language.follow(languageItem); });
