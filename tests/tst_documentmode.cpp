@@ -313,42 +313,35 @@ private Q_SLOTS:
         QVERIFY(shownLinks() > 0);
     }
 
-    // Searching has the engine parse pages' contents; back in the flip book a fresh engine on
-    // the same book leaves that behind, the view lets go of its pictures, and document mode
-    // lays the book out again from the fresh engine. A visit that only read pages keeps the
-    // engine: starting one takes a while on a big book, and the click back would wait for it.
-    void leavingDocumentModeStartsAFreshEngineAfterASearch_data()
+    // Laying out and searching have the engine parse pages; back in the flip book a fresh
+    // engine on the same book leaves that behind, the view lets go of its pictures, and
+    // document mode lays the book out again from the fresh engine. The fresh engine starts
+    // beside the window: the flip book shows at once from the old one, which serves until
+    // the fresh one takes over.
+    void leavingDocumentModeStartsAFreshEngine()
     {
-        QTest::addColumn<bool>("search");
-        QTest::newRow("searched") << true;
-        QTest::newRow("only read") << false;
-    }
-    void leavingDocumentModeStartsAFreshEngineAfterASearch()
-    {
-        QFETCH(bool, search);
         startReader();
         goToSpread(10);
         press("flip");
         QPointer<QPdfDocument> laidOut = mainWindow()->document()->engine();
         QVERIFY(pages()->isActive());
         const QIODevice *book = mainWindow()->document()->device();
-        if (search) {
-            press("findtext");
-            QTest::keyClicks(mainWindow()->documentView()->findText(), QStringLiteral("Page 37"));
-            QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView()->findCount()->text(), QStringLiteral("1 hit"), 15000);
-        }
+        press("findtext");
+        QTest::keyClicks(mainWindow()->documentView()->findText(), QStringLiteral("Page 37"));
 
         Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("30"));
         press("flip");
-        QCOMPARE(laidOut.isNull(), search);
-        QVERIFY(mainWindow()->document()->engine());
-        QCOMPARE(mainWindow()->document()->device(), book);
         QVERIFY(!pages()->isActive());
         QVERIFY(pages()->columnLayout().pages.isEmpty());
         QCOMPARE(pages()->findChild<tonquil::PagePipeline *>()->cachedBytes(), 0);
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 30);
+        QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull() && !mainWindow()->flipBook()->rightPicture().isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(laidOut.isNull(), 10000);
+        QVERIFY(!mainWindow()->document()->engineRestarting());
+        QVERIFY(mainWindow()->document()->engine());
+        QCOMPARE(mainWindow()->document()->device(), book);
         QCOMPARE(mainWindow()->document()->pageCount(), 61);
-        press("next"); // the flip book renders from the engine it has now
+        press("next"); // the flip book renders from the fresh engine
         QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 32);
         QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull() && !mainWindow()->flipBook()->rightPicture().isNull());
@@ -358,6 +351,21 @@ private Q_SLOTS:
         QCOMPARE(pages()->columnLayout().pages.size(), 61);
         QCOMPARE(mainWindow()->document()->currentPageIndex(), 33);
         QCOMPARE(pages()->currentPage(), 33);
+    }
+
+    // Back in document mode before the fresh engine is ready: the view lays out from the old
+    // engine, then again from the fresh one when it takes over.
+    void backInDocumentModeBeforeTheFreshEngine()
+    {
+        startReader();
+        press("flip");
+        press("flip");
+        QVERIFY(mainWindow()->document()->engineRestarting());
+        press("flip");
+        QVERIFY(pages()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->document()->engineRestarting(), 10000);
+        QVERIFY(pages()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(pages()->columnLayout().pages.size(), 61, 10000);
     }
 
     // A window going away is no way back to the flip book: no fresh engine for nothing.

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -240,6 +241,60 @@ private Q_SLOTS:
         QCOMPARE(document.pageCount(), 4);
         QCOMPARE(document.pagePointSize(3), QSizeF(200, 300));
         QCOMPARE(document.render(2, 150), before);
+    }
+
+    // Started beside the window, the fresh engine takes over once ready, the old one serving
+    // until then; a new book, or an engine restarted at once, meanwhile drops it unseen.
+    void restartingInTheBackground_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("a new book") << QStringLiteral("load");
+        QTest::newRow("a restart at once") << QStringLiteral("restart");
+        QTest::newRow("the document goes") << QStringLiteral("destroy");
+    }
+    void restartingInTheBackground()
+    {
+        QFETCH(QString, meanwhile);
+        auto document = std::make_unique<PdfDocument>();
+        document->restartEngineInBackground(); // nothing loaded: nothing to restart
+        QVERIFY(!document->engineRestarting());
+        QVERIFY(document->loadFromData(testsupport::makePdf(4, 200, 300)));
+        document->setCurrentPageIndex(2);
+        const QImage before = document->render(2, 150);
+        QPointer<QPdfDocument> oldEngine = document->engine();
+        QSignalSpy changes(document.get(), &PdfDocument::documentChanged);
+
+        document->restartEngineInBackground();
+        QVERIFY(document->engineRestarting());
+        QCOMPARE(document->engine(), oldEngine.data()); // serves meanwhile
+        QCOMPARE(document->render(2, 150), before);
+        if (meanwhile == u"destroy") {
+            document.reset(); // waits for the worker, frees its engine: the sanitizers watch
+            return;
+        }
+        if (meanwhile == u"load") {
+            QVERIFY(document->loadFromData(testsupport::makePdf(6, 500, 250)));
+            QVERIFY(!document->engineRestarting());
+        } else if (meanwhile == u"restart") {
+            QVERIFY(document->restartEngine());
+            QVERIFY(!document->engineRestarting());
+        }
+        QPointer<QPdfDocument> current = document->engine();
+        const int changed = int(changes.count());
+        QTRY_VERIFY_WITH_TIMEOUT(!document->engineRestarting(), 10000);
+        QTest::qWait(20); // a late word of a dropped restart would come now
+        if (meanwhile.isEmpty()) {
+            QVERIFY(oldEngine.isNull());
+            QCOMPARE(changes.count(), 1);
+            QCOMPARE(document->currentPageIndex(), 2);
+            QCOMPARE(document->pageCount(), 4);
+            QCOMPARE(document->render(2, 150), before);
+        } else {
+            QCOMPARE(document->engine(), current.data());
+            QCOMPARE(changes.count(), changed);
+            QCOMPARE(document->pageCount(), meanwhile == u"load" ? 6 : 4);
+        }
     }
 
     // Page sizes read once are kept over a fresh engine on the same book, and forgotten

@@ -132,17 +132,14 @@ void DocumentView::hideEvent(QHideEvent *event)
     if (event->spontaneous() || !m_attached || !window()->isVisible())
         return;
     m_attached = false;
-    const bool readText = m_searched || m_view->readText();
-    m_searched = false;
     m_view->setActive(false); // its pictures go with it
     m_search->setDocument(nullptr);
     resetHits();
     startCount();
-    // Searching and selecting have the engine parse pages' contents, which it keeps for as long
-    // as it lives: the flip book goes on with a fresh engine on the same book. Starting one
-    // takes a while on a big book, so a visit that only read pages keeps the engine.
-    if (readText)
-        m_document->restartEngine();
+    // Laying out, searching and selecting have the engine parse pages, which it keeps for as
+    // long as it lives: the flip book goes on with a fresh engine on the same book, started
+    // beside the window so the click back does not wait for it.
+    m_document->restartEngineInBackground();
 }
 
 void DocumentView::setZoomMode(ZoomMode mode)
@@ -250,7 +247,6 @@ void DocumentView::countStep()
     // Pages with much text take a while each: a slice a frame long, then the window's turn.
     QElapsedTimer slice;
     slice.start();
-    m_searched = true;
     while (m_pageHits.size() < pages && slice.elapsed() < 16) {
         const int hits = int(m_search->resultsOnPage(int(m_pageHits.size())).size());
         m_pageHits.append(hits);
@@ -292,7 +288,6 @@ void DocumentView::startScan(bool forward)
 void DocumentView::scanStep()
 {
     const int pages = m_document->pageCount();
-    m_searched = true;
     for (int step = 0; step < 8 && m_scanLeft > 0; ++step, --m_scanLeft) {
         m_scanPage = (m_scanPage + (m_scanForward ? 1 : pages - 1)) % pages;
         const QList<QPdfLink> hits = m_search->resultsOnPage(m_scanPage);

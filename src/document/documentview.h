@@ -128,7 +128,6 @@ private:
     int m_scanLeft = 0;
     bool m_scanForward = true;
     bool m_attached = false;
-    bool m_searched = false; // the engine read pages' text for a search since the view was shown
 };
 
 } // namespace tonquil

@@ -103,7 +103,6 @@ void PageStripView::forgetBook()
     m_shown.clear();
     m_links.clear();
     m_pageTexts.clear();
-    m_readText = false;
     m_selection.clear();
     m_selecting = false;
     m_spot = {};
@@ -589,10 +588,8 @@ void PageStripView::keyReleaseEvent(QKeyEvent *event)
 const TextSelection &PageStripView::textOf(int page) const
 {
     auto known = m_pageTexts.find(page);
-    if (known == m_pageTexts.end()) {
-        m_readText = true;
+    if (known == m_pageTexts.end())
         known = m_pageTexts.insert(page, m_document->pageText(page));
-    }
     return *known;
 }
 

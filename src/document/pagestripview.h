@@ -76,8 +76,6 @@ public:
     // The link row under a viewport point.
     std::optional<LinkRow> linkAt(QPoint at) const;
 
-    // Whether the engine was asked for a page's text since the book was taken.
-    bool readText() const { return m_readText; }
     // Selects the text between two viewport points, as a Shift drag from one to the other does.
     void selectBetween(QPointF from, QPointF to);
     void clearSelection();
@@ -166,7 +164,6 @@ private:
     mutable QHash<int, QList<LinkRow>> m_links;
 
     mutable QHash<int, TextSelection> m_pageTexts;
-    mutable bool m_readText = false;
     bool m_selecting = false;
     PagePoint m_anchor;
     PagePoint m_focus;

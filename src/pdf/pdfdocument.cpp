@@ -63,6 +63,7 @@ PdfDocument::PdfDocument(QObject *parent)
 PdfDocument::~PdfDocument()
 {
     Q_EMIT aboutToBeDestroyed();
+    finishBackgroundRestart();
     m_engine.reset(); // before the device it reads from
 }
 
@@ -168,6 +169,8 @@ bool PdfDocument::loadFromData(const QByteArray &data)
 
 bool PdfDocument::load(std::unique_ptr<QIODevice> device)
 {
+    // A fresh engine on the old book is of no use now.
+    finishBackgroundRestart();
     if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly))) {
         m_error = QCoreApplication::translate("Reader", "the document could not be read");
         return false;
@@ -230,6 +233,7 @@ void PdfDocument::replaceEngine(std::unique_ptr<QPdfDocument> engine, std::uniqu
 
 bool PdfDocument::restartEngine()
 {
+    finishBackgroundRestart();
     if (!m_engine)
         return false;
     std::unique_ptr<QPdfDocument> engine;
@@ -242,6 +246,54 @@ bool PdfDocument::restartEngine()
         return false;
     replaceEngine(std::move(engine), nullptr);
     return true;
+}
+
+void PdfDocument::restartEngineInBackground()
+{
+    if (!m_engine || m_restartWorker || s_engineStuck)
+        return;
+    const quint64 restart = ++m_restarts;
+    m_restartWorker = QThread::create([this, home = thread()] {
+        std::unique_ptr<QPdfDocument> engine;
+        {
+            // The device's position is shared with a render under way.
+            QMutexLocker engineLock(&m_engineLock);
+            engine = loadEngine(m_device.get());
+        }
+        engine->moveToThread(home);
+        m_restarted = std::move(engine);
+    });
+    m_restartWorker->setObjectName(QStringLiteral("engine restart"));
+    connect(m_restartWorker, &QThread::finished, this, [this, restart] {
+        if (restart == m_restarts)
+            takeRestartedEngine();
+    });
+    m_restartWorker->start(QThread::LowPriority);
+}
+
+void PdfDocument::takeRestartedEngine()
+{
+    if (!m_restartWorker)
+        return;
+    m_restartWorker->wait();
+    delete m_restartWorker;
+    m_restartWorker = nullptr;
+    std::unique_ptr<QPdfDocument> engine = std::move(m_restarted);
+    if (!engine || !m_engine || engine->status() != QPdfDocument::Status::Ready
+        || engine->pageCount() != m_engine->pageCount())
+        return;
+    replaceEngine(std::move(engine), nullptr);
+}
+
+void PdfDocument::finishBackgroundRestart()
+{
+    if (!m_restartWorker)
+        return;
+    ++m_restarts; // its word, still on its way, is not waited for
+    m_restartWorker->wait();
+    delete m_restartWorker;
+    m_restartWorker = nullptr;
+    m_restarted.reset();
 }
 
 bool PdfDocument::isLoaded() const

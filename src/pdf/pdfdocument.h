@@ -13,6 +13,7 @@
 #include <memory>
 
 class QPdfDocument;
+class QThread;
 
 namespace tonquil {
 
@@ -80,6 +81,12 @@ public:
     // pays for in memory for as long as that engine lives. The current page is kept; if the
     // fresh engine cannot load, the old one stays and the result is false.
     bool restartEngine();
+    // The same, with the fresh engine started on a worker: starting one takes a big book a
+    // good tenth of a second, which the window does not wait for. The old engine serves
+    // until the fresh one takes over; a new book meanwhile drops the fresh one.
+    void restartEngineInBackground();
+    // A fresh engine is being started on a worker.
+    bool engineRestarting() const { return m_restartWorker != nullptr; }
     bool isLoaded() const;
     QString errorString() const { return m_error; }
 
@@ -122,6 +129,9 @@ private:
     // The engine for a checked device, opened within the time limit; null when it was not.
     std::unique_ptr<QPdfDocument> openInTime(std::unique_ptr<QIODevice> &device);
     void replaceEngine(std::unique_ptr<QPdfDocument> engine, std::unique_ptr<QIODevice> device);
+    // Ends a background restart under way, its engine dropped.
+    void finishBackgroundRestart();
+    void takeRestartedEngine();
 
     // Held by a render while it uses the engine, and by the swap to a new engine.
     mutable QMutex m_engineLock;
@@ -131,6 +141,9 @@ private:
     std::unique_ptr<QIODevice> m_device; // QtPdf reads from it after load: it must outlive m_engine
     QString m_error;
     int m_currentPage = 0;
+    QThread *m_restartWorker = nullptr;
+    quint64 m_restarts = 0; // so a restart's late word is not taken for a newer one's
+    std::unique_ptr<QPdfDocument> m_restarted; // the worker's result, read once it has ended
 };
 
 } // namespace tonquil
