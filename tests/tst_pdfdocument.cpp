@@ -297,6 +297,39 @@ private Q_SLOTS:
         }
     }
 
+    // Every page's size read beside the window is known without asking the engine; a new
+    // book meanwhile never shows the old book's sizes.
+    void pageSizesReadInTheBackground()
+    {
+        PdfDocument document;
+        document.readPageSizesInBackground(); // nothing loaded
+        QVERIFY(!document.pageSizesReading());
+        QVERIFY(document.loadFromData(testsupport::makePdf(40, 200, 300)));
+        QVERIFY(!document.knownPagePointSize(39));
+        QSignalSpy read(&document, &PdfDocument::pageSizesRead);
+        document.readPageSizesInBackground();
+        QVERIFY(document.pageSizesReading());
+        QTRY_COMPARE_WITH_TIMEOUT(read.count(), 1, 10000);
+        QVERIFY(!document.pageSizesReading());
+        for (const int page : {0, 17, 39})
+            QCOMPARE(document.knownPagePointSize(page), std::optional<QSizeF>(QSizeF(200, 300)));
+        QVERIFY(!document.knownPagePointSize(40));
+        document.readPageSizesInBackground(); // all known: nothing to read
+        QVERIFY(!document.pageSizesReading());
+
+        QVERIFY(document.restartEngine());
+        QVERIFY(document.loadFromData(testsupport::makePdf(40, 200, 300)));
+        document.readPageSizesInBackground();
+        QVERIFY(document.loadFromData(testsupport::makePdf(6, 500, 250)));
+        QVERIFY(!document.pageSizesReading());
+        QTest::qWait(20);
+        for (int page = 0; page < 40; ++page) {
+            const std::optional<QSizeF> known = document.knownPagePointSize(page);
+            QVERIFY(!known || *known == QSizeF(500, 250));
+        }
+        QCOMPARE(document.pagePointSize(5), QSizeF(500, 250));
+    }
+
     // Page sizes read once are kept over a fresh engine on the same book, and forgotten
     // with the book: a new book of another shape shows its own sizes at once.
     void pageSizesFollowTheBook()

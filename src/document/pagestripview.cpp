@@ -29,6 +29,8 @@ const QColor hitColour(255, 196, 0, 90);
 const QColor currentHitColour(255, 110, 0, 150);
 const QColor selectionColour(40, 120, 215, 90);
 const QColor placeholderFrame(0xc8, 0xc8, 0xc8);
+// How often the column looks for page sizes that the background read has brought.
+constexpr int sizeWaitMs = 100;
 
 } // namespace
 
@@ -127,6 +129,8 @@ void PageStripView::loadPagePoints()
     const QSizeF guess = m_document->pagePointSize(std::clamp(m_document->currentPageIndex(), 0, std::max(0, pages - 1)));
     m_points = QList<QSizeF>(pages, guess);
     m_pointsRead = 0;
+    // Read by an engine of their own, the sizes leave nothing behind in the one that draws.
+    m_document->readPageSizesInBackground();
     readPageSizes(0);
 }
 
@@ -136,13 +140,20 @@ void PageStripView::readPageSizes(int milliseconds)
     slice.start();
     bool changed = false;
     const int pages = int(m_points.size());
+    bool waiting = false;
     while (m_pointsRead < pages && (slice.elapsed() < milliseconds || m_pointsRead == 0)) {
-        const QSizeF size = m_document->pagePointSize(m_pointsRead);
-        changed |= size != m_points[m_pointsRead];
-        m_points[m_pointsRead++] = size;
+        std::optional<QSizeF> size = m_document->knownPagePointSize(m_pointsRead);
+        if (!size) {
+            // The background read brings it soon; without one, the engine is asked.
+            if ((waiting = m_document->pageSizesReading()))
+                break;
+            size = m_document->pagePointSize(m_pointsRead);
+        }
+        changed |= *size != m_points[m_pointsRead];
+        m_points[m_pointsRead++] = *size;
     }
     if (m_pointsRead < pages)
-        m_sizeTimer.start();
+        m_sizeTimer.start(waiting ? sizeWaitMs : 0);
     else
         m_sizeTimer.stop();
     if (changed && !m_layout.pages.isEmpty())

@@ -64,6 +64,7 @@ PdfDocument::~PdfDocument()
 {
     Q_EMIT aboutToBeDestroyed();
     finishBackgroundRestart();
+    finishSizesRead();
     m_engine.reset(); // before the device it reads from
 }
 
@@ -169,8 +170,9 @@ bool PdfDocument::loadFromData(const QByteArray &data)
 
 bool PdfDocument::load(std::unique_ptr<QIODevice> device)
 {
-    // A fresh engine on the old book is of no use now.
+    // A fresh engine on the old book, or its sizes, are of no use now.
     finishBackgroundRestart();
+    finishSizesRead();
     if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly))) {
         m_error = QCoreApplication::translate("Reader", "the document could not be read");
         return false;
@@ -218,6 +220,7 @@ void PdfDocument::replaceEngine(std::unique_ptr<QPdfDocument> engine, std::uniqu
         if (!sameBook) {
             QMutexLocker sizesLock(&m_sizesLock);
             m_pageSizes.clear();
+            ++m_sizesBook;
         }
     }
     m_error.clear();
@@ -315,6 +318,68 @@ QSizeF PdfDocument::pagePointSize(int page) const
     }
     // Only this thread replaces the engine, so it may read it without the engine lock.
     return enginePageSize(page);
+}
+
+std::optional<QSizeF> PdfDocument::knownPagePointSize(int page) const
+{
+    QMutexLocker sizesLock(&m_sizesLock);
+    if (const auto known = m_pageSizes.constFind(page); known != m_pageSizes.cend())
+        return *known;
+    return std::nullopt;
+}
+
+void PdfDocument::readPageSizesInBackground()
+{
+    if (!m_engine || m_sizesWorker || s_engineStuck)
+        return;
+    const int pages = m_engine->pageCount();
+    quint64 book;
+    {
+        QMutexLocker sizesLock(&m_sizesLock);
+        if (m_pageSizes.size() >= pages)
+            return;
+        book = m_sizesBook;
+    }
+    m_stopSizes = false;
+    m_sizesWorker = QThread::create([this, book] {
+        {
+            // A copy of the book, read under the engine lock, so the old engine reads on meanwhile.
+            QBuffer device;
+            device.setData(bookBytes());
+            if (!device.open(QIODevice::ReadOnly))
+                return;
+            QPdfDocument engine;
+            engine.load(&device);
+            const int count = engine.status() == QPdfDocument::Status::Ready ? engine.pageCount() : 0;
+            for (int page = 0; page < count && !m_stopSizes; ++page) {
+                const QSizeF size = engine.pagePointSize(page);
+                QMutexLocker sizesLock(&m_sizesLock);
+                if (book != m_sizesBook)
+                    break;
+                if (!m_pageSizes.contains(page))
+                    m_pageSizes.insert(page, size);
+            }
+        }
+        returnFreedMemory();
+    });
+    m_sizesWorker->setObjectName(QStringLiteral("page sizes"));
+    connect(m_sizesWorker, &QThread::finished, this, [this, worker = m_sizesWorker] {
+        if (worker != m_sizesWorker)
+            return;
+        finishSizesRead();
+        Q_EMIT pageSizesRead();
+    });
+    m_sizesWorker->start(QThread::LowPriority);
+}
+
+void PdfDocument::finishSizesRead()
+{
+    if (!m_sizesWorker)
+        return;
+    m_stopSizes = true;
+    m_sizesWorker->wait();
+    delete m_sizesWorker;
+    m_sizesWorker = nullptr;
 }
 
 QSizeF PdfDocument::enginePageSize(int page) const

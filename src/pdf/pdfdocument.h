@@ -10,7 +10,9 @@
 #include <QObject>
 #include <QPolygonF>
 #include <QSizeF>
+#include <atomic>
 #include <memory>
+#include <optional>
 
 class QPdfDocument;
 class QThread;
@@ -94,6 +96,13 @@ public:
     // A page's size is kept once asked for, so asking again never waits for a render
     // running on another thread.
     QSizeF pagePointSize(int page) const;
+    // Reads every page's size on a worker, with an engine of its own that goes when it is
+    // done: the engine that draws keeps nothing of what reading them all parses, which on
+    // a long book is many megabytes. pageSizesRead() says when it is over.
+    void readPageSizesInBackground();
+    bool pageSizesReading() const { return m_sizesWorker != nullptr; }
+    // A page's size if it is known already; nothing otherwise. Never asks the engine.
+    std::optional<QSizeF> knownPagePointSize(int page) const;
 
     // Renders a page at a logical width; the image is renderedSize(...).device, so never
     // beyond the render bound, carries the ratio and is painted on white. Null on failure.
@@ -120,6 +129,7 @@ public:
 
 Q_SIGNALS:
     void documentChanged();
+    void pageSizesRead();
     // The document is going: whoever renders from it on another thread stops now.
     void aboutToBeDestroyed();
     void selectedPageChanged(int page);
@@ -132,6 +142,8 @@ private:
     // Ends a background restart under way, its engine dropped.
     void finishBackgroundRestart();
     void takeRestartedEngine();
+    // Ends a background read of the page sizes, what it has read kept.
+    void finishSizesRead();
 
     // Held by a render while it uses the engine, and by the swap to a new engine.
     mutable QMutex m_engineLock;
@@ -144,6 +156,9 @@ private:
     QThread *m_restartWorker = nullptr;
     quint64 m_restarts = 0; // so a restart's late word is not taken for a newer one's
     std::unique_ptr<QPdfDocument> m_restarted; // the worker's result, read once it has ended
+    QThread *m_sizesWorker = nullptr;
+    std::atomic<bool> m_stopSizes{false};
+    quint64 m_sizesBook = 0; // under m_sizesLock: changes with the book, so late sizes are dropped
 };
 
 } // namespace tonquil
