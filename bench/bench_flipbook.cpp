@@ -607,11 +607,13 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
     probe.settle(screenLookAheadMs);
     figures[QStringLiteral("rss_mib_flipbook")] = std::round(residentMiBOf(reader.processId()) * 10) / 10;
 
-    // Document mode by its button on the flip bar, and back by the document bar's.
+    // Document mode by its button on the flip bar, and back by the document bar's, each timed
+    // from the button's release, where it acts; the pointer then leaves before a tooltip shows.
     QList<double> documentOpen, documentClose;
     for (int visit = 0; visit < screenDocumentVisits; ++visit) {
+        probe.press(points.documentButton);
         const DamageTimes opened = trial([&] {
-            probe.click(points.documentButton);
+            probe.release();
             probe.movePointer(points.rest);
         });
         if (opened.firstRegionMs >= 0)
@@ -622,8 +624,9 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
             probe.settle(screenSettleMs);
             figures[QStringLiteral("rss_mib_document")] = std::round(residentMiBOf(reader.processId()) * 10) / 10;
         }
+        probe.press(points.flipButton);
         const DamageTimes closed = trial([&] {
-            probe.click(points.flipButton);
+            probe.release();
             probe.movePointer(points.rest);
         });
         if (closed.firstRegionMs >= 0)

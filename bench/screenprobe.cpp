@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <poll.h>
+#include <thread>
 
 namespace tonquil {
 
@@ -26,6 +27,8 @@ constexpr int sampledRowCount = 24;
 // Two pixels match when no channel differs by more than this (the server may dither).
 constexpr int channelTolerance = 8;
 constexpr double settledMatch = 0.995;
+// How long a click holds the button down, about as long as a hand does at its quickest.
+constexpr int clickMs = 30;
 
 // A window that goes away between an event and a request is no fault of the measurement.
 int ignoreErrors(Display *, XErrorEvent *)
@@ -457,14 +460,29 @@ void ScreenProbe::movePointer(QPoint inWindow)
     XFlush(m_display);
 }
 
-void ScreenProbe::click(QPoint inWindow)
+void ScreenProbe::press(QPoint inWindow)
 {
     if (!m_display || !m_watched)
         return;
     movePointer(inWindow);
     XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XFlush(m_display);
+}
+
+void ScreenProbe::release()
+{
+    if (!m_display)
+        return;
     XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
     XFlush(m_display);
+}
+
+void ScreenProbe::click(QPoint inWindow)
+{
+    press(inWindow);
+    // A press and a release in the same instant click nothing in the program's toolkit.
+    std::this_thread::sleep_for(std::chrono::milliseconds(clickMs));
+    release();
 }
 
 } // namespace tonquil

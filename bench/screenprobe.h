@@ -100,6 +100,9 @@ public:
     void sendKey(const char *name);
     void typeText(const QString &digitsAndLetters);
     void click(QPoint inWindow);
+    // A click in two halves, for timing from the release, where a button acts.
+    void press(QPoint inWindow);
+    void release();
     void movePointer(QPoint inWindow);
 
 private:
