@@ -501,10 +501,44 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
     environment.insert(QStringLiteral("DISPLAY"), screen.display);
     environment.insert(QStringLiteral("TONQUIL_SPLASH_PAUSE_MS"), QStringLiteral("0"));
     environment.insert(QStringLiteral("TONQUIL_REPORT_START"), QStringLiteral("1"));
+    // What the program says goes to a file: a pipe nobody reads while the window is driven
+    // would fill up and stop the program in the middle of a write.
+    QTemporaryFile log;
+    if (!log.open()) {
+        note(QStringLiteral("no file for the program's messages (its figures -1)"));
+        return figures;
+    }
+    log.close();
+    const auto said = [&] {
+        QFile file(log.fileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    };
     QProcess reader;
     reader.setProcessEnvironment(environment);
     reader.setStandardOutputFile(QProcess::nullDevice());
-    reader.setReadChannel(QProcess::StandardError);
+    reader.setStandardErrorFile(log.fileName());
+    // No event loop runs here to tell QProcess of the program's end: it is asked.
+    // A program that has ended stays a zombie until reaped: its state in /proc says so.
+    const auto alive = [&] {
+        if (reader.state() == QProcess::Running) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(reader.processId()));
+            const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            const qsizetype end = line.lastIndexOf(')');
+            if (line.isEmpty() || (end > 0 && line.mid(end + 2, 1) == "Z"))
+                reader.waitForFinished(3000);
+        }
+        return reader.state() != QProcess::NotRunning; // starting counts
+    };
+    // Whether the program still runs; when it does not, how it ended and its last words.
+    const auto stillRunning = [&] {
+        if (alive())
+            return true;
+        note(QStringLiteral("the program ended (%1, code %2); its last messages:\n%3")
+                     .arg(reader.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed") : QStringLiteral("exited"))
+                     .arg(reader.exitCode())
+                     .arg(said().right(2000)));
+        return false;
+    };
 
     // The starts; the last one stays for the rest.
     QList<double> starts, settled;
@@ -513,22 +547,18 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
     QSize windowSize;
     for (int run = 0; run < startRuns; ++run) {
         stopProcess(reader);
-        QByteArray said;
-        const auto hasReported = [&] {
-            reader.waitForReadyRead(0);
-            said += reader.readAllStandardError();
-            return reported.match(QString::fromLocal8Bit(said)).hasMatch();
-        };
+        const auto hasReported = [&] { return reported.match(said()).hasMatch(); };
         probe.watchNewWindows();
         const double launched = ScreenProbe::nowMs();
         reader.start(QStringLiteral(TONQUIL_READER), {});
         const StartRecord record = probe.followStart(launched, screenStartQuietMs, startTimeoutMs, hasReported,
-                                                     [&] { return reader.state() != QProcess::NotRunning; });
+                                                     alive);
         probe.forgetWindows();
-        const QRegularExpressionMatch match = reported.match(QString::fromLocal8Bit(said));
+        const QRegularExpressionMatch match = reported.match(said());
         if (!record.window || !match.hasMatch()) {
-            note(record.window ? QStringLiteral("the program reported no page area within %1 s").arg(startTimeoutMs / 1000)
-                               : QStringLiteral("no main window showed within %1 s").arg(startTimeoutMs / 1000));
+            if (stillRunning())
+                note(record.window ? QStringLiteral("the program reported no page area within %1 s").arg(startTimeoutMs / 1000)
+                                   : QStringLiteral("no main window showed within %1 s").arg(startTimeoutMs / 1000));
             stopProcess(reader);
             break;
         }
@@ -539,7 +569,7 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
         starts << record.firstMeeting(pageArea);
         settled << record.settledMeeting(pageArea);
     }
-    if (reader.state() != QProcess::Running || !window) {
+    if (!window || !stillRunning()) {
         stopProcess(reader);
         return figures;
     }
@@ -560,6 +590,8 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
     double lastTrialEnd = ScreenProbe::nowMs();
     // One input, timed once the window has settled and the pages ahead have had their time.
     const auto trial = [&](const std::function<void()> &input) {
+        if (!alive())
+            return DamageTimes{};
         const double since = ScreenProbe::nowMs() - lastTrialEnd;
         if (since < screenLookAheadMs)
             QThread::msleep(ulong(screenLookAheadMs - since));
@@ -639,6 +671,7 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
     figures[QStringLiteral("document_close_ms")] = spreadOf(documentClose);
     probe.settle(screenLookAheadMs);
     figures[QStringLiteral("rss_mib_after_document")] = std::round(residentMiBOf(reader.processId()) * 10) / 10;
+    stillRunning();
     stopProcess(reader);
     return figures;
 }
