@@ -569,10 +569,6 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
         starts << record.firstMeeting(pageArea);
         settled << record.settledMeeting(pageArea);
     }
-    if (!window || !stillRunning()) {
-        stopProcess(reader);
-        return figures;
-    }
     starts.removeAll(-1);
     settled.removeAll(-1);
     figures[QStringLiteral("start_ms")] = std::round(median(starts) * 10) / 10;
@@ -581,6 +577,11 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
     figures[QStringLiteral("window")] = QStringLiteral("%1x%2").arg(windowSize.width()).arg(windowSize.height());
     figures[QStringLiteral("page_area")] = QStringLiteral("%1,%2 %3x%4")
                                                    .arg(pageArea.x()).arg(pageArea.y()).arg(pageArea.width()).arg(pageArea.height());
+    // The starts that came before the program stopped still count.
+    if (!window || !stillRunning()) {
+        stopProcess(reader);
+        return figures;
+    }
     if (starts.isEmpty())
         note(QStringLiteral("no damage met the page area during the starts (start_ms -1)"));
 
