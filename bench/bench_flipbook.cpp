@@ -3,12 +3,17 @@
 // far jumps against the bare engine, one paint of a page surface, the longest stall of the
 // interface while pages turn back to back, and resident memory. It reports; it asserts nothing.
 //
-//   bench_flipbook [--json] [--width W] [book.pdf ...]
+//   bench_flipbook [--json] [--width W] [--screen-only] [book.pdf ...]
 //
 // With --json each book gives one JSON object on a line of its own; figures that could not be
 // measured are -1. Each book is measured in a fresh process. The start is that of the real
 // program on an X display (an Xvfb of the bench's own when DISPLAY is unset); the rest runs in
 // this program's window, W pixels wide (1920 unless given) at the shape of a 1920 × 1080 screen.
+//
+// The real program is also measured as its user meets it: on an Xvfb of each screen size with
+// a window manager, its page-turn sound in place, input sent to the X server through XTest and
+// timed to the first damage the server reports in the window's page area (its "screen" figures).
+// --screen-only gives those alone.
 #include "base/messagebox.h"
 #include "app/startup.h"
 #include "book/database.h"
@@ -19,6 +24,8 @@
 #include "mainwindow/buttonbar.h"
 #include "mainwindow/mainwindow.h"
 #include "controls/transparentbutton.h"
+#include "mainwindow/headerlayout.h"
+#include "screenprobe.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -48,7 +55,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 using namespace tonquil;
 
@@ -66,6 +75,19 @@ constexpr int spreadsBackToBack = 60;
 constexpr int heartbeatMs = 5;
 constexpr int defaultWidth = 1920;
 
+// The real window, watched from outside.
+const QList<QSize> screenSizes{{1920, 1080}, {3840, 2160}};
+constexpr int screenStartQuietMs = 1500;
+constexpr int screenNeighbourTurns = 40;
+constexpr int screenDocumentVisits = 5;
+// A trial's input waits for this long without damage, and at least this long after the last
+// trial: time for the pages ahead to be rendered.
+constexpr int screenSettleMs = 150;
+constexpr int screenLookAheadMs = 300;
+// A turn or a jump has ended once its page area has stayed this long without damage.
+constexpr int screenTrialQuietMs = 400;
+constexpr int screenTrialTimeoutMs = 10000;
+
 // The height of a window as wide as `width` on a screen of 1920 × 1080's shape.
 int windowHeight(int width)
 {
@@ -75,7 +97,9 @@ int windowHeight(int width)
 struct Options
 {
     bool json = false;
+    bool screenOnly = false;
     int width = defaultWidth;
+    QString screenFile; // the parent's screen figures, for the child to report beside its own
     QStringList pdfs;
     QString measured;    // the book this process measures in its window; empty in the parent
     double startMs = -1; // measured by the parent, reported by the child
@@ -95,6 +119,10 @@ Options readOptions(int argc, char **argv)
             options.width = value().toInt(&ok);
             if (!ok || options.width < 640 || options.width > 16384)
                 options.error = QStringLiteral("--width wants a window width from 640 to 16384 pixels");
+        } else if (arg == QLatin1String("--screen-only")) {
+            options.screenOnly = true;
+        } else if (arg == QLatin1String("--screen")) {
+            options.screenFile = value();
         } else if (arg == QLatin1String("--measure")) {
             options.measured = value();
         } else if (arg == QLatin1String("--start-ms")) {
@@ -179,6 +207,9 @@ struct Figures
     double rssAfterSpreadsMiB = -1;
     double rssInDocumentMiB = -1;    // a second into document mode
     double rssAfterDocumentMiB = -1; // back in the flip book after the visit
+    // The real program on the real window, measured by the parent, one object per screen size.
+    QJsonObject screen;
+    QString loadAtStart;
     // For the readable report only.
     QSize window;
     int farJumpCount = 0;
@@ -206,7 +237,42 @@ QJsonObject toJson(const Figures &f)
             {QStringLiteral("rss_start_mib"), mib(f.rssStartMiB)},
             {QStringLiteral("rss_after_spreads_mib"), mib(f.rssAfterSpreadsMiB)},
             {QStringLiteral("rss_after_document_mib"), mib(f.rssAfterDocumentMiB)},
+            {QStringLiteral("load_at_start"), f.loadAtStart},
+            {QStringLiteral("screen"), f.screen},
     };
+}
+
+// The screen figures of one book, a paragraph per screen size.
+void printScreenFigures(const QJsonObject &screen, QTextStream &out)
+{
+    const auto ms = [](const QJsonValue &v) {
+        return v.toDouble(-1) < 0 ? QStringLiteral("not measured") : QStringLiteral("%1 ms").arg(v.toDouble(), 0, 'f', 1);
+    };
+    const auto spread = [&](const QJsonValue &v) {
+        const QJsonObject o = v.toObject();
+        return QStringLiteral("median %1, 95th percentile %2 (n %3)")
+                .arg(ms(o.value(QStringLiteral("median"))), ms(o.value(QStringLiteral("p95"))))
+                .arg(o.value(QStringLiteral("n")).toInt());
+    };
+    const auto mib = [](const QJsonValue &v) {
+        return v.toDouble(-1) < 0 ? QStringLiteral("not measured") : QStringLiteral("%1 MiB").arg(v.toDouble(), 0, 'f', 1);
+    };
+    for (auto it = screen.begin(); it != screen.end(); ++it) {
+        const QJsonObject o = it.value().toObject();
+        out << QStringLiteral("  real window on a %1 screen (window %2, page area %3), input sent to the first damage of the page area:\n")
+                       .arg(it.key(), o.value(QStringLiteral("window")).toString(), o.value(QStringLiteral("page_area")).toString());
+        out << "    start, launch to the first page-area damage:         " << ms(o.value(QStringLiteral("start_ms")))
+            << ", to the pages as they settle " << ms(o.value(QStringLiteral("start_settled_ms")))
+            << QStringLiteral(" (median of %1)\n").arg(o.value(QStringLiteral("start_runs")).toInt());
+        out << "    arrow key to the first damage of the turn:           " << spread(o.value(QStringLiteral("turn_first_damage_ms"))) << "\n";
+        out << "    the turn's length, first to last page-area damage:   " << spread(o.value(QStringLiteral("turn_length_ms"))) << "\n";
+        out << "    far jump, Enter in the page box to the first damage: " << spread(o.value(QStringLiteral("far_jump_ms"))) << "\n";
+        out << "    document mode, its button to the first damage:       " << spread(o.value(QStringLiteral("document_open_ms"))) << "\n";
+        out << "    back to the flip book, its button to the first damage: " << spread(o.value(QStringLiteral("document_close_ms"))) << "\n";
+        out << "    resident memory: " << mib(o.value(QStringLiteral("rss_mib_flipbook"))) << " after the turns, "
+            << mib(o.value(QStringLiteral("rss_mib_document"))) << " in document mode, "
+            << mib(o.value(QStringLiteral("rss_mib_after_document"))) << " back in the flip book\n";
+    }
 }
 
 void printReadable(const Figures &f, QTextStream &out)
@@ -235,6 +301,7 @@ void printReadable(const Figures &f, QTextStream &out)
     out << "  resident memory: " << mib(f.rssStartMiB) << " after the start, " << mib(f.rssAfterSpreadsMiB)
         << QStringLiteral(" after the %1 spreads, ").arg(spreadsBackToBack) << mib(f.rssInDocumentMiB)
         << " a second into document mode, " << mib(f.rssAfterDocumentMiB) << " back in the flip book\n";
+    printScreenFigures(f.screen, out);
     out.flush();
 }
 
@@ -270,26 +337,24 @@ bool writeDatabase(const QString &file, const QByteArray &pdf)
     return ok;
 }
 
-// The display the real program starts on: the session's, or an Xvfb started here, which
-// `server` then runs until the end. Empty, with a note, when there is none.
-QString displayForStarts(QProcess &server)
+// An Xvfb of the given size started here, which `server` then runs until the end; its display,
+// or empty, with a note saying what goes unmeasured, when none could be started.
+QString startXvfb(QProcess &server, QSize size, const char *unmeasured)
 {
-    const QString session = qEnvironmentVariable("DISPLAY");
-    if (!session.isEmpty())
-        return session;
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
-        std::fprintf(stderr, "No DISPLAY and no Xvfb: the start is not measured (start_ms -1).\n");
+        std::fprintf(stderr, "No Xvfb: %s.\n", unmeasured);
         return {};
     }
     server.setStandardOutputFile(QProcess::nullDevice());
     server.setStandardErrorFile(QProcess::nullDevice());
+    const QString geometry = QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height());
     for (int n = 99; n < 160; ++n) {
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
         if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
         const QString display = QStringLiteral(":%1").arg(n);
-        server.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24"),
+        server.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), geometry,
                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!server.waitForStarted(5000))
             break;
@@ -301,8 +366,315 @@ QString displayForStarts(QProcess &server)
         // Another server took the number meanwhile: try the next one.
         stopProcess(server);
     }
-    std::fprintf(stderr, "Xvfb could not be started: the start is not measured (start_ms -1).\n");
+    std::fprintf(stderr, "Xvfb could not be started: %s.\n", unmeasured);
     return {};
+}
+
+// A screen of one size for the real program: its own Xvfb with a window manager on it, as
+// the program meets it on a desktop (it maximises itself through the window manager).
+struct ScreenServer
+{
+    QSize size;
+    QString display; // empty when there is none
+    std::unique_ptr<QProcess> xvfb = std::make_unique<QProcess>();
+    std::unique_ptr<QProcess> windowManager = std::make_unique<QProcess>();
+
+    QString name() const { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
+};
+
+void startScreen(ScreenServer &screen)
+{
+    const QByteArray unmeasured = QStringLiteral("the %1 screen figures are not measured (-1)").arg(screen.name()).toLocal8Bit();
+    screen.display = startXvfb(*screen.xvfb, screen.size, unmeasured.constData());
+    if (screen.display.isEmpty())
+        return;
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty()) {
+        std::fprintf(stderr, "No openbox: the %s screen runs without a window manager.\n", qPrintable(screen.name()));
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), screen.display);
+    screen.windowManager->setProcessEnvironment(environment);
+    screen.windowManager->setStandardOutputFile(QProcess::nullDevice());
+    screen.windowManager->setStandardErrorFile(QProcess::nullDevice());
+    screen.windowManager->start(openbox, {QStringLiteral("--sm-disable")});
+    ScreenProbe probe(screen.display);
+    const QDeadlineTimer ready(10000);
+    while (probe.isOpen() && !probe.windowManagerRunning() && !ready.hasExpired()
+           && screen.windowManager->state() != QProcess::NotRunning)
+        QThread::msleep(20);
+    if (!probe.isOpen() || !probe.windowManagerRunning())
+        std::fprintf(stderr, "openbox did not come up on %s: the %s screen runs without a window manager.\n",
+                     qPrintable(screen.display), qPrintable(screen.name()));
+}
+
+void stopScreen(ScreenServer &screen)
+{
+    stopProcess(*screen.windowManager);
+    stopProcess(*screen.xvfb);
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, as the kernel gives them.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char(' ')).mid(0, 3).join(QLatin1Char(' '));
+}
+
+double residentMiBOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (pid <= 0 || !status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024.0;
+    }
+    return -1;
+}
+
+QJsonObject spreadOf(const QList<double> &samples)
+{
+    const auto ms = [](double v) { return v < 0 ? -1.0 : std::round(v * 100) / 100; };
+    return QJsonObject{{QStringLiteral("median"), ms(median(samples))},
+                       {QStringLiteral("p95"), ms(percentile(samples, 0.95))},
+                       {QStringLiteral("n"), int(samples.size())}};
+}
+
+QList<int> farJumpTargets(int lastPage);
+
+// Where the bottom bar's controls lie in a window of this size, as the bottom bar and its
+// flip and document bars lay them out: the bar 41 pixels high at the window's foot, the
+// navigation bar 477 wide, 5 down in it.
+struct BottomBarPoints
+{
+    QPoint documentButton; // "doc" on the flip bar
+    QPoint flipButton;     // "iflip" on the document bar
+    QPoint pageBox;        // the flip bar's page box
+    QPoint rest;           // over the header's title picture, where hovering shows nothing
+};
+
+BottomBarPoints bottomBarPoints(QSize window)
+{
+    const int barLeft = tonquil::bottomBarLeft(window.width(), 477);
+    const int y = window.height() - 41 + 5;
+    return {QPoint(barLeft + 53 + 16, y + 16), QPoint(barLeft + 8 + 16, y + 16), QPoint(barLeft + 183 + 48, y + 7 + 9),
+            QPoint(96, 20)};
+}
+
+// The real program on one screen, seen from outside: its starts, then on the last one the
+// turns, far jumps and visits to document mode, each timed from the input sent to the X
+// server to the first damage of the page area.
+QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, int lastPage)
+{
+    const QString book = QFileInfo(pdfPath).fileName();
+    const auto note = [&](const QString &what) {
+        std::fprintf(stderr, "%s, %s screen: %s\n", qPrintable(book), qPrintable(screen.name()), qPrintable(what));
+    };
+    QJsonObject figures{{QStringLiteral("start_ms"), -1},
+                        {QStringLiteral("start_settled_ms"), -1},
+                        {QStringLiteral("start_runs"), 0},
+                        {QStringLiteral("window"), QString()},
+                        {QStringLiteral("page_area"), QString()},
+                        {QStringLiteral("turn_first_damage_ms"), spreadOf({})},
+                        {QStringLiteral("turn_length_ms"), spreadOf({})},
+                        {QStringLiteral("far_jump_ms"), spreadOf({})},
+                        {QStringLiteral("document_open_ms"), spreadOf({})},
+                        {QStringLiteral("document_close_ms"), spreadOf({})},
+                        {QStringLiteral("rss_mib_flipbook"), -1},
+                        {QStringLiteral("rss_mib_document"), -1},
+                        {QStringLiteral("rss_mib_after_document"), -1}};
+    if (screen.display.isEmpty())
+        return figures;
+    ScreenProbe probe(screen.display);
+    if (!probe.isOpen()) {
+        note(probe.error() + QStringLiteral(" (its figures -1)"));
+        return figures;
+    }
+
+    static const QRegularExpression reported(QStringLiteral("page area (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+)"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), screen.display);
+    environment.insert(QStringLiteral("TONQUIL_SPLASH_PAUSE_MS"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("TONQUIL_REPORT_START"), QStringLiteral("1"));
+    // What the program says goes to a file: a pipe nobody reads while the window is driven
+    // would fill up and stop the program in the middle of a write.
+    QTemporaryFile log;
+    if (!log.open()) {
+        note(QStringLiteral("no file for the program's messages (its figures -1)"));
+        return figures;
+    }
+    log.close();
+    const auto said = [&] {
+        QFile file(log.fileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    };
+    QProcess reader;
+    reader.setProcessEnvironment(environment);
+    reader.setStandardOutputFile(QProcess::nullDevice());
+    reader.setStandardErrorFile(log.fileName());
+    // No event loop runs here to tell QProcess of the program's end: it is asked.
+    // A program that has ended stays a zombie until reaped: its state in /proc says so.
+    const auto alive = [&] {
+        if (reader.state() == QProcess::Running) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(reader.processId()));
+            const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            const qsizetype end = line.lastIndexOf(')');
+            if (line.isEmpty() || (end > 0 && line.mid(end + 2, 1) == "Z"))
+                reader.waitForFinished(3000);
+        }
+        return reader.state() != QProcess::NotRunning; // starting counts
+    };
+    // Whether the program still runs; when it does not, how it ended and its last words.
+    const auto stillRunning = [&] {
+        if (alive())
+            return true;
+        note(QStringLiteral("the program ended (%1, code %2); its last messages:\n%3")
+                     .arg(reader.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed") : QStringLiteral("exited"))
+                     .arg(reader.exitCode())
+                     .arg(said().right(2000)));
+        return false;
+    };
+
+    // The starts; the last one stays for the rest.
+    QList<double> starts, settled;
+    QRect pageArea;
+    unsigned long window = 0;
+    QSize windowSize;
+    for (int run = 0; run < startRuns; ++run) {
+        stopProcess(reader);
+        const auto hasReported = [&] { return reported.match(said()).hasMatch(); };
+        probe.watchNewWindows();
+        const double launched = ScreenProbe::nowMs();
+        reader.start(QStringLiteral(TONQUIL_READER), {});
+        const StartRecord record = probe.followStart(launched, screenStartQuietMs, startTimeoutMs, hasReported,
+                                                     alive);
+        probe.forgetWindows();
+        const QRegularExpressionMatch match = reported.match(said());
+        if (!record.window || !match.hasMatch()) {
+            if (stillRunning())
+                note(record.window ? QStringLiteral("the program reported no page area within %1 s").arg(startTimeoutMs / 1000)
+                                   : QStringLiteral("no main window showed within %1 s").arg(startTimeoutMs / 1000));
+            stopProcess(reader);
+            break;
+        }
+        pageArea = QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                         match.captured(4).toInt());
+        window = record.window;
+        windowSize = record.size;
+        starts << record.firstMeeting(pageArea);
+        settled << record.settledMeeting(pageArea);
+    }
+    starts.removeAll(-1);
+    settled.removeAll(-1);
+    figures[QStringLiteral("start_ms")] = std::round(median(starts) * 10) / 10;
+    figures[QStringLiteral("start_settled_ms")] = settled.isEmpty() ? -1 : std::round(median(settled) * 10) / 10;
+    figures[QStringLiteral("start_runs")] = int(starts.size());
+    figures[QStringLiteral("window")] = QStringLiteral("%1x%2").arg(windowSize.width()).arg(windowSize.height());
+    figures[QStringLiteral("page_area")] = QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(pageArea.x()).arg(pageArea.y()).arg(pageArea.width()).arg(pageArea.height());
+    // The starts that came before the program stopped still count.
+    if (!window || !stillRunning()) {
+        stopProcess(reader);
+        return figures;
+    }
+    if (starts.isEmpty())
+        note(QStringLiteral("no damage met the page area during the starts (start_ms -1)"));
+
+    probe.watchWindow(window);
+    const BottomBarPoints points = bottomBarPoints(windowSize);
+    probe.movePointer(points.rest);
+    double lastTrialEnd = ScreenProbe::nowMs();
+    // One input, timed once the window has settled and the pages ahead have had their time.
+    const auto trial = [&](const std::function<void()> &input) {
+        if (!alive())
+            return DamageTimes{};
+        const double since = ScreenProbe::nowMs() - lastTrialEnd;
+        if (since < screenLookAheadMs)
+            QThread::msleep(ulong(screenLookAheadMs - since));
+        probe.settle(screenSettleMs);
+        const DamageTimes times = probe.measure(input, pageArea, screenTrialQuietMs, screenTrialTimeoutMs);
+        lastTrialEnd = ScreenProbe::nowMs();
+        return times;
+    };
+
+    // Neighbour turns, Right and Left in turn, from an inner spread.
+    if (lastPage >= 5) {
+        probe.click(points.pageBox);
+        probe.movePointer(points.rest);
+        probe.typeText(QStringLiteral("4"));
+        trial([&] { probe.sendKey("Return"); });
+    }
+    QList<double> turnFirst, turnLength;
+    for (int i = 0; i < screenNeighbourTurns && lastPage >= 3; ++i) {
+        const DamageTimes times = trial([&] { probe.sendKey(i % 2 ? "Left" : "Right"); });
+        if (times.firstRegionMs >= 0) {
+            turnFirst << times.firstRegionMs;
+            turnLength << times.regionSpanMs();
+        }
+    }
+    if (turnFirst.size() < screenNeighbourTurns)
+        note(QStringLiteral("%1 of %2 arrow keys damaged the page area within %3 s")
+                     .arg(turnFirst.size()).arg(screenNeighbourTurns).arg(screenTrialTimeoutMs / 1000));
+    figures[QStringLiteral("turn_first_damage_ms")] = spreadOf(turnFirst);
+    figures[QStringLiteral("turn_length_ms")] = spreadOf(turnLength);
+
+    // Far jumps through the page box: a click in it, the number typed, then the timed Enter.
+    QList<double> farJump;
+    const QList<int> targets = farJumpTargets(lastPage);
+    for (int page : targets) {
+        probe.click(points.pageBox);
+        probe.movePointer(points.rest);
+        probe.typeText(QString::number(page));
+        const DamageTimes times = trial([&] { probe.sendKey("Return"); });
+        if (times.firstRegionMs >= 0)
+            farJump << times.firstRegionMs;
+    }
+    if (farJump.size() < targets.size())
+        note(QStringLiteral("%1 of %2 far jumps damaged the page area").arg(farJump.size()).arg(targets.size()));
+    figures[QStringLiteral("far_jump_ms")] = spreadOf(farJump);
+    probe.settle(screenLookAheadMs);
+    figures[QStringLiteral("rss_mib_flipbook")] = std::round(residentMiBOf(reader.processId()) * 10) / 10;
+
+    // Document mode by its button on the flip bar, and back by the document bar's, each timed
+    // from the button's release, where it acts; the pointer then leaves before a tooltip shows.
+    QList<double> documentOpen, documentClose;
+    for (int visit = 0; visit < screenDocumentVisits; ++visit) {
+        probe.press(points.documentButton);
+        const DamageTimes opened = trial([&] {
+            probe.release();
+            probe.movePointer(points.rest);
+        });
+        if (opened.firstRegionMs >= 0)
+            documentOpen << opened.firstRegionMs;
+        if (visit == 0) {
+            // A second in, as a reader of the document would be.
+            QThread::msleep(1000);
+            probe.settle(screenSettleMs);
+            figures[QStringLiteral("rss_mib_document")] = std::round(residentMiBOf(reader.processId()) * 10) / 10;
+        }
+        probe.press(points.flipButton);
+        const DamageTimes closed = trial([&] {
+            probe.release();
+            probe.movePointer(points.rest);
+        });
+        if (closed.firstRegionMs >= 0)
+            documentClose << closed.firstRegionMs;
+    }
+    if (documentOpen.size() < screenDocumentVisits || documentClose.size() < screenDocumentVisits)
+        note(QStringLiteral("%1 of %2 visits to document mode damaged the page area, %3 returns")
+                     .arg(documentOpen.size()).arg(screenDocumentVisits).arg(documentClose.size()));
+    figures[QStringLiteral("document_open_ms")] = spreadOf(documentOpen);
+    figures[QStringLiteral("document_close_ms")] = spreadOf(documentClose);
+    probe.settle(screenLookAheadMs);
+    figures[QStringLiteral("rss_mib_after_document")] = std::round(residentMiBOf(reader.processId()) * 10) / 10;
+    stillRunning();
+    stopProcess(reader);
+    return figures;
 }
 
 // The real program on the display, from its start to its first spread painted as it reports
@@ -368,8 +740,22 @@ int runBooks(const Options &options)
         if (QFileInfo(pdf) != QFileInfo(pdfs.first()))
             pdfs << pdf;
     }
-    QProcess server;
-    const QString display = displayForStarts(server);
+    std::vector<ScreenServer> screens;
+    for (const QSize &size : screenSizes) {
+        screens.emplace_back().size = size;
+        startScreen(screens.back());
+    }
+    // The program's own clock for its start: on the session's display where there is one,
+    // else on the first screen of the bench's own.
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        display = screens.front().display;
+    if (display.isEmpty() && !options.screenOnly)
+        std::fprintf(stderr, "No display: the start is not measured (start_ms -1).\n");
+    const QString load = loadAverage();
+    if (!options.json)
+        std::printf("machine load at the start (1, 5, 15 minutes): %s\n", qPrintable(load));
+    std::fflush(stdout);
     int failures = 0;
     for (const QString &pdfPath : pdfs) {
         QFile file(pdfPath);
@@ -379,7 +765,8 @@ int runBooks(const Options &options)
             ++failures;
             continue;
         }
-        for (const char *name : {"derecha4.bmp", "izquierda4.bmp"})
+        // The page-turn sound too: the real program loads and plays it on every turn.
+        for (const char *name : {"derecha4.bmp", "izquierda4.bmp", "flipsound.mp3"})
             QFile::copy(QStringLiteral(TONQUIL_DEMO_DIR "/") + QString::fromLatin1(name),
                         install.filePath(QString::fromLatin1(name)));
         {
@@ -390,12 +777,46 @@ int runBooks(const Options &options)
             // No update check over the network while measuring.
             store.setValue(QStringLiteral("ConnectivityUrl"), QStringLiteral("http://127.0.0.1:9/"));
         }
+        int lastPage = -1;
+        {
+            QPdfDocument pdf;
+            if (pdf.load(pdfPath) == QPdfDocument::Error::None)
+                lastPage = pdf.pageCount() - 1;
+        }
+        QJsonObject screenFigures;
+        for (const ScreenServer &screen : std::as_const(screens))
+            screenFigures.insert(screen.name(), measureScreen(screen, pdfPath, lastPage));
+        if (options.screenOnly) {
+            QTextStream out(stdout);
+            const QString book = QFileInfo(pdfPath).fileName();
+            const double pdfMiB = QFileInfo(pdfPath).size() / 1048576.0;
+            if (options.json) {
+                const QJsonObject object{{QStringLiteral("book"), book},
+                                         {QStringLiteral("pages"), lastPage + 1},
+                                         {QStringLiteral("pdf_mib"), std::round(pdfMiB * 100) / 100},
+                                         {QStringLiteral("load_at_start"), load},
+                                         {QStringLiteral("screen"), screenFigures}};
+                out << QJsonDocument(object).toJson(QJsonDocument::Compact) << "\n";
+            } else {
+                out << QStringLiteral("%1 (%2 pages, %3 MiB)\n").arg(book).arg(lastPage + 1).arg(pdfMiB, 0, 'f', 2);
+                printScreenFigures(screenFigures, out);
+            }
+            out.flush();
+            continue;
+        }
         const double startMs = medianStart(display, pdfPath);
+        QTemporaryFile screenFile;
+        if (screenFile.open()) {
+            screenFile.write(QJsonDocument(QJsonObject{{QStringLiteral("load_at_start"), load},
+                                                       {QStringLiteral("screen"), screenFigures}})
+                                     .toJson(QJsonDocument::Compact));
+            screenFile.close();
+        }
 
         // A fresh process per book, so its memory figures hold that book alone.
         QStringList arguments{QStringLiteral("--measure"), pdfPath, QStringLiteral("--start-ms"),
                               QString::number(startMs, 'f', 3), QStringLiteral("--width"),
-                              QString::number(options.width)};
+                              QString::number(options.width), QStringLiteral("--screen"), screenFile.fileName()};
         if (options.json)
             arguments << QStringLiteral("--json");
         QProcess measuring;
@@ -405,7 +826,8 @@ int runBooks(const Options &options)
         if (measuring.exitStatus() != QProcess::NormalExit || measuring.exitCode() != 0)
             ++failures;
     }
-    stopProcess(server);
+    for (ScreenServer &screen : screens)
+        stopScreen(screen);
     return failures == 0 ? 0 : 1;
 }
 
@@ -577,6 +999,11 @@ int measureInWindow(PaintTimingApplication &app, const Options &options)
     f.book = QFileInfo(pdfPath).fileName();
     f.pdfMiB = QFileInfo(pdfPath).size() / 1048576.0;
     f.startMs = options.startMs;
+    if (QFile screenFile(options.screenFile); !options.screenFile.isEmpty() && screenFile.open(QIODevice::ReadOnly)) {
+        const QJsonObject parent = QJsonDocument::fromJson(screenFile.readAll()).object();
+        f.screen = parent.value(QStringLiteral("screen")).toObject();
+        f.loadAtStart = parent.value(QStringLiteral("load_at_start")).toString();
+    }
 
     tonquil::Reader reader;
     if (!reader.start()) {

@@ -15,6 +15,9 @@ build="$here/build"
 packages=(cmake g++ lld pkgconf qt6-base-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           libqt6sql6-sqlite libsqlite3-dev libqpdf-dev gstreamer1.0-plugins-good fonts-dejavu-core)
+# The flip-book bench, built with everything else, watches the real window from outside:
+# input through XTest, timed by the window's damage (XDamage, which asks for XFixes).
+packages+=(libx11-dev libxtst-dev libxdamage-dev libxfixes-dev)
 # The end-to-end tests run the reader under Xvfb with a window manager, and look
 # at its windows as a user would, through xdotool (and xprop, for the window manager).
 [ "$mode" = test ] && packages+=(xvfb xauth openbox xdotool x11-utils)

@@ -95,9 +95,12 @@ bool Reader::start()
                      [this](const QString &languageItem) { language.follow(languageItem); });
     if (qEnvironmentVariableIsSet("TONQUIL_REPORT_START")) {
         // For benchmarks of the real program.
-        QObject::connect(mainForm->flipBook(), &FlipBookView::firstSpreadPainted, mainForm.get(), [] {
-            std::fprintf(stderr, "first spread painted %lld ms after process start\n",
-                         static_cast<long long>(msSinceProcessStart()));
+        QObject::connect(mainForm->flipBook(), &FlipBookView::firstSpreadPainted, mainForm.get(), [window = mainForm.get()] {
+            const QWidget *pages = window->flipBook()->pageArea();
+            const QPoint at = pages->mapTo(window, QPoint(0, 0));
+            // The page area in window coordinates, for those watching the window from outside.
+            std::fprintf(stderr, "first spread painted %lld ms after process start, page area %d,%d %dx%d\n",
+                         static_cast<long long>(msSinceProcessStart()), at.x(), at.y(), pages->width(), pages->height());
         }, Qt::SingleShotConnection);
     }
     // The book loads during the splash's pause; the window replaces the splash after it.
