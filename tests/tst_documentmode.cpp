@@ -336,6 +336,7 @@ private Q_SLOTS:
         QCOMPARE(pages()->findChild<tonquil::PagePipeline *>()->cachedBytes(), 0);
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 30);
         QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull() && !mainWindow()->flipBook()->rightPicture().isNull());
+        QCOMPARE(mainWindow()->document()->engine(), laidOut.data()); // the spread came from it
         QTRY_VERIFY_WITH_TIMEOUT(laidOut.isNull(), 10000);
         QVERIFY(!mainWindow()->document()->engineRestarting());
         QVERIFY(mainWindow()->document()->engine());
@@ -359,10 +360,12 @@ private Q_SLOTS:
     {
         startReader();
         press("flip");
+        QPointer<QPdfDocument> laidOut = mainWindow()->document()->engine();
         press("flip");
-        QVERIFY(mainWindow()->document()->engineRestarting());
-        press("flip");
+        press("flip"); // the fresh engine has not even started
         QVERIFY(pages()->isActive());
+        QCOMPARE(pages()->columnLayout().pages.size(), 61);
+        QTRY_VERIFY_WITH_TIMEOUT(laidOut.isNull(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->document()->engineRestarting(), 10000);
         QVERIFY(pages()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(pages()->columnLayout().pages.size(), 61, 10000);

@@ -138,8 +138,9 @@ void DocumentView::hideEvent(QHideEvent *event)
     startCount();
     // Laying out, searching and selecting have the engine parse pages, which it keeps for as
     // long as it lives: the flip book goes on with a fresh engine on the same book, started
-    // beside the window so the click back does not wait for it.
-    m_document->restartEngineInBackground();
+    // beside the window so the click back does not wait for it. It starts once the flip book
+    // has drawn its spread, which the start would otherwise hold up.
+    QTimer::singleShot(0, m_document, &PdfDocument::restartEngineInBackground);
 }
 
 void DocumentView::setZoomMode(ZoomMode mode)
