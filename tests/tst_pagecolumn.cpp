@@ -229,13 +229,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.setActive(true);
         view.setZoom(mode, zoom);
-        QApplication::processEvents();
-
-        const ColumnLayout layout = view.columnLayout();
-        QCOMPARE(layout.pages.size(), 12);
         QList<QSizeF> points;
         for (int page = 0; page < document.pageCount(); ++page)
             points.append(document.pagePointSize(page));
+        // The pages' sizes come in the background; the column settles on them.
+        QTRY_VERIFY_WITH_TIMEOUT(view.columnLayout().pages == layOutColumn(points, view.columnSettings()).pages, 5000);
+
+        const ColumnLayout layout = view.columnLayout();
+        QCOMPARE(layout.pages.size(), 12);
         const ColumnLayout expected = layOutColumn(points, view.columnSettings());
         QCOMPARE(layout.pages, expected.pages);
         QCOMPARE(layout.size, expected.size);

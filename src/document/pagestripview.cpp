@@ -58,6 +58,11 @@ PageStripView::PageStripView(PdfDocument *document, QWidget *parent)
     connect(&m_scheduleTimer, &QTimer::timeout, this, &PageStripView::schedule);
     m_sizeTimer.setInterval(0);
     connect(&m_sizeTimer, &QTimer::timeout, this, [this] { readPageSizes(8); });
+    // All sizes known: the column takes them at once rather than at its next look.
+    connect(m_document, &PdfDocument::pageSizesRead, this, [this] {
+        if (m_active && m_pointsRead < m_points.size())
+            readPageSizes(8);
+    });
     connect(m_pipeline, &PagePipeline::pageReady, this, [this](const PageRequest &request) {
         const int page = request.render.page;
         if (page >= 0 && page < m_layout.pages.size())
