@@ -453,6 +453,12 @@ void FlipBookView::turnFinished()
 {
     m_leftPicture = m_incomingLeft;
     m_rightPicture = m_incomingRight;
+    // A turn cut short, or one that ran faster than its first frames' wait: the pages
+    // ahead are asked for now.
+    if (m_lookAhead->isActive()) {
+        m_lookAhead->stop();
+        wantLookAhead();
+    }
     if (m_pending) {
         // A newer spread is still being drawn: its turn starts from here when it is ready.
         placeSurfaces(m_shownSpread);
