@@ -4,7 +4,6 @@
 #include "flipbook/spreadlayout.h"
 
 #include <QPainter>
-#include <QRegion>
 #include <QWidget>
 
 namespace tonquil {
@@ -196,17 +195,9 @@ bool PageTurn::paint(QPainter &p, const QWidget *surface) const
         p.fillRect(QRectF(covered.width(), 0, area.width() - covered.width(), area.height()), pageAreaColour);
         p.fillRect(QRectF(0, covered.height(), area.width(), area.height() - covered.height()), pageAreaColour);
     }
-    const bool leafShown = !leaf.isNull() && m_leafRect.width() > 0;
-    if (!under.isNull() && leafShown) {
-        // What the leaf covers is not drawn twice: on a large screen that is half a frame's cost.
-        p.save();
-        p.setClipRegion(QRegion(surface->rect()).subtracted(m_leafRect), Qt::IntersectClip);
+    if (!under.isNull())
         p.drawImage(0, 0, under);
-        p.restore();
-    } else if (!under.isNull()) {
-        p.drawImage(0, 0, under);
-    }
-    if (leafShown)
+    if (!leaf.isNull() && m_leafRect.width() > 0)
         p.drawImage(m_leafRect, leaf);
     return true;
 }
