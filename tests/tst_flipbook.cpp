@@ -743,10 +743,20 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->flipBook()->lastPage(), pages - 1);
         QVERIFY(!mainWindow()->flipBook()->leftPicture().isNull() || !mainWindow()->flipBook()->rightPicture().isNull());
         // Every picture held stays within the render bound, and from four pages on both are there.
+        // The surfaces paint every pixel themselves: below a picture that leaves their foot
+        // bare, the page area's colour.
         const auto checkPictures = [pages] {
-            for (const QImage *picture : {&mainWindow()->flipBook()->leftPicture(), &mainWindow()->flipBook()->rightPicture()}) {
-                QVERIFY(!picture->isNull() || pages < 4);
-                QVERIFY(tonquil::fitsRenderBound(picture->size()));
+            const tonquil::FlipBookView *book = mainWindow()->flipBook();
+            for (const bool left : {true, false}) {
+                const QImage &picture = left ? book->leftPicture() : book->rightPicture();
+                QVERIFY(!picture.isNull() || pages < 4);
+                QVERIFY(tonquil::fitsRenderBound(picture.size()));
+                QWidget *surface = left ? book->leftSurface() : book->rightSurface();
+                if (!surface->isVisible() || picture.isNull()
+                    || picture.deviceIndependentSize().height() > surface->height() - 2)
+                    continue;
+                const QImage shot = surface->grab().toImage();
+                QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() - 1), QColor(0x33, 0x33, 0x33));
             }
         };
         checkPictures();

@@ -601,16 +601,20 @@ void FlipBookView::clear()
 void FlipBookView::paintPage(QPainter &p, const PageSurface *surface, const QImage &shown)
 {
     // A running turn decides what each surface shows; otherwise the spread's picture.
-    if (m_turn->paint(p, surface) || shown.isNull())
+    if (m_turn->paint(p, surface))
         return;
     if (m_pictureWidth > 0 && m_pictureWidth != m_leftPage->width()) {
         // Drawn for another size (a resize not yet settled): scaled, until sharp ones come.
-        const QSizeF logical = shown.deviceIndependentSize();
         const qreal scale = qreal(m_leftPage->width()) / m_pictureWidth;
-        p.drawImage(QRectF(QPointF(0, 0), logical * scale), shown);
+        const QRectF target(QPointF(0, 0), shown.deviceIndependentSize() * scale);
+        fillAround(p, surface->size(), target);
+        p.drawImage(target, shown);
     } else {
+        fillAround(p, surface->size(), QRectF(QPointF(0, 0), shown.deviceIndependentSize()));
         p.drawImage(0, 0, shown);
     }
+    if (shown.isNull())
+        return;
     if (m_firstPaintPending) {
         m_firstPaintPending = false;
         // Said once the painting is done, not from inside it.

@@ -1,8 +1,36 @@
 #include "flipbook/pagesurface.h"
 
+#include "controls/pageareacolour.h"
+
 #include <QPainter>
 
 namespace tonquil {
+
+void fillAround(QPainter &p, const QSizeF &area, const QRectF &covered)
+{
+    const QRectF whole(QPointF(0, 0), area);
+    if (covered.contains(whole))
+        return;
+    // The four bands around the picture; empty ones draw nothing.
+    const QRectF inside = covered & whole;
+    if (inside.isEmpty()) {
+        p.fillRect(whole, pageAreaColour);
+        return;
+    }
+    p.fillRect(QRectF(0, 0, area.width(), inside.top()), pageAreaColour);
+    p.fillRect(QRectF(0, inside.bottom(), area.width(), area.height() - inside.bottom()), pageAreaColour);
+    p.fillRect(QRectF(0, inside.top(), inside.left(), inside.height()), pageAreaColour);
+    p.fillRect(QRectF(inside.right(), inside.top(), area.width() - inside.right(), inside.height()),
+               pageAreaColour);
+}
+
+PageSurface::PageSurface(QWidget *parent)
+    : QWidget(parent)
+{
+    // A page turn's first frame is sent to the screen in the key's own pass: the page
+    // area's background filled under a whole 4K page first would cost it some 2 ms.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void PageSurface::paintEvent(QPaintEvent *)
 {

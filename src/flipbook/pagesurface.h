@@ -8,11 +8,16 @@ class QPainter;
 
 namespace tonquil {
 
+// Fills what a picture drawn over `covered` leaves bare of a surface of `area`'s size
+// with the page area's colour.
+void fillAround(QPainter &p, const QSizeF &area, const QRectF &covered);
+
 class PageSurface : public QWidget
 {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    // Its painter covers every pixel (see fillAround): nothing is painted beneath it.
+    explicit PageSurface(QWidget *parent = nullptr);
     std::function<void(QPainter &)> onPaint;
     std::function<void(QMouseEvent *)> onMouseMove;
 

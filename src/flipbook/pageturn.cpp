@@ -1,6 +1,6 @@
 #include "flipbook/pageturn.h"
 
-#include "controls/pageareacolour.h"
+#include "flipbook/pagesurface.h"
 #include "flipbook/spreadlayout.h"
 
 #include <QPainter>
@@ -179,9 +179,11 @@ bool PageTurn::paint(QPainter &p, const QWidget *surface) const
 {
     if (!m_running)
         return false;
+    const QSizeF area = surface->size();
     if (surface != m_frameSurface) {
         // Between its halves a surface shows the page it has reached.
         const QImage &page = surface == m_left ? m_shown.left : m_shown.right;
+        fillAround(p, area, QRectF(QPointF(0, 0), page.deviceIndependentSize()));
         if (!page.isNull())
             p.drawImage(0, 0, page);
         return true;
@@ -189,12 +191,7 @@ bool PageTurn::paint(QPainter &p, const QWidget *surface) const
     const QImage &under = underPicture(surface);
     const QImage &leaf = leafPicture(surface);
     // Only what the page underneath leaves bare needs the page area's colour.
-    const QSizeF covered = under.isNull() ? QSizeF() : under.deviceIndependentSize();
-    const QSize area = surface->size();
-    if (covered.width() < area.width() || covered.height() < area.height()) {
-        p.fillRect(QRectF(covered.width(), 0, area.width() - covered.width(), area.height()), pageAreaColour);
-        p.fillRect(QRectF(0, covered.height(), area.width(), area.height() - covered.height()), pageAreaColour);
-    }
+    fillAround(p, area, QRectF(QPointF(0, 0), under.deviceIndependentSize()));
     if (!under.isNull())
         p.drawImage(0, 0, under);
     if (!leaf.isNull() && m_leafRect.width() > 0)
