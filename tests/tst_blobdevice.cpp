@@ -92,6 +92,45 @@ private Q_SLOTS:
         QCOMPARE(device->pos(), offset + expected);
     }
 
+    // The engine's reads are small and go back and forth over a big book: each one gives
+    // the stored bytes, across the stretches the device keeps and after it has let some go.
+    void smallReadsAllOverABigBook()
+    {
+        const QByteArray big = pattern(3 * 1024 * 1024 + 333);
+        QVERIFY(exec(QStringLiteral("DELETE FROM datab WHERE id = 8")));
+        {
+            const QString name = QUuid::createUuid().toString();
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(dbFile());
+                QVERIFY(db.open());
+                QSqlQuery insert(db);
+                insert.prepare(QStringLiteral("INSERT INTO datab (id, libro) VALUES (8, ?)"));
+                insert.addBindValue(big);
+                QVERIFY(insert.exec());
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        const auto device = BlobDevice::fromDatabase(dbFile(), QStringLiteral("datab"), QStringLiteral("libro"), 8);
+        QVERIFY(device);
+        const qint64 stretch = 256 * 1024;
+        QList<QPair<qint64, qint64>> reads; // offset, length
+        for (qint64 boundary = stretch; boundary < big.size(); boundary += stretch)
+            reads.append({boundary - 100, 200}); // across two stretches
+        quint32 x = 777;
+        for (int i = 0; i < 400; ++i) {
+            x = x * 1103515245u + 12345u;
+            // The end of the book and anywhere else, in turn, as a cross-reference table is read.
+            const qint64 offset = i % 2 ? big.size() - 1 - qint64(x % 200000) : qint64(x % quint32(big.size()));
+            reads.append({offset, qint64(1 + (x >> 8) % 9000)});
+        }
+        reads.append({big.size() - 5, 5});
+        for (const auto &[offset, length] : reads) {
+            QVERIFY(device->seek(offset));
+            QCOMPARE(device->read(length), big.mid(offset, length));
+        }
+    }
+
     void textAndShortValuesReadToo()
     {
         const auto small = BlobDevice::fromDatabase(dbFile(), QStringLiteral("datab"), QStringLiteral("libro"), 1);

@@ -12,8 +12,11 @@ namespace tonquil {
 
 // Each read opens the value and closes it again, and the read transaction that holds the
 // file's shared lock ends with it: between reads the book builder, or any writer, may take
-// the file. What is read once is kept a while, so the engine's small reads stay cheap.
+// the file. What is read once is kept a while in stretches of this size, so the engine's
+// small reads stay cheap: it goes back and forth between the cross-reference table at the
+// end of a book and the objects it points at.
 static constexpr qint64 chunkBytes = 256 * 1024;
+static constexpr int keptChunks = 8;
 
 static bool lockedOut(int code)
 {
@@ -48,6 +51,11 @@ std::unique_ptr<BlobDevice> BlobDevice::fromDatabase(const QString &databaseFile
                                                    : QString::fromUtf8(sqlite3_errstr(opened)));
     }
     sqlite3_busy_timeout(connection, lockWaitMs);
+    // Each read walks the value's chain of pages from its start. Read through the file's
+    // mapping, a walk costs a few microseconds; through the page cache, whose default size
+    // holds only the first 2 MB of a book, it reads the file again page by page: 5 ms a
+    // read on a 6 MB book, most of its opening. SQLite maps no more than the file holds.
+    sqlite3_exec(connection, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
     const QByteArray tableName = table.toUtf8();
     const QByteArray columnName = column.toUtf8();
     sqlite3_blob *blob = nullptr;
@@ -108,19 +116,39 @@ qint64 BlobDevice::readData(char *data, qint64 maxSize)
     if (count == 0)
         return 0;
     QMutexLocker lock(&m_chunkLock);
-    const bool inChunk = m_chunkStart >= 0 && start >= m_chunkStart && start + count <= m_chunkStart + m_chunk.size();
-    if (!inChunk) {
-        if (count >= chunkBytes)
-            return readAt(data, count, start) ? count : -1;
-        m_chunk.resize(std::min(chunkBytes, m_size - start));
-        if (!readAt(m_chunk.data(), m_chunk.size(), start)) {
-            m_chunkStart = -1;
+    if (count >= chunkBytes)
+        return readAt(data, count, start) ? count : -1;
+    // A small read may straddle two stretches.
+    for (qint64 done = 0; done < count;) {
+        const qint64 at = start + done;
+        const QByteArray *chunk = chunkHolding(at);
+        if (!chunk)
             return -1;
-        }
-        m_chunkStart = start;
+        const qint64 inChunk = at % chunkBytes;
+        const qint64 n = std::min(count - done, chunk->size() - inChunk);
+        std::copy_n(chunk->constData() + inChunk, n, data + done);
+        done += n;
     }
-    std::copy_n(m_chunk.constData() + (start - m_chunkStart), count, data);
     return count;
+}
+
+const QByteArray *BlobDevice::chunkHolding(qint64 offset)
+{
+    const qint64 start = offset - offset % chunkBytes;
+    const auto found = std::find_if(m_chunks.begin(), m_chunks.end(),
+                                    [start](const Chunk &chunk) { return chunk.start == start; });
+    if (found != m_chunks.end()) {
+        // The most recently used stretch stands first; the last one goes when a new one comes.
+        std::rotate(m_chunks.begin(), found, found + 1);
+        return &m_chunks.front().bytes;
+    }
+    QByteArray bytes(std::min(chunkBytes, m_size - start), Qt::Uninitialized);
+    if (!readAt(bytes.data(), bytes.size(), start))
+        return nullptr;
+    if (m_chunks.size() >= keptChunks)
+        m_chunks.pop_back();
+    m_chunks.insert(m_chunks.begin(), {start, std::move(bytes)});
+    return &m_chunks.front().bytes;
 }
 
 qint64 BlobDevice::writeData(const char *, qint64)

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -48,10 +49,19 @@ private:
     // The file's data version when the value was first read: a change means other bytes.
     const unsigned m_dataVersion;
 
-    // The engine's reads are many and small: they are served from the last stretch read.
+    // The stretch of chunkBytes that holds offset, read now unless it is one of the last
+    // few read. Null when it cannot be read. Called with m_chunkLock held.
+    const QByteArray *chunkHolding(qint64 offset);
+
+    // The engine's reads are many and small: they are served from the stretches last read,
+    // each starting at a multiple of their size, the most recently used first.
+    struct Chunk
+    {
+        qint64 start;
+        QByteArray bytes;
+    };
     QMutex m_chunkLock;
-    QByteArray m_chunk;
-    qint64 m_chunkStart = -1;
+    std::vector<Chunk> m_chunks;
 };
 
 } // namespace tonquil
