@@ -471,12 +471,21 @@ private Q_SLOTS:
         QCOMPARE(announced.count(), 0);
     }
 
+    void documentGoingDuringAReadLeavesAnEmptyPanel_data()
+    {
+        QTest::addColumn<bool>("readStarted"); // the worker may be copying the book's bytes
+        QTest::newRow("before the read starts") << false;
+        QTest::newRow("once the read has started") << true;
+    }
     void documentGoingDuringAReadLeavesAnEmptyPanel()
     {
+        QFETCH(bool, readStarted);
         auto document = std::make_unique<PdfDocument>();
         OutlinePanel panel(document.get());
         QSignalSpy announced(&panel, &OutlinePanel::outlineAvailabilityChanged);
         QVERIFY(document->loadFromData(longOutlinedBook(QStringLiteral("Gone "))));
+        if (readStarted)
+            QCoreApplication::processEvents();
         document.reset();
         QTRY_VERIFY(outlineSettled(panel));
         QCoreApplication::processEvents();

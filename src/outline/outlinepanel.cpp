@@ -122,8 +122,11 @@ void OutlinePanel::followDocument()
     // The old book's entries would lead to the wrong pages; the button stays until the new
     // book's outline says whether it has one.
     showEntries({});
-    if (device)
-        m_reader->read(m_document->bookBytes());
+    if (device) {
+        // The bytes are copied on the reader's worker; the document waits for a copy under
+        // way before it goes (see dropDocument).
+        m_reader->read([document = m_document] { return document->bookBytes(); });
+    }
 }
 
 void OutlinePanel::dropDocument()

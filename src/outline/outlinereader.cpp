@@ -1,7 +1,10 @@
 #include "outline/outlinereader.h"
 
+#include "base/threadniceness.h"
 #include "pdf/pdfdocument.h"
 
+#include <QMutexLocker>
+#include <QSet>
 #include <QThread>
 
 #include <qpdf/QPDF.hh>
@@ -88,18 +91,12 @@ OutlineReader::~OutlineReader()
 
 void OutlineReader::read(QByteArray book)
 {
+    read([book] { return book; });
+}
+
+void OutlineReader::read(std::function<QByteArray()> book)
+{
     ++m_generation;
-    if (const auto known = m_read.constFind(qHash(book)); known != m_read.cend()) {
-        m_waitingBook.clear();
-        m_bookWaiting = false;
-        ++m_knownOnTheirWay;
-        QMetaObject::invokeMethod(this, [this, generation = m_generation, outline = *known] {
-            --m_knownOnTheirWay;
-            if (generation == m_generation)
-                Q_EMIT outlineRead(outline);
-        }, Qt::QueuedConnection);
-        return;
-    }
     m_waitingBook = std::move(book);
     // Reading an outline takes a processor for a while: the worker starts once the interface
     // is back in its event loop, so the pictures of the book just opened come first.
@@ -116,13 +113,18 @@ void OutlineReader::startWaitingBook()
 void OutlineReader::forget()
 {
     ++m_generation;
-    m_waitingBook.clear();
+    m_waitingBook = {};
     m_bookWaiting = false;
+    if (m_fetching) {
+        // Waits for a copy under way: what it copies from may go next.
+        QMutexLocker lock(&m_fetching->lock);
+        m_fetching->fetch = {};
+    }
 }
 
 bool OutlineReader::isIdle() const
 {
-    return !m_worker && !m_bookWaiting && m_knownOnTheirWay == 0;
+    return !m_worker && !m_bookWaiting;
 }
 
 void OutlineReader::startWorker()
@@ -130,28 +132,47 @@ void OutlineReader::startWorker()
     Q_ASSERT(!m_worker && m_bookWaiting);
     const quint64 generation = m_generation;
     m_bookWaiting = false;
-    const size_t key = qHash(m_waitingBook);
-    m_worker.reset(QThread::create([this, generation, key, book = std::exchange(m_waitingBook, {})] {
-        QList<OutlineItem> outline = readOutline(book);
+    m_fetching = std::make_shared<Fetch>();
+    m_fetching->fetch = std::exchange(m_waitingBook, {});
+    m_worker.reset(QThread::create([this, generation, fetching = m_fetching, known = QSet<size_t>(m_read.keyBegin(), m_read.keyEnd())] {
+        // A big book's bytes take a good part of a frame to copy: here, not on the interface.
+        QByteArray book;
+        {
+            QMutexLocker lock(&fetching->lock);
+            if (fetching->fetch)
+                book = std::exchange(fetching->fetch, {})();
+        }
+        const size_t key = qHash(book);
+        std::optional<QList<OutlineItem>> outline;
+        if (!known.contains(key)) {
+            // A big book's outline takes a second of a processor, which the start of the
+            // reader and the turns it shows meanwhile need more.
+            setCurrentThreadNiceness(19);
+            outline = readOutline(book);
+        }
         // The destructor waits for this thread, so the reader is still there to be told.
         QMetaObject::invokeMethod(this, [this, generation, key, outline = std::move(outline)] {
             workerDone(generation, key, outline);
         }, Qt::QueuedConnection);
     }));
     m_worker->setObjectName(QStringLiteral("outline reader"));
-    m_worker->start(QThread::LowPriority);
+    m_worker->start();
 }
 
-void OutlineReader::workerDone(quint64 generation, size_t book, const QList<OutlineItem> &outline)
+void OutlineReader::workerDone(quint64 generation, size_t book, const std::optional<QList<OutlineItem>> &outline)
 {
     // Told as the worker's last step: it ends at once.
     m_worker->wait();
     m_worker.reset();
-    m_read.insert(book, outline);
+    m_fetching.reset();
+    // A book read before is said from what was kept.
+    if (outline)
+        m_read.insert(book, *outline);
+    const QList<OutlineItem> result = m_read.value(book);
     if (m_bookWaiting)
         startWorker();
     if (generation == m_generation)
-        Q_EMIT outlineRead(outline);
+        Q_EMIT outlineRead(result);
 }
 
 } // namespace tonquil

@@ -4,9 +4,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -40,6 +43,9 @@ public:
     // book still under way is let finish and its result dropped. A book read before is not
     // read again (each read leaves memory behind): its outline is said from what was kept.
     void read(QByteArray book);
+    // The same with the book's bytes fetched by the worker, when the read starts. forget()
+    // waits for a fetch under way: what it fetches from need live no longer than that.
+    void read(std::function<QByteArray()> book);
     // Drops the result of any read asked for so far.
     void forget();
     // No worker runs and none waits to start: every result wanted has been said.
@@ -51,14 +57,22 @@ Q_SIGNALS:
 private:
     void startWaitingBook();
     void startWorker();
-    void workerDone(quint64 generation, size_t book, const QList<OutlineItem> &outline);
+    // outline is empty when the book was read before.
+    void workerDone(quint64 generation, size_t book, const std::optional<QList<OutlineItem>> &outline);
 
     std::unique_ptr<QThread> m_worker;
-    // The book that waits for the worker under way; only the newest one waits.
-    QByteArray m_waitingBook;
+    // The worker's way to the bytes of its book, until it has them.
+    struct Fetch
+    {
+        QMutex lock;
+        std::function<QByteArray()> fetch;
+    };
+    std::shared_ptr<Fetch> m_fetching;
+    // Where the bytes of the book that waits for the worker under way come from; only the
+    // newest one waits.
+    std::function<QByteArray()> m_waitingBook;
     // The outlines read so far, by the hash of their book's bytes.
     QHash<size_t, QList<OutlineItem>> m_read;
-    int m_knownOnTheirWay = 0; // outlines said again from m_read, queued
     bool m_bookWaiting = false;
     // Counts the books asked for: a result of an older count is not wanted any more.
     quint64 m_generation = 0;

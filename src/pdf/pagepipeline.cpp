@@ -1,13 +1,10 @@
 #include "pdf/pagepipeline.h"
 
+#include "base/threadniceness.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QThread>
-
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 namespace tonquil {
 
@@ -145,11 +142,8 @@ QImage PagePipeline::compose(const PdfDocument &document, const PageRequest &req
 
 void PagePipeline::work()
 {
-#ifdef Q_OS_LINUX
-    // Pictures drawn ahead must not take the processor from the frames on screen. Linux
-    // gives each thread its own nice value; Qt's thread priorities do nothing there.
-    setpriority(PRIO_PROCESS, gettid(), rendererNiceness);
-#endif
+    // Pictures drawn ahead must not take the processor from the frames on screen.
+    setCurrentThreadNiceness(rendererNiceness);
     for (;;) {
         PageRequest request;
         quint64 generation;
