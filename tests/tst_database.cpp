@@ -186,6 +186,59 @@ private Q_SLOTS:
         QCOMPARE(replaced->libro->readAll(), book.bytes);
     }
 
+    // The start opens the book its settings ask for ahead, while the windows are made;
+    // choosing a language afterwards takes that book, or opens the one it names instead.
+    void aBookOpenedAheadServesTheChoiceThatWantsIt_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QString>("prepared");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("row");   // the row open after the choice; 0: none
+        QTest::addColumn<QString>("error");
+        const QString english = QStringLiteral("English");
+        const QString spanish = QStringLiteral("Español");
+        QTest::newRow("the same language") << QList<int>{3, 1} << english << english << 3 << QString();
+        QTest::newRow("another language") << QList<int>{3, 1} << english << spanish << 1 << QString();
+        QTest::newRow("its row missing: the last row") << QList<int>{1, 5} << english << english << 5 << QString();
+        QTest::newRow("a damaged book") << QList<int>{3, 1} << english << english << 0
+                                        << QStringLiteral("The book (row 3) cannot be shown: ");
+        QTest::newRow("no book to open ahead") << QList<int>{} << english << english << 0 << QString();
+    }
+    void aBookOpenedAheadServesTheChoiceThatWantsIt()
+    {
+        QFETCH(QList<int>, ids);
+        QFETCH(QString, prepared);
+        QFETCH(QString, chosen);
+        QFETCH(int, row);
+        QFETCH(QString, error);
+        QList<BookFixture> books;
+        for (int id : ids)
+            books.append({id, QTest::currentDataTag() == QByteArray("a damaged book") && id == 3 ? QByteArray("%PDF-1.4 torn")
+                                                                                           : makePdf(id + 1)});
+        QVERIFY(makeBookDatabase(dbFile(), books));
+        BookDatabase database;
+        QVERIFY(!database.openInFolder(folder()));
+        tonquil::PdfDocument document;
+        tonquil::BookSession session(&database, &document);
+        session.prepareLanguage(prepared);
+        QCOMPARE(document.loadBegun(), !ids.isEmpty());
+        QString why;
+        const auto choice = session.chooseLanguage(chosen, &why);
+        QVERIFY(!document.loadBegun());
+        if (row == 0) {
+            QCOMPARE(choice, tonquil::BookSession::Choice::Failed);
+            QVERIFY(!document.isLoaded());
+            QVERIFY2(why.startsWith(error), qPrintable(why));
+            return;
+        }
+        QCOMPARE(choice, tonquil::BookSession::Choice::Opened);
+        QCOMPARE(database.currentBookId(), row);
+        QCOMPARE(document.pageCount(), row + 1);
+        // Only the first book is opened ahead: once one is open, choosing opens the other.
+        session.prepareLanguage(chosen == u"English" ? QStringLiteral("Español") : QStringLiteral("English"));
+        QVERIFY(!document.loadBegun());
+    }
+
     void rowSelection_data()
     {
         QTest::addColumn<QList<int>>("ids");

@@ -190,6 +190,38 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 2);
     }
 
+    // A load begun ahead is taken by the finish that follows; a newer one drops it, devices
+    // and engine freed; one never finished goes with the document.
+    void loadsBegunAheadAreTakenOrDropped()
+    {
+        PdfDocument document;
+        std::unique_ptr<QIODevice> first = bufferOf(testsupport::makePdf(3));
+        QPointer<QIODevice> firstDevice = first.get();
+        document.beginLoad(std::move(first));
+        QVERIFY(document.loadBegun());
+        QVERIFY(!document.isLoaded());
+        document.beginLoad(bufferOf(testsupport::makePdf(4)));
+        QVERIFY(firstDevice.isNull());
+        QVERIFY(document.finishLoad());
+        QVERIFY(!document.loadBegun());
+        QCOMPARE(document.pageCount(), 4);
+        // A refused device is told of at the finish; the open book stays.
+        document.beginLoad(bufferOf({}));
+        QVERIFY(!document.finishLoad());
+        QCOMPARE(document.errorString(), QStringLiteral("the document is empty"));
+        QCOMPARE(document.pageCount(), 4);
+        QVERIFY(!document.finishLoad()); // nothing begun
+        QCOMPARE(document.pageCount(), 4);
+
+        std::unique_ptr<QIODevice> left = bufferOf(testsupport::makePdf(2));
+        QPointer<QIODevice> leftDevice = left.get();
+        {
+            PdfDocument unfinished;
+            unfinished.beginLoad(std::move(left));
+        }
+        QVERIFY(leftDevice.isNull());
+    }
+
     void devicesTheEngineCannotReadAreRefused_data()
     {
         QTest::addColumn<QString>("kind");

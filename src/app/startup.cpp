@@ -8,9 +8,12 @@
 #include "app/windowstyle.h"
 #include "base/installpath.h"
 #include "base/messagebox.h"
+#include "book/booklanguage.h"
+#include "book/booksession.h"
 #include "book/database.h"
 #include "flipbook/flipbookview.h"
 #include "mainwindow/mainwindow.h"
+#include "pdf/pdfdocument.h"
 #include "settings/settingswindow.h"
 
 #include <QApplication>
@@ -41,6 +44,8 @@ Reader::Reader()
 Reader::~Reader()
 {
     mainForm.reset();
+    book.reset();
+    document.reset();
     database.reset();
     config.reset();
     splash.reset();
@@ -69,16 +74,8 @@ bool Reader::start()
     // holes in the heap that the C library keeps.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-    splash = std::make_unique<SplashWindow>();
-    // The window system takes a while to map the splash: the work that needs no event loop
-    // goes on meanwhile, and the splash is painted before the book is opened and drawn.
-    splash->show();
-    const QDeadlineTimer handOver(MainWindow::splashPause(), Qt::PreciseTimer);
-
     if (const std::optional<QString> failure = applyWindowStyle(QString::fromUtf16(programStyleName)))
         showStartMessage(*failure, QMessageBox::Critical);
-
-    config = std::make_unique<SettingsWindow>();
 
     database = std::make_unique<BookDatabase>();
     if (const std::optional<QString> failure = database->openInFolder(installFolder())) {
@@ -86,9 +83,19 @@ bool Reader::start()
         showStartMessage(*failure, QMessageBox::NoIcon);
         return false;
     }
+    document = std::make_unique<PdfDocument>();
+    book = std::make_unique<BookSession>(database.get(), document.get());
+    // The engine opens the book on its worker meanwhile: a big book takes it a while, and
+    // so does the first window the program makes, the splash's mapping, and more.
+    const ReaderSettings settings = SettingsWindow::readSettings(installFolder());
+    book->prepareLanguage(languageItems.value(settings.languageIndex));
 
+    config = std::make_unique<SettingsWindow>();
+    mainForm = std::make_unique<MainWindow>(database.get(), config.get(), document.get(), book.get());
+    splash = std::make_unique<SplashWindow>();
     splash->exever->setText(QStringLiteral("Release 1.0.0"));
-    mainForm = std::make_unique<MainWindow>(database.get(), config.get());
+    splash->show();
+    const QDeadlineTimer handOver(MainWindow::splashPause(), Qt::PreciseTimer);
     splash->showPainted();
     QObject::connect(mainForm.get(), &MainWindow::shownAfterSplash, splash.get(), &QWidget::hide);
     QObject::connect(mainForm.get(), &MainWindow::bookLanguageChosen, mainForm.get(),

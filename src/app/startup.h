@@ -11,6 +11,8 @@ class MainWindow;
 class SplashWindow;
 class SettingsWindow;
 class BookDatabase;
+class BookSession;
+class PdfDocument;
 
 class SingleInstance;
 
@@ -21,7 +23,8 @@ public:
     Reader();
     ~Reader();
 
-    // Splash, style, settings window, database, main window. False when the
+    // Style, database, book (opening on a worker from here on), settings window, main
+    // window, splash. False when the
     // start ended with a message to the user. On true the book is open; the main
     // window replaces the splash once the splash's pause is over, at once without one.
     bool start();
@@ -34,6 +37,8 @@ public:
     std::unique_ptr<SplashWindow> splash;
     std::unique_ptr<SettingsWindow> config;
     std::unique_ptr<BookDatabase> database;
+    std::unique_ptr<PdfDocument> document;
+    std::unique_ptr<BookSession> book;
     std::unique_ptr<MainWindow> mainForm;
 };
 

@@ -5,6 +5,7 @@
 #include "book/database.h"
 
 #include <QObject>
+#include <optional>
 
 namespace tonquil {
 
@@ -23,6 +24,11 @@ public:
     // failure because another program holds the book database.
     Choice chooseLanguage(const QString &language, QString *error, bool *inUse = nullptr);
 
+    // Starts opening the book of a language in the background, so that choosing it later
+    // finds it opened or nearly so. Only before the first book is open; what goes wrong
+    // is left for chooseLanguage to tell.
+    void prepareLanguage(const QString &language);
+
     int wantedBookId() const { return m_wantedBookId; }
     // The link rows over a page of the open book.
     QList<LinkRow> linksOf(int page) const;
@@ -36,6 +42,13 @@ private:
 
     BookDatabase *m_database;
     PdfDocument *m_document;
+    // The book row being opened ahead, and the id it was wanted for.
+    struct Prepared
+    {
+        int wantedId;
+        int row;
+    };
+    std::optional<Prepared> m_prepared;
     int m_wantedBookId = 3;
 };
 

@@ -43,10 +43,13 @@ constexpr int barHeight = 41;
 
 } // namespace
 
-MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget *parent)
+MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, PdfDocument *document, BookSession *book,
+                       QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_database(database)
     , m_settings(settings)
+    , m_document(document)
+    , m_book(book)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tonquil"));
@@ -61,8 +64,6 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget
     setMinimumSize(minimumWindowSize);
     resize(normalWindowSize);
 
-    m_document = new PdfDocument(this);
-    m_book = new BookSession(m_database, m_document, this);
     // The keys and the wheel turn pages once there are pages to turn.
     connect(m_book, &BookSession::opened, this, [this] {
         if (m_navigation && !m_closed)

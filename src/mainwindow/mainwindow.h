@@ -35,8 +35,10 @@ class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // The database and the settings window outlive the main window.
-    MainWindow(BookDatabase *database, SettingsWindow *settings, QWidget *parent = nullptr);
+    // The database, the settings window, the document and the book session outlive the
+    // main window.
+    MainWindow(BookDatabase *database, SettingsWindow *settings, PdfDocument *document, BookSession *book,
+               QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The rest of the start once the window exists; false, with the message

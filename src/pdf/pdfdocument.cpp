@@ -63,6 +63,7 @@ PdfDocument::PdfDocument(QObject *parent)
 PdfDocument::~PdfDocument()
 {
     Q_EMIT aboutToBeDestroyed();
+    dropPendingLoad();
     finishBackgroundRestart();
     finishSizesRead();
     m_engine.reset(); // before the device it reads from
@@ -116,37 +117,67 @@ bool PdfDocument::engineStuck()
     return s_engineStuck;
 }
 
-std::unique_ptr<QPdfDocument> PdfDocument::openInTime(std::unique_ptr<QIODevice> &device)
+// A book's engine being opened on a worker thread.
+struct PdfDocument::Opening
 {
-    // A damaged book can keep the engine busy for minutes (a page tree nested thousands
-    // deep): it opens on a worker, and the window answers meanwhile.
-    struct Opening
+    struct Result
     {
         std::unique_ptr<QPdfDocument> engine;
         std::atomic<bool> opened{false};
     };
-    auto opening = std::make_shared<Opening>();
-    QThread *home = thread();
-    QThread *worker = QThread::create([opening, book = device.get(), home] {
-        opening->engine = loadEngine(book);
-        opening->engine->moveToThread(home);
-        opening->opened = true;
+    std::unique_ptr<QIODevice> device;
+    QString refusal; // why the device was refused before any engine saw it
+    std::shared_ptr<Result> result;
+    QThread *worker = nullptr;
+};
+
+std::unique_ptr<PdfDocument::Opening> PdfDocument::startOpening(std::unique_ptr<QIODevice> device) const
+{
+    auto opening = std::make_unique<Opening>();
+    const auto refuse = [&opening](const QString &why) {
+        opening->refusal = why;
+        return std::move(opening);
+    };
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)))
+        return refuse(QCoreApplication::translate("Reader", "the document could not be read"));
+    if (device->isSequential())
+        return refuse(QCoreApplication::translate("Reader", "the document cannot be read out of order"));
+    if (device->size() <= 0)
+        return refuse(QCoreApplication::translate("Reader", "the document is empty"));
+    if (s_engineStuck)
+        return refuse(describe(QPdfDocument::Error::Unknown));
+    opening->device = std::move(device);
+    opening->result = std::make_shared<Opening::Result>();
+    // A damaged book can keep the engine busy for minutes (a page tree nested thousands
+    // deep): it opens on a worker, and the window answers meanwhile.
+    opening->worker = QThread::create([result = opening->result, book = opening->device.get(), home = thread()] {
+        result->engine = loadEngine(book);
+        result->engine->moveToThread(home);
+        result->opened = true;
     });
-    QEventLoop wait;
-    connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
-    worker->start();
+    opening->worker->start();
+    return opening;
+}
+
+std::unique_ptr<QPdfDocument> PdfDocument::waitForEngine(Opening &opening)
+{
+    QThread *worker = std::exchange(opening.worker, nullptr);
+    if (!worker)
+        return nullptr;
     // A sound book opens in milliseconds: it is waited for as before, with nothing else
     // running meanwhile. Only a slow one lets the event loop run.
     const int quietMs = std::min(openTimeLimitMs, 500);
     if (!worker->wait(QDeadlineTimer(quietMs))) {
+        QEventLoop wait;
+        connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
         QTimer::singleShot(openTimeLimitMs - quietMs, &wait, &QEventLoop::quit);
-        if (!opening->opened)
+        if (!opening.result->opened)
             wait.exec(QEventLoop::ExcludeUserInputEvents); // a stop asked for meanwhile ends it too
     }
-    if (opening->opened) {
+    if (opening.result->opened) {
         worker->wait(); // its last steps after the engine's
         delete worker;
-        return std::move(opening->engine);
+        return std::move(opening.result->engine);
     }
     // An engine busy in the library can be neither stopped nor freed: it keeps its thread
     // and the book it reads for as long as the process lives, past its exit too.
@@ -157,7 +188,7 @@ std::unique_ptr<QPdfDocument> PdfDocument::openInTime(std::unique_ptr<QIODevice>
         QIODevice *book;
     };
     static auto *left = new QList<Left>;
-    left->append({worker, device.release()});
+    left->append({worker, opening.device.release()});
     return nullptr;
 }
 
@@ -170,26 +201,32 @@ bool PdfDocument::loadFromData(const QByteArray &data)
 
 bool PdfDocument::load(std::unique_ptr<QIODevice> device)
 {
-    // A fresh engine on the old book, or its sizes, are of no use now.
+    beginLoad(std::move(device));
+    return finishLoad();
+}
+
+void PdfDocument::beginLoad(std::unique_ptr<QIODevice> device)
+{
+    // A fresh engine on the old book, or its sizes, are of no use now; nor is a book
+    // begun before.
     finishBackgroundRestart();
     finishSizesRead();
-    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly))) {
+    dropPendingLoad();
+    m_pendingLoad = startOpening(std::move(device));
+}
+
+bool PdfDocument::finishLoad()
+{
+    std::unique_ptr<Opening> opening = std::move(m_pendingLoad);
+    if (!opening) {
         m_error = QCoreApplication::translate("Reader", "the document could not be read");
         return false;
     }
-    if (device->isSequential()) {
-        m_error = QCoreApplication::translate("Reader", "the document cannot be read out of order");
+    if (!opening->refusal.isEmpty()) {
+        m_error = opening->refusal;
         return false;
     }
-    if (device->size() <= 0) {
-        m_error = QCoreApplication::translate("Reader", "the document is empty");
-        return false;
-    }
-    if (s_engineStuck) {
-        m_error = describe(QPdfDocument::Error::Unknown);
-        return false;
-    }
-    std::unique_ptr<QPdfDocument> engine = openInTime(device);
+    std::unique_ptr<QPdfDocument> engine = waitForEngine(*opening);
     if (!engine) {
         m_error = describe(QPdfDocument::Error::Unknown); // as a damaged book
         return false;
@@ -202,8 +239,17 @@ bool PdfDocument::load(std::unique_ptr<QIODevice> device)
         return false;
     }
     m_currentPage = 0;
-    replaceEngine(std::move(engine), std::move(device));
+    replaceEngine(std::move(engine), std::move(opening->device));
     return true;
+}
+
+void PdfDocument::dropPendingLoad()
+{
+    if (!m_pendingLoad)
+        return;
+    // Its engine goes, before the device it reads from.
+    std::unique_ptr<Opening> opening = std::move(m_pendingLoad);
+    waitForEngine(*opening).reset();
 }
 
 void PdfDocument::replaceEngine(std::unique_ptr<QPdfDocument> engine, std::unique_ptr<QIODevice> device)

@@ -72,6 +72,12 @@ public:
     // (without user input): a book that is still opening after openTimeLimitMs is refused
     // as a damaged one.
     bool load(std::unique_ptr<QIODevice> device);
+    // The same in two steps: the engine starts opening the book on its worker, and the
+    // caller goes on with other work until it takes the result. Each begun load is
+    // finished, or dropped by the next one.
+    void beginLoad(std::unique_ptr<QIODevice> device);
+    bool finishLoad();
+    bool loadBegun() const { return m_pendingLoad != nullptr; }
     static int openTimeLimitMs;
     // Whether an engine was left opening a book past the time limit. It holds the engine
     // library's process-wide lock for as long as it runs, so no book can be used after it.
@@ -136,8 +142,13 @@ Q_SIGNALS:
 
 private:
     QSizeF enginePageSize(int page) const;
-    // The engine for a checked device, opened within the time limit; null when it was not.
-    std::unique_ptr<QPdfDocument> openInTime(std::unique_ptr<QIODevice> &device);
+    struct Opening;
+    // Checks a device and starts an engine opening it on a worker; a refused device
+    // comes back with the reason and no worker.
+    std::unique_ptr<Opening> startOpening(std::unique_ptr<QIODevice> device) const;
+    // The engine, once opened within the time limit; null when it was not.
+    std::unique_ptr<QPdfDocument> waitForEngine(Opening &opening);
+    void dropPendingLoad();
     void replaceEngine(std::unique_ptr<QPdfDocument> engine, std::unique_ptr<QIODevice> device);
     // Ends a background restart under way, its engine dropped.
     void finishBackgroundRestart();
@@ -152,6 +163,7 @@ private:
     std::unique_ptr<QPdfDocument> m_engine;
     std::unique_ptr<QIODevice> m_device; // QtPdf reads from it after load: it must outlive m_engine
     QString m_error;
+    std::unique_ptr<Opening> m_pendingLoad;
     int m_currentPage = 0;
     QThread *m_restartWorker = nullptr;
     quint64 m_restarts = 0; // so a restart's late word is not taken for a newer one's

@@ -57,26 +57,46 @@ SettingsWindow::SettingsWindow(QWidget *parent)
     });
 }
 
+// The settings file the reader starts from: the install folder's or the per-user one;
+// the defaults when there is none (missing says so).
+static CfgText readStartCfg(const QString &installFolder, bool *missing)
+{
+    const QString readFrom = cfgFileToRead(installFolder);
+    QFile file(readFrom);
+    if (!readFrom.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        *missing = false;
+        return readCfg(file);
+    }
+    *missing = true;
+    return defaultCfg();
+}
+
+static ReaderSettings settingsFrom(const CfgText &cfg)
+{
+    ReaderSettings settings;
+    settings.sound = soundFromCfg(cfg);
+    settings.languageIndex = languageIndexFromCfg(cfg, int(languageItems.size()));
+    return settings;
+}
+
+ReaderSettings SettingsWindow::readSettings(const QString &installFolder)
+{
+    bool missing = false;
+    return settingsFrom(readStartCfg(installFolder, &missing));
+}
+
 ReaderSettings SettingsWindow::loadSettings(const QString &installFolder)
 {
     m_installFolder = installFolder;
     m_cfgPath = cfgFilePath(installFolder);
-    const QString readFrom = cfgFileToRead(installFolder);
-
-    CfgText cfg;
-    QFile file(readFrom);
-    if (!readFrom.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        cfg = readCfg(file);
-    } else {
-        cfg = defaultCfg();
+    bool missing = false;
+    const CfgText cfg = readStartCfg(installFolder, &missing);
+    if (missing)
         m_missing = true;
-    }
     languageLine = cfg.languageLine;
     soundLine = cfg.soundLine;
 
-    ReaderSettings settings;
-    settings.sound = soundFromCfg(cfg);
-    settings.languageIndex = languageIndexFromCfg(cfg, languageList->count());
+    const ReaderSettings settings = settingsFrom(cfg);
     languageList->setCurrentIndex(settings.languageIndex);
     return settings;
 }

@@ -26,6 +26,8 @@ public:
 
     // Reads the install folder's cfg.txt (or the per-user one) and shows its language.
     ReaderSettings loadSettings(const QString &installFolder);
+    // What loadSettings would give, read without a window.
+    static ReaderSettings readSettings(const QString &installFolder);
     // Writes the default file when loadSettings found none; called once the start has
     // succeeded, so a start that fails writes nothing.
     void createMissingFile();
