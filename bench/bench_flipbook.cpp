@@ -12,7 +12,9 @@
 //
 // The real program is also measured as its user meets it: on an Xvfb of each screen size with
 // a window manager, its page-turn sound in place, input sent to the X server through XTest and
-// timed to the first damage the server reports in the window's page area (its "screen" figures).
+// timed to the first damage the server reports in the window's page area (its "screen" figures):
+// for the start, that damage; for the trials after it, the first damage after which the page
+// area's pixels differ from what it showed before the input.
 // --screen-only gives those alone.
 #include "base/messagebox.h"
 #include "app/startup.h"
@@ -259,16 +261,16 @@ void printScreenFigures(const QJsonObject &screen, QTextStream &out)
     };
     for (auto it = screen.begin(); it != screen.end(); ++it) {
         const QJsonObject o = it.value().toObject();
-        out << QStringLiteral("  real window on a %1 screen (window %2, page area %3), input sent to the first damage of the page area:\n")
+        out << QStringLiteral("  real window on a %1 screen (window %2, page area %3), input sent to the first change of the page area:\n")
                        .arg(it.key(), o.value(QStringLiteral("window")).toString(), o.value(QStringLiteral("page_area")).toString());
         out << "    start, launch to the first page-area damage:         " << ms(o.value(QStringLiteral("start_ms")))
             << ", to the pages as they settle " << ms(o.value(QStringLiteral("start_settled_ms")))
             << QStringLiteral(" (median of %1)\n").arg(o.value(QStringLiteral("start_runs")).toInt());
-        out << "    arrow key to the first damage of the turn:           " << spread(o.value(QStringLiteral("turn_first_damage_ms"))) << "\n";
+        out << "    arrow key to the first change of the turn:           " << spread(o.value(QStringLiteral("turn_first_damage_ms"))) << "\n";
         out << "    the turn's length, first to last page-area damage:   " << spread(o.value(QStringLiteral("turn_length_ms"))) << "\n";
-        out << "    far jump, Enter in the page box to the first damage: " << spread(o.value(QStringLiteral("far_jump_ms"))) << "\n";
-        out << "    document mode, its button to the first damage:       " << spread(o.value(QStringLiteral("document_open_ms"))) << "\n";
-        out << "    back to the flip book, its button to the first damage: " << spread(o.value(QStringLiteral("document_close_ms"))) << "\n";
+        out << "    far jump, Enter in the page box to the first change: " << spread(o.value(QStringLiteral("far_jump_ms"))) << "\n";
+        out << "    document mode, its button to the first change:       " << spread(o.value(QStringLiteral("document_open_ms"))) << "\n";
+        out << "    back to the flip book, its button to the first change: " << spread(o.value(QStringLiteral("document_close_ms"))) << "\n";
         out << "    resident memory: " << mib(o.value(QStringLiteral("rss_mib_flipbook"))) << " after the turns, "
             << mib(o.value(QStringLiteral("rss_mib_document"))) << " in document mode, "
             << mib(o.value(QStringLiteral("rss_mib_after_document"))) << " back in the flip book\n";
@@ -467,7 +469,7 @@ BottomBarPoints bottomBarPoints(QSize window)
 
 // The real program on one screen, seen from outside: its starts, then on the last one the
 // turns, far jumps and visits to document mode, each timed from the input sent to the X
-// server to the first damage of the page area.
+// server to the first damage that changes the page area's pixels.
 QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, int lastPage)
 {
     const QString book = QFileInfo(pdfPath).fileName();
@@ -612,13 +614,13 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
     QList<double> turnFirst, turnLength;
     for (int i = 0; i < screenNeighbourTurns && lastPage >= 3; ++i) {
         const DamageTimes times = trial([&] { probe.sendKey(i % 2 ? "Left" : "Right"); });
-        if (times.firstRegionMs >= 0) {
-            turnFirst << times.firstRegionMs;
-            turnLength << times.regionSpanMs();
+        if (times.firstChangedMs >= 0) {
+            turnFirst << times.firstChangedMs;
+            turnLength << times.lastRegionMs - times.firstChangedMs;
         }
     }
     if (turnFirst.size() < screenNeighbourTurns)
-        note(QStringLiteral("%1 of %2 arrow keys damaged the page area within %3 s")
+        note(QStringLiteral("%1 of %2 arrow keys changed the page area within %3 s")
                      .arg(turnFirst.size()).arg(screenNeighbourTurns).arg(screenTrialTimeoutMs / 1000));
     figures[QStringLiteral("turn_first_damage_ms")] = spreadOf(turnFirst);
     figures[QStringLiteral("turn_length_ms")] = spreadOf(turnLength);
@@ -631,11 +633,11 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
         probe.movePointer(points.rest);
         probe.typeText(QString::number(page));
         const DamageTimes times = trial([&] { probe.sendKey("Return"); });
-        if (times.firstRegionMs >= 0)
-            farJump << times.firstRegionMs;
+        if (times.firstChangedMs >= 0)
+            farJump << times.firstChangedMs;
     }
     if (farJump.size() < targets.size())
-        note(QStringLiteral("%1 of %2 far jumps damaged the page area").arg(farJump.size()).arg(targets.size()));
+        note(QStringLiteral("%1 of %2 far jumps changed the page area").arg(farJump.size()).arg(targets.size()));
     figures[QStringLiteral("far_jump_ms")] = spreadOf(farJump);
     probe.settle(screenLookAheadMs);
     figures[QStringLiteral("rss_mib_flipbook")] = std::round(residentMiBOf(reader.processId()) * 10) / 10;
@@ -649,8 +651,8 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
             probe.release();
             probe.movePointer(points.rest);
         });
-        if (opened.firstRegionMs >= 0)
-            documentOpen << opened.firstRegionMs;
+        if (opened.firstChangedMs >= 0)
+            documentOpen << opened.firstChangedMs;
         if (visit == 0) {
             // A second in, as a reader of the document would be.
             QThread::msleep(1000);
@@ -662,11 +664,11 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
             probe.release();
             probe.movePointer(points.rest);
         });
-        if (closed.firstRegionMs >= 0)
-            documentClose << closed.firstRegionMs;
+        if (closed.firstChangedMs >= 0)
+            documentClose << closed.firstChangedMs;
     }
     if (documentOpen.size() < screenDocumentVisits || documentClose.size() < screenDocumentVisits)
-        note(QStringLiteral("%1 of %2 visits to document mode damaged the page area, %3 returns")
+        note(QStringLiteral("%1 of %2 visits to document mode changed the page area, %3 returns")
                      .arg(documentOpen.size()).arg(screenDocumentVisits).arg(documentClose.size()));
     figures[QStringLiteral("document_open_ms")] = spreadOf(documentOpen);
     figures[QStringLiteral("document_close_ms")] = spreadOf(documentClose);

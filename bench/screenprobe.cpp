@@ -24,6 +24,10 @@ namespace {
 constexpr double burstGapMs = 3;
 // Rows sampled across the window at each burst of a start.
 constexpr int sampledRowCount = 24;
+// Rows sampled across a trial's region to tell whether it changed, and how many of their
+// pixels must differ (a caret or a dithered pixel is not a change of page).
+constexpr int sampledRows = 12;
+constexpr qsizetype changedPixels = 20;
 // Two pixels match when no channel differs by more than this (the server may dither).
 constexpr int channelTolerance = 8;
 constexpr double settledMatch = 0.995;
@@ -373,6 +377,7 @@ DamageTimes ScreenProbe::measure(const std::function<void()> &input, const QRect
     DamageTimes times;
     if (!m_display || !m_watched)
         return times;
+    const QList<quint32> before = regionRows(region);
     const double t0 = nowMs();
     input();
     double lastRegionEvent = -1;
@@ -389,6 +394,7 @@ DamageTimes ScreenProbe::measure(const std::function<void()> &input, const QRect
         }
         if (!waitForEvents(wait))
             continue;
+        bool regionMet = false;
         while (XPending(m_display)) {
             XEvent event;
             XNextEvent(m_display, &event);
@@ -409,9 +415,37 @@ DamageTimes ScreenProbe::measure(const std::function<void()> &input, const QRect
                 ++times.regionBursts;
             lastRegionEvent = ms;
             times.lastRegionMs = ms;
+            regionMet = true;
+        }
+        // The pixels are read once the events that came together are taken; the time is
+        // the last event's, which may be a little early for the change it brought.
+        if (regionMet && times.firstChangedMs < 0 && !before.isEmpty()) {
+            const QList<quint32> now = regionRows(region);
+            qsizetype differing = 0;
+            for (qsizetype i = 0; i < std::min(now.size(), before.size()); ++i)
+                differing += now[i] != before[i];
+            if (differing >= changedPixels)
+                times.firstChangedMs = lastRegionEvent;
         }
     }
     return times;
+}
+
+QList<quint32> ScreenProbe::regionRows(const QRect &region)
+{
+    QList<quint32> pixels;
+    if (!m_display || !m_watched || region.isEmpty())
+        return pixels;
+    for (int k = 0; k < sampledRows; ++k) {
+        const int y = region.y() + region.height() * (2 * k + 1) / (2 * sampledRows);
+        XImage *image = XGetImage(m_display, m_watched, region.x(), y, unsigned(region.width()), 1, AllPlanes, ZPixmap);
+        if (!image)
+            continue;
+        for (int x = 0; x < region.width(); ++x)
+            pixels.append(quint32(XGetPixel(image, x, 0) & 0xffffff));
+        XDestroyImage(image);
+    }
+    return pixels;
 }
 
 void ScreenProbe::sendKey(const char *name)

@@ -23,6 +23,9 @@ struct DamageTimes
     double lastRegionMs = -1;  // the last damage meeting the region before the window went quiet
     int regionBursts = 0;      // bursts of damage meeting the region, more than 3 ms apart
     int events = 0;
+    // The first damage after which the region's pixels differ from what it showed before
+    // the input (sampled on rows across it): a repaint that changes nothing does not count.
+    double firstChangedMs = -1;
 
     double regionSpanMs() const { return firstRegionMs < 0 ? -1 : lastRegionMs - firstRegionMs; }
 };
@@ -114,6 +117,8 @@ private:
     bool waitForEvents(double ms);
     void sample(Tracked *t, double ms, StartRecord *record);
     QPoint onRoot(QPoint inWindow);
+    // Rows across a region of the watched window, to tell whether it changed.
+    QList<quint32> regionRows(const QRect &region);
 
     ::_XDisplay *m_display = nullptr;
     QString m_error;
