@@ -86,16 +86,17 @@ bool Reader::start()
     document = std::make_unique<PdfDocument>();
     book = std::make_unique<BookSession>(database.get(), document.get());
     // The engine opens the book on its worker meanwhile: a big book takes it a while, and
-    // so does the first window the program makes, the splash's mapping, and more.
+    // so does making the first windows of the program and having the splash mapped.
     const ReaderSettings settings = SettingsWindow::readSettings(installFolder());
     book->prepareLanguage(languageItems.value(settings.languageIndex));
 
-    config = std::make_unique<SettingsWindow>();
-    mainForm = std::make_unique<MainWindow>(database.get(), config.get(), document.get(), book.get());
     splash = std::make_unique<SplashWindow>();
     splash->exever->setText(QStringLiteral("Release 1.0.0"));
+    // The window system takes a while to map the splash: the windows are made meanwhile.
     splash->show();
     const QDeadlineTimer handOver(MainWindow::splashPause(), Qt::PreciseTimer);
+    config = std::make_unique<SettingsWindow>();
+    mainForm = std::make_unique<MainWindow>(database.get(), config.get(), document.get(), book.get());
     splash->showPainted();
     QObject::connect(mainForm.get(), &MainWindow::shownAfterSplash, splash.get(), &QWidget::hide);
     QObject::connect(mainForm.get(), &MainWindow::bookLanguageChosen, mainForm.get(),
