@@ -167,9 +167,58 @@ def bookdb():
     write("bookdb", "not_a_database", b"SQLite format 3\x00" + b"x" * 100)
 
 
+def pdf(objects):
+    out = b"%PDF-1.4\n"
+    offsets = []
+    for i, obj in enumerate(objects):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % (i + 1) + obj + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    return out
+
+
+def outline_book(tree, destinations, catalog_extra=b"", body=()):
+    """Object 1 the catalog, 2 the outline, the tree and body from 3 on, then the entries."""
+    first = 3 + len(tree) + len(body)
+    objects = [b"<< /Type /Catalog /Pages 3 0 R /Outlines 2 0 R " + catalog_extra + b" >>",
+               b"<< /Type /Outlines /First %d 0 R /Last %d 0 R /Count %d >>"
+               % (first, first + len(destinations) - 1, len(destinations))]
+    objects += list(tree) + list(body)
+    for i, dest in enumerate(destinations):
+        entry = b"<< /Title (Entry %d) /Parent 2 0 R /Dest " % i + dest
+        if i > 0:
+            entry += b" /Prev %d 0 R" % (first + i - 1)
+        if i + 1 < len(destinations):
+            entry += b" /Next %d 0 R /First %d 0 R /Last %d 0 R /Count 1" % (first + i + 1, first + i + 1, first + i + 1)
+        objects.append(entry + b" >>")
+    return pdf(objects)
+
+
+def page(parent):
+    return b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 200 300] >>" % parent
+
+
+def outline():
+    flat = [b"<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >>", page(3), page(3)]
+    write("outline", "explicit", outline_book(flat, [b"[4 0 R /Fit]", b"[5 0 R /XYZ 0 300 0]", b"[1 /Fit]"]))
+    write("outline", "named", outline_book(
+        flat, [b"/two", b"(chapter.1)", b"(missing)", b"/loop"],
+        b"/Dests << /two [5 0 R /Fit] /loop /again /again /loop >> /Names << /Dests 6 0 R >>",
+        [b"<< /Kids [7 0 R] >>", b"<< /Limits [(chapter.1) (chapter.1)] /Names [(chapter.1) << /D [4 0 R /Fit] >>] >>"]))
+    nested = [b"<< /Type /Pages /Kids [7 0 R 4 0 R] /Count 5 >>",
+              b"<< /Type /Pages /Parent 3 0 R /Kids [5 0 R 6 0 R 3 0 R] /Count 3 >>", page(4), page(4),
+              b"<< /Type /Pages /Parent 3 0 R /Kids [8 0 R 9 0 R] /Count 2 >>", page(7), page(7)]
+    write("outline", "nested_tree_with_a_loop", outline_book(nested, [b"[5 0 R /Fit]", b"[9 0 R /Fit]", b"[3 0 R /Fit]"]))
+    write("outline", "not_a_pdf", b"%PDF-1.4\n1 0 obj << /Type /Catalog /Outlines 1 0 R >> endobj\n%%EOF\n")
+
+
 if __name__ == "__main__":
     cfgfile()
     versionfile()
     pagebox()
     linkrow()
     bookdb()
+    outline()

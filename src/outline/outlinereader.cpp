@@ -2,6 +2,7 @@
 
 #include "base/threadniceness.h"
 #include "pdf/pdfdocument.h"
+#include "pdf/pdfstructure.h"
 
 #include <QMutexLocker>
 #include <QSet>
@@ -11,7 +12,6 @@
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFOutlineObjectHelper.hh>
 
-#include <map>
 #include <utility>
 
 namespace tonquil {
@@ -26,10 +26,9 @@ class OutlineWalk
 public:
     OutlineWalk(QPDF &pdf, QList<OutlineItem> *outline)
         : m_outline(outline)
+        , m_pages(pdf)
+        , m_destinations(pdf, m_pages)
     {
-        const std::vector<QPDFObjectHandle> &pages = pdf.getAllPages();
-        for (size_t i = 0; i < pages.size(); ++i)
-            m_pageIndex.emplace(pages[i].getObjGen(), int(i));
     }
 
     void append(std::vector<QPDFOutlineObjectHelper> entries, int level)
@@ -37,24 +36,17 @@ public:
         if (level > deepestLevel)
             return;
         for (QPDFOutlineObjectHelper &entry : entries) {
-            m_outline->append({level, QString::fromStdString(entry.getTitle()), pageOf(entry)});
+            // A destination in another file, or one that names no page of this book, leads nowhere.
+            const int page = m_destinations.pageOfItem(entry.getObjectHandle());
+            m_outline->append({level, QString::fromStdString(entry.getTitle()), page});
             append(entry.getKids(), level + 1);
         }
     }
 
 private:
-    int pageOf(QPDFOutlineObjectHelper &entry) const
-    {
-        // A destination in another file, or one that names no page of this book, leads nowhere.
-        QPDFObjectHandle page = entry.getDestPage();
-        if (!page.isIndirect())
-            return -1;
-        const auto found = m_pageIndex.find(page.getObjGen());
-        return found == m_pageIndex.end() ? -1 : found->second;
-    }
-
     QList<OutlineItem> *m_outline;
-    std::map<QPDFObjGen, int> m_pageIndex;
+    PdfPageIndex m_pages;
+    PdfDestinations m_destinations;
 };
 
 } // namespace

@@ -1,0 +1,148 @@
+// The book's structure read apart from the engine: which object is which page, and which page
+// a destination leads to, on small books written here object by object.
+#include "outline/outlinereader.h"
+#include "testsupport.h"
+
+#include <QTest>
+
+namespace {
+
+// A PDF of the given objects, numbered from 1; object 1 is the catalog.
+QByteArray assemble(const QList<QByteArray> &objects)
+{
+    QByteArray pdf("%PDF-1.4\n");
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+            + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+QByteArray page(int parent)
+{
+    return "<< /Type /Page /Parent " + QByteArray::number(parent) + " 0 R /MediaBox [0 0 200 300] >>";
+}
+
+// Object 1 is the catalog, with the page tree's root at object 3; object 2 the outline;
+// `body` from object 3 on; then one top-level entry per destination, titled by its number.
+QByteArray bookWith(const QList<QByteArray> &body, const QList<QByteArray> &destinations,
+                    const QByteArray &catalogExtra = {})
+{
+    const int first = 3 + int(body.size());
+    const int last = first + int(destinations.size()) - 1;
+    QList<QByteArray> objects;
+    objects << "<< /Type /Catalog /Pages 3 0 R /Outlines 2 0 R " + catalogExtra + " >>";
+    objects << "<< /Type /Outlines /First " + QByteArray::number(first) + " 0 R /Last " + QByteArray::number(last)
+                    + " 0 R /Count " + QByteArray::number(destinations.size()) + " >>";
+    objects << body;
+    for (qsizetype i = 0; i < destinations.size(); ++i) {
+        QByteArray entry = "<< /Title (" + QByteArray::number(i) + ") /Parent 2 0 R /Dest " + destinations.at(i);
+        if (i > 0)
+            entry += " /Prev " + QByteArray::number(first + i - 1) + " 0 R";
+        if (i + 1 < destinations.size())
+            entry += " /Next " + QByteArray::number(first + i + 1) + " 0 R";
+        objects << entry + " >>";
+    }
+    return assemble(objects);
+}
+
+QList<int> pagesOf(const QList<tonquil::OutlineItem> &outline)
+{
+    QList<int> pages;
+    for (const tonquil::OutlineItem &item : outline)
+        pages.append(item.page);
+    return pages;
+}
+
+} // namespace
+
+class TestPdfStructure : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Pages are known by their place in the page tree, read through its counts without
+    // parsing the pages; counts that do not add up, loops and nodes of one page are read around.
+    void pagesByTheirPlaceInTheTree_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("tree"); // objects 3 on
+        QTest::addColumn<QList<int>>("pages");       // of the entries to objects 5, 6, 8 and 9
+        // The root lists its second node first: pages 8 9 5 6, in that order.
+        const QByteArray nodeA = "<< /Type /Pages /Parent 3 0 R /Kids [5 0 R 6 0 R] /Count 2 >>";
+        const QByteArray nodeB = "<< /Type /Pages /Parent 3 0 R /Kids [8 0 R 9 0 R] /Count 2 >>";
+        QTest::newRow("nodes of pages") << QList<QByteArray>{
+                "<< /Type /Pages /Kids [7 0 R 4 0 R] /Count 4 >>", nodeA, page(4), page(4), nodeB, page(7), page(7)}
+                                        << QList<int>{2, 3, 0, 1};
+        // The first node says 2 but holds 3: pages 8 9 5 11 6.
+        QTest::newRow("a count that lies") << QList<QByteArray>{
+                "<< /Type /Pages /Kids [7 0 R 4 0 R] /Count 5 >>",
+                "<< /Type /Pages /Parent 3 0 R /Kids [5 0 R 10 0 R] /Count 2 >>", page(4), page(10), nodeB, page(7),
+                page(7), "<< /Type /Pages /Parent 4 0 R /Kids [11 0 R 6 0 R] /Count 2 >>", page(10)}
+                                           << QList<int>{2, 4, 0, 1};
+        QTest::newRow("a node of one page") << QList<QByteArray>{
+                "<< /Type /Pages /Kids [7 0 R 4 0 R] /Count 4 >>", nodeA, page(4), page(4),
+                "<< /Type /Pages /Parent 3 0 R /Kids [8 0 R 10 0 R] /Count 2 >>", page(7), page(10),
+                "<< /Type /Pages /Parent 7 0 R /Kids [9 0 R] /Count 1 >>"}
+                                            << QList<int>{2, 3, 0, 1};
+        QTest::newRow("a node that lists the root") << QList<QByteArray>{
+                "<< /Type /Pages /Kids [7 0 R 4 0 R] /Count 5 >>",
+                "<< /Type /Pages /Parent 3 0 R /Kids [5 0 R 6 0 R 3 0 R] /Count 3 >>", page(4), page(4), nodeB,
+                page(7), page(7)}
+                                                    << QList<int>{2, 3, 0, 1};
+    }
+    void pagesByTheirPlaceInTheTree()
+    {
+        QFETCH(QList<QByteArray>, tree);
+        QFETCH(QList<int>, pages);
+        const QByteArray book = bookWith(tree, {"[5 0 R /Fit]", "[6 0 R /XYZ 0 300 0]", "[8 0 R /Fit]", "[9 0 R /FitH 20]"});
+        QCOMPARE(pagesOf(tonquil::readOutline(book)), pages);
+    }
+
+    // A destination given by name, in the old dictionary or the newer name tree, by page
+    // number, or leading nowhere this book holds.
+    void destinationsByNameAndNumber_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("destinations");
+        QTest::addColumn<QByteArray>("catalogExtra");
+        QTest::addColumn<QList<QByteArray>>("names"); // objects 6 on
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("a name in the catalog's dictionary")
+                << QList<QByteArray>{"/two"} << QByteArray("/Dests << /two [5 0 R /Fit] >>") << QList<QByteArray>{}
+                << QList<int>{1};
+        QTest::newRow("strings in the name tree, a value wrapped")
+                << QList<QByteArray>{"(chapter.2)", "(chapter.1)"} << QByteArray("/Names << /Dests 6 0 R >>")
+                << QList<QByteArray>{"<< /Kids [7 0 R] >>",
+                                     "<< /Limits [(chapter.1) (chapter.2)] /Names [(chapter.1) [4 0 R /Fit] "
+                                     "(chapter.2) << /D [5 0 R /XYZ 0 0 0] >>] >>"}
+                << QList<int>{1, 0};
+        QTest::newRow("a name the book does not hold")
+                << QList<QByteArray>{"/missing", "(missing)"} << QByteArray() << QList<QByteArray>{} << QList<int>{-1, -1};
+        QTest::newRow("names that lead to each other")
+                << QList<QByteArray>{"/a"} << QByteArray("/Dests << /a /b /b /a >>") << QList<QByteArray>{}
+                << QList<int>{-1};
+        QTest::newRow("a page by its number, and one past the end")
+                << QList<QByteArray>{"[1 /Fit]", "[9 /Fit]"} << QByteArray() << QList<QByteArray>{} << QList<int>{1, -1};
+        QTest::newRow("an object that is no page, and an empty array")
+                << QList<QByteArray>{"[3 0 R /Fit]", "[]"} << QByteArray() << QList<QByteArray>{} << QList<int>{-1, -1};
+    }
+    void destinationsByNameAndNumber()
+    {
+        QFETCH(QList<QByteArray>, destinations);
+        QFETCH(QByteArray, catalogExtra);
+        QFETCH(QList<QByteArray>, names);
+        QFETCH(QList<int>, pages);
+        QList<QByteArray> body{"<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >>", page(3), page(3)};
+        body << names;
+        QCOMPARE(pagesOf(tonquil::readOutline(bookWith(body, destinations, catalogExtra))), pages);
+    }
+};
+
+TONQUIL_TEST_MAIN(TestPdfStructure)
+#include "tst_pdfstructure.moc"
