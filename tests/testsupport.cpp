@@ -430,6 +430,11 @@ QByteArray pdfWithOutline(int pages, const QList<OutlineFixture> &entries)
         objects << object + " >>";
     }
 
+    return assemblePdf(objects);
+}
+
+QByteArray assemblePdf(const QList<QByteArray> &objects)
+{
     QByteArray pdf("%PDF-1.4\n");
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {

@@ -78,6 +78,8 @@ struct OutlineFixture
 };
 // A PDF of blank pages (200 x 300 points) written by hand, with this outline.
 QByteArray pdfWithOutline(int pages, const QList<OutlineFixture> &entries);
+// A PDF of these objects, numbered from 1, with its cross-reference table; object 1 is the catalog.
+QByteArray assemblePdf(const QList<QByteArray> &objects);
 
 struct BookFixture
 {

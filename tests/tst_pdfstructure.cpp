@@ -7,24 +7,6 @@
 
 namespace {
 
-// A PDF of the given objects, numbered from 1; object 1 is the catalog.
-QByteArray assemble(const QList<QByteArray> &objects)
-{
-    QByteArray pdf("%PDF-1.4\n");
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-            + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
 QByteArray page(int parent)
 {
     return "<< /Type /Page /Parent " + QByteArray::number(parent) + " 0 R /MediaBox [0 0 200 300] >>";
@@ -50,7 +32,7 @@ QByteArray bookWith(const QList<QByteArray> &body, const QList<QByteArray> &dest
             entry += " /Next " + QByteArray::number(first + i + 1) + " 0 R";
         objects << entry + " >>";
     }
-    return assemble(objects);
+    return testsupport::assemblePdf(objects);
 }
 
 QList<int> pagesOf(const QList<tonquil::OutlineItem> &outline)
