@@ -201,18 +201,27 @@ def page(parent):
     return b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 200 300] >>" % parent
 
 
-def outline():
+def structure():
     flat = [b"<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >>", page(3), page(3)]
-    write("outline", "explicit", outline_book(flat, [b"[4 0 R /Fit]", b"[5 0 R /XYZ 0 300 0]", b"[1 /Fit]"]))
-    write("outline", "named", outline_book(
+    write("structure", "explicit", outline_book(flat, [b"[4 0 R /Fit]", b"[5 0 R /XYZ 0 300 0]", b"[1 /Fit]"]))
+    write("structure", "named", outline_book(
         flat, [b"/two", b"(chapter.1)", b"(missing)", b"/loop"],
         b"/Dests << /two [5 0 R /Fit] /loop /again /again /loop >> /Names << /Dests 6 0 R >>",
         [b"<< /Kids [7 0 R] >>", b"<< /Limits [(chapter.1) (chapter.1)] /Names [(chapter.1) << /D [4 0 R /Fit] >>] >>"]))
     nested = [b"<< /Type /Pages /Kids [7 0 R 4 0 R] /Count 5 >>",
               b"<< /Type /Pages /Parent 3 0 R /Kids [5 0 R 6 0 R 3 0 R] /Count 3 >>", page(4), page(4),
               b"<< /Type /Pages /Parent 3 0 R /Kids [8 0 R 9 0 R] /Count 2 >>", page(7), page(7)]
-    write("outline", "nested_tree_with_a_loop", outline_book(nested, [b"[5 0 R /Fit]", b"[9 0 R /Fit]", b"[3 0 R /Fit]"]))
-    write("outline", "not_a_pdf", b"%PDF-1.4\n1 0 obj << /Type /Catalog /Outlines 1 0 R >> endobj\n%%EOF\n")
+    write("structure", "nested_tree_with_a_loop", outline_book(nested, [b"[5 0 R /Fit]", b"[9 0 R /Fit]", b"[3 0 R /Fit]"]))
+    write("structure", "links", pdf([
+        b"<< /Type /Catalog /Pages 2 0 R /Dests << /first [3 0 R /Fit] >> >>",
+        b"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /Rotate 90 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] /CropBox [10 10 190 290] /Annots ["
+        b"<< /Subtype /Link /Rect [10 250 60 270] /Dest [4 0 R /Fit] >> "
+        b"<< /Subtype /Link /Rect [100 20 20 40] /A << /S /URI /URI (https://example.org/mix) >> >> "
+        b"<< /Subtype /Link /Rect [0 0 200 10] /A << /S /GoTo /D (first) >> >> "
+        b"<< /Subtype /Link /Rect [0 0 (x) 10] /A << /S /Launch /F (a.exe) >> >> 7 ] >>",
+        page(2)]))
+    write("structure", "not_a_pdf", b"%PDF-1.4\n1 0 obj << /Type /Catalog /Outlines 1 0 R >> endobj\n%%EOF\n")
 
 
 if __name__ == "__main__":
@@ -221,4 +230,4 @@ if __name__ == "__main__":
     pagebox()
     linkrow()
     bookdb()
-    outline()
+    structure()

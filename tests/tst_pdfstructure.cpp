@@ -1,6 +1,7 @@
 // The book's structure read apart from the engine: which object is which page, and which page
 // a destination leads to, on small books written here object by object.
 #include "outline/outlinereader.h"
+#include "pdf/pdflinks.h"
 #include "testsupport.h"
 
 #include <QTest>
@@ -33,6 +34,19 @@ QByteArray bookWith(const QList<QByteArray> &body, const QList<QByteArray> &dest
         objects << entry + " >>";
     }
     return testsupport::assemblePdf(objects);
+}
+
+// Links as text, "x,y wxh > page" or "x,y wxh > address", so a failure shows what differs.
+QStringList described(const QList<tonquil::PdfLink> &links)
+{
+    QStringList out;
+    for (const tonquil::PdfLink &link : links) {
+        const QRectF &a = link.area;
+        out << QStringLiteral("%1,%2 %3x%4 > %5")
+                       .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+                       .arg(link.page >= 0 ? QString::number(link.page) : link.address);
+    }
+    return out;
 }
 
 QList<int> pagesOf(const QList<tonquil::OutlineItem> &outline)
@@ -123,6 +137,60 @@ private Q_SLOTS:
         QList<QByteArray> body{"<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >>", page(3), page(3)};
         body << names;
         QCOMPARE(pagesOf(tonquil::readOutline(bookWith(body, destinations, catalogExtra))), pages);
+    }
+
+    // A page's own links: where they lie on the page as shown, and the page or address each
+    // leads to; those that lead nowhere this reader goes, or lie nowhere, are left out.
+    void linksOfAPage_data()
+    {
+        QTest::addColumn<QByteArray>("pageExtra");  // more of the first page's dictionary
+        QTest::addColumn<QByteArray>("annotations");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QStringList>("links");
+        const QByteArray toSecond = "<< /Subtype /Link /Rect [10 250 60 270] /Dest [5 0 R /Fit] >>";
+        QTest::newRow("a page, an address, a named page through an action")
+                << QByteArray() << QByteArray(toSecond + " << /Subtype /Link /Rect [100 20 20 40] /A << /S /URI "
+                                              "/URI (https://example.org/mix) >> >> << /Subtype /Link /Rect [0 0 200 10] "
+                                              "/A << /S /GoTo /D (first) >> >>")
+                << 2000
+                << QStringList{"10,30 50x20 > 1", "20,260 80x20 > https://example.org/mix", "0,290 200x10 > 0"};
+        QTest::newRow("what leads nowhere, or lies nowhere, is left out")
+                << QByteArray()
+                << QByteArray("<< /Subtype /Link /Rect [0 0 10 10] /A << /S /Launch /F (mixer.exe) >> >> "
+                              "<< /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI () >> >> "
+                              "<< /Subtype /Link /Rect [0 0 10 10] /Dest /nowhere >> "
+                              "<< /Subtype /Link /Rect [0 0 (ten) 10] /Dest [5 0 R /Fit] >> "
+                              "<< /Subtype /Link /Rect [5 5 5 20] /Dest [5 0 R /Fit] >> "
+                              "<< /Subtype /Widget /Rect [0 0 10 10] /Dest [5 0 R /Fit] >> 42 /Link "
+                              + toSecond)
+                << 2000 << QStringList{"10,30 50x20 > 1"};
+        QTest::newRow("on a crop box") << QByteArray("/CropBox [50 50 250 350]")
+                                       << QByteArray("<< /Subtype /Link /Rect [60 300 110 320] /Dest [5 0 R /Fit] >>")
+                                       << 2000 << QStringList{"10,30 50x20 > 1"};
+        QTest::newRow("on a page turned a quarter") << QByteArray("/Rotate 90") << toSecond << 2000
+                                                    << QStringList{"250,10 20x50 > 1"};
+        QTest::newRow("on a page turned back a quarter") << QByteArray("/Rotate -90") << toSecond << 2000
+                                                         << QStringList{"30,140 20x50 > 1"};
+        QTest::newRow("no more than asked for") << QByteArray() << QByteArray(toSecond + " " + toSecond + " " + toSecond)
+                                                << 2 << QStringList{"10,30 50x20 > 1", "10,30 50x20 > 1"};
+    }
+    void linksOfAPage()
+    {
+        QFETCH(QByteArray, pageExtra);
+        QFETCH(QByteArray, annotations);
+        QFETCH(int, most);
+        QFETCH(QStringList, links);
+        const QList<QByteArray> objects{
+                "<< /Type /Catalog /Pages 2 0 R /Dests << /first [4 0 R /Fit] >> >>",
+                "<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >>", "<< >>",
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] " + pageExtra + " /Annots [" + annotations + "] >>",
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] >>"};
+        const QByteArray book = testsupport::assemblePdf(objects);
+        QCOMPARE(described(tonquil::readPageLinks(book, 0, most)), links);
+        QVERIFY(tonquil::readPageLinks(book, 1).isEmpty());
+        QVERIFY(tonquil::readPageLinks(book, 2).isEmpty());
+        QVERIFY(tonquil::readPageLinks(book, -1).isEmpty());
+        QVERIFY(tonquil::readPageLinks("this is no book", 0).isEmpty());
     }
 };
 

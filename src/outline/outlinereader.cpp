@@ -2,7 +2,8 @@
 
 #include "base/threadniceness.h"
 #include "pdf/pdfdocument.h"
-#include "pdf/pdfstructure.h"
+#include "pdf/pdfdestinations.h"
+#include "pdf/pdfpageindex.h"
 
 #include <QMutexLocker>
 #include <QSet>
