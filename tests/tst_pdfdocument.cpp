@@ -13,6 +13,7 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QTranslator>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -32,6 +33,17 @@ std::unique_ptr<QIODevice> bufferOf(const QByteArray &bytes)
     buffer->setData(bytes);
     return buffer;
 }
+
+// Says every text of the program in capitals, as a translation would say it otherwise.
+class MarkingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *sourceText, const char *, int) const override
+    {
+        return QString::fromUtf8(sourceText).toUpper();
+    }
+};
 
 } // namespace
 
@@ -205,10 +217,14 @@ private Q_SLOTS:
         QVERIFY(document.finishLoad());
         QVERIFY(!document.loadBegun());
         QCOMPARE(document.pageCount(), 4);
-        // A refused device is told of at the finish; the open book stays.
+        // A refused device is told of at the finish, in the language of then (a load begun at
+        // the start comes before the interface's translator); the open book stays.
         document.beginLoad(bufferOf({}));
+        MarkingTranslator marking;
+        QCoreApplication::installTranslator(&marking);
         QVERIFY(!document.finishLoad());
-        QCOMPARE(document.errorString(), QStringLiteral("the document is empty"));
+        QCoreApplication::removeTranslator(&marking);
+        QCOMPARE(document.errorString(), QStringLiteral("THE DOCUMENT IS EMPTY"));
         QCOMPARE(document.pageCount(), 4);
         QVERIFY(!document.finishLoad()); // nothing begun
         QCOMPARE(document.pageCount(), 4);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
+#include <functional>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -126,7 +127,9 @@ struct PdfDocument::Opening
         std::atomic<bool> opened{false};
     };
     std::unique_ptr<QIODevice> device;
-    QString refusal; // why the device was refused before any engine saw it
+    // Why the device was refused before any engine saw it, said in the interface's
+    // language of when the load finishes: a load begun at the start precedes the translator.
+    std::function<QString()> refusal;
     std::shared_ptr<Result> result;
     QThread *worker = nullptr;
 };
@@ -134,18 +137,18 @@ struct PdfDocument::Opening
 std::unique_ptr<PdfDocument::Opening> PdfDocument::startOpening(std::unique_ptr<QIODevice> device) const
 {
     auto opening = std::make_unique<Opening>();
-    const auto refuse = [&opening](const QString &why) {
-        opening->refusal = why;
+    const auto refuse = [&opening](std::function<QString()> why) {
+        opening->refusal = std::move(why);
         return std::move(opening);
     };
     if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)))
-        return refuse(QCoreApplication::translate("Reader", "the document could not be read"));
+        return refuse([] { return QCoreApplication::translate("Reader", "the document could not be read"); });
     if (device->isSequential())
-        return refuse(QCoreApplication::translate("Reader", "the document cannot be read out of order"));
+        return refuse([] { return QCoreApplication::translate("Reader", "the document cannot be read out of order"); });
     if (device->size() <= 0)
-        return refuse(QCoreApplication::translate("Reader", "the document is empty"));
+        return refuse([] { return QCoreApplication::translate("Reader", "the document is empty"); });
     if (s_engineStuck)
-        return refuse(describe(QPdfDocument::Error::Unknown));
+        return refuse([] { return describe(QPdfDocument::Error::Unknown); });
     opening->device = std::move(device);
     opening->result = std::make_shared<Opening::Result>();
     // A damaged book can keep the engine busy for minutes (a page tree nested thousands
@@ -222,8 +225,8 @@ bool PdfDocument::finishLoad()
         m_error = QCoreApplication::translate("Reader", "the document could not be read");
         return false;
     }
-    if (!opening->refusal.isEmpty()) {
-        m_error = opening->refusal;
+    if (opening->refusal) {
+        m_error = opening->refusal();
         return false;
     }
     std::unique_ptr<QPdfDocument> engine = waitForEngine(*opening);
