@@ -23,10 +23,10 @@ public:
     Reader();
     ~Reader();
 
-    // Style, database, book (opening on a worker from here on), settings window, main
-    // window, splash. False when the
-    // start ended with a message to the user. On true the book is open; the main
-    // window replaces the splash once the splash's pause is over, at once without one.
+    // Style, database, book (opening on a worker from here on), splash, settings window,
+    // main window. False when the start ended with a message to the user. On true the
+    // book is open; the main window replaces the splash once the splash's pause is over,
+    // at once without one.
     bool start();
     // A message of the start, visible and answerable above the splash.
     void showStartMessage(const QString &text, QMessageBox::Icon icon);
