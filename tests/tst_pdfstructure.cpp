@@ -44,7 +44,8 @@ QStringList described(const QList<tonquil::PdfLink> &links)
         const QRectF &a = link.area;
         out << QStringLiteral("%1,%2 %3x%4 > %5")
                        .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
-                       .arg(link.page >= 0 ? QString::number(link.page) : link.address);
+                       .arg(link.page >= 0 ? QString::number(link.page) : link.address)
+                        + (link.top ? QStringLiteral(" @ %1").arg(*link.top) : QString());
     }
     return out;
 }
@@ -171,6 +172,18 @@ private Q_SLOTS:
                                                     << QStringList{"250,10 20x50 > 1"};
         QTest::newRow("on a page turned back a quarter") << QByteArray("/Rotate -90") << toSecond << 2000
                                                          << QStringList{"30,140 20x50 > 1"};
+        // The spot a destination names on its page, from the top of that page as shown.
+        QTest::newRow("spots on the page led to")
+                << QByteArray()
+                << QByteArray("<< /Subtype /Link /Rect [0 0 10 10] /Dest [5 0 R /XYZ 20 250 0] >> "
+                              "<< /Subtype /Link /Rect [0 0 10 10] /Dest [5 0 R /FitH 100] >> "
+                              "<< /Subtype /Link /Rect [0 0 10 10] /Dest [5 0 R /FitR 0 10 50 60] >> "
+                              "<< /Subtype /Link /Rect [0 0 10 10] /Dest [5 0 R /XYZ null null null] >> "
+                              "<< /Subtype /Link /Rect [0 0 10 10] /Dest [5 0 R /XYZ 0 900 0] >> "
+                              "<< /Subtype /Link /Rect [0 0 10 10] /A << /S /GoTo /D [4 0 R /FitBH 300] >> >>")
+                << 2000
+                << QStringList{"0,290 10x10 > 1 @ 50", "0,290 10x10 > 1 @ 200", "0,290 10x10 > 1 @ 240",
+                               "0,290 10x10 > 1", "0,290 10x10 > 1 @ 0", "0,290 10x10 > 0 @ 0"};
         QTest::newRow("no more than asked for") << QByteArray() << QByteArray(toSecond + " " + toSecond + " " + toSecond)
                                                 << 2 << QStringList{"10,30 50x20 > 1", "10,30 50x20 > 1"};
     }

@@ -20,10 +20,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fullScreen");
         QTest::addColumn<int>("focus"); // 0 the page, 1 a text field, 2 a button, 3 the outline list
         QTest::addColumn<KeyAction>("action");
-        const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
         // The arrows turn everywhere, as they always have, and keep Up and Down to themselves.
         QTest::newRow("left in a field") << int(Qt::Key_Left) << none << false << false << 1 << KeyAction::Previous;
         QTest::newRow("right in document mode") << int(Qt::Key_Right) << none << true << false << 0 << KeyAction::Next;
+        // Back and forward along the links followed, in either mode, from a field or a list too.
+        QTest::newRow("alt left goes back") << int(Qt::Key_Left) << alt << false << false << 0 << KeyAction::Back;
+        QTest::newRow("alt right goes forward in a document") << int(Qt::Key_Right) << alt << true << false << 0 << KeyAction::Forward;
+        QTest::newRow("alt left in a field") << int(Qt::Key_Left) << alt << false << false << 1 << KeyAction::Back;
+        QTest::newRow("alt left in the outline") << int(Qt::Key_Left) << alt << false << false << 3 << KeyAction::Back;
+        QTest::newRow("the back key") << int(Qt::Key_Back) << none << true << false << 0 << KeyAction::Back;
+        QTest::newRow("ctrl alt left turns") << int(Qt::Key_Left) << int(Qt::ControlModifier | Qt::AltModifier) << false << false << 0 << KeyAction::Previous;
         QTest::newRow("down") << int(Qt::Key_Down) << none << false << false << 0 << KeyAction::Swallow;
         QTest::newRow("home") << int(Qt::Key_Home) << none << false << false << 0 << KeyAction::First;
         QTest::newRow("end in document mode") << int(Qt::Key_End) << none << true << false << 0 << KeyAction::Last;

@@ -524,4 +524,11 @@ La base de datos del libro: %1</translation>
         <translation>Nueva actualización disponible</translation>
     </message>
 </context>
+<context>
+    <name>tonquil::PageLinks</name>
+    <message>
+        <source>Page %1</source>
+        <translation>Página %1</translation>
+    </message>
+</context>
 </TS>

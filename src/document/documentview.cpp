@@ -93,7 +93,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
             m_view->showPage(page);
     });
     connect(m_view, &PageStripView::currentPageChanged, m_document, &PdfDocument::setCurrentPageIndex);
-    connect(m_view, &PageStripView::pageLinkClicked, this, &DocumentView::goToPage);
+    connect(m_view, &PageStripView::pageLinkClicked, this, &DocumentView::pageLinkClicked);
     connect(m_view, &PageStripView::addressLinkClicked, this, &DocumentView::addressLinkClicked);
     documentChanged();
     setZoomMode(ZoomMode::Pages);
@@ -206,6 +206,35 @@ bool DocumentView::findPanelVisible() const
 void DocumentView::setLinkSource(LinkSource source)
 {
     m_view->setLinkSource(std::move(source));
+}
+
+void DocumentView::setOwnLinks(PageLinkReader *reader)
+{
+    m_view->setOwnLinks(reader);
+}
+
+void DocumentView::followLink(const LinkDestination &target)
+{
+    const int page = range().clamp(target.page);
+    goToPage(page);
+    if (target.top && m_attached)
+        m_view->showPageAt(page, *target.top);
+}
+
+BookPlace DocumentView::place() const
+{
+    const ReadingSpot spot = m_attached ? m_view->readingSpot() : ReadingSpot();
+    if (spot.page < 0)
+        return {m_document->currentPageIndex()};
+    return {spot.page, true, spot.down, spot.across, spot.topInView};
+}
+
+void DocumentView::goToPlace(const BookPlace &place)
+{
+    const int page = range().clamp(place.page);
+    goToPage(page);
+    if (place.hasSpot && page == place.page && m_attached)
+        m_view->showPlace({page, place.down, place.across, place.topInView});
 }
 
 QList<QRectF> DocumentView::hitRects(int page) const

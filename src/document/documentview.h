@@ -5,7 +5,9 @@
 #include "book/bookshape.h"
 #include "book/database.h"
 #include "document/pagestripview.h"
+#include "links/linkhistory.h"
 #include "links/linkrows.h"
+#include "links/pagelinks.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +21,7 @@ class QToolButton;
 
 namespace tonquil {
 
+class PageLinkReader;
 class PdfDocument;
 
 class DocumentView : public QWidget
@@ -70,17 +73,26 @@ public:
     void zoomIn();
     void zoomOut();
 
-    // Where each page's link rows come from; a click on one goes to its page here, or
-    // says addressLinkClicked.
+    // Where each page's link rows come from, and the book's own links; a click on one says
+    // pageLinkClicked or addressLinkClicked.
     void setLinkSource(LinkSource source);
+    void setOwnLinks(PageLinkReader *reader);
+    // Goes where a link leads: its page (held within the first page and the last), with the
+    // spot it names at the view's top.
+    void followLink(const LinkDestination &target);
+    // The place being read, and back to one.
+    BookPlace place() const;
+    void goToPlace(const BookPlace &place);
 
     PageStripView *view() const { return m_view; }
 
 Q_SIGNALS:
     // The counter of the page being read, e.g. "17  /  240".
     void counterChanged(const QString &text);
-    // A link row to an address was clicked in the pages.
+    // A link to an address was clicked in the pages.
     void addressLinkClicked(const QString &address);
+    // A link to a page of the book was clicked in the pages.
+    void pageLinkClicked(const tonquil::LinkDestination &target);
 
 protected:
     void resizeEvent(QResizeEvent *) override;

@@ -4,6 +4,7 @@
 #include "controls/transparentbutton.h"
 #include "document/handtool.h"
 #include "links/hotspotgeometry.h"
+#include "pdf/pagelinkreader.h"
 #include "pdf/pagepipeline.h"
 #include "pdf/renderbound.h"
 
@@ -259,6 +260,39 @@ void PageStripView::showPage(int page)
     m_scheduleTimer.start();
 }
 
+void PageStripView::showPlace(const ReadingSpot &spot)
+{
+    if (spot.page < 0 || spot.page >= m_layout.pages.size()) {
+        showPage(spot.page);
+        return;
+    }
+    setScroll(scrollForReadingSpot(spot, m_layout.pages[spot.page], viewport()->size()));
+    m_current = spot.page;
+    m_spot = spotFor(spot.page);
+    m_scheduleTimer.start();
+    viewport()->update();
+}
+
+void PageStripView::showPageAt(int page, qreal top)
+{
+    if (page < 0 || page >= m_layout.pages.size()) {
+        showPage(page);
+        return;
+    }
+    const QRect rect = m_layout.pages[page];
+    const QRectF spot = viewRectFromPoints({rect, m_points[page]}, QRectF(0, top, 0, 0), scroll());
+    // The spot a little below the view's top, as a page's own top stands after showPage,
+    // and the reading line on the page, so it stays the current one.
+    const int line = readingLineOffset(viewport()->height());
+    const int y = scroll().y() + qRound(spot.top()) - m_settings.margins.top();
+    setScroll({horizontalScrollBar()->value(),
+               std::clamp(y, rect.top() - line, std::max(rect.top() - line, rect.bottom() - line))});
+    m_current = page;
+    m_spot = spotFor(page);
+    m_scheduleTimer.start();
+    viewport()->update();
+}
+
 void PageStripView::revealArea(int page, const QRectF &points)
 {
     if (page < 0 || page >= m_layout.pages.size())
@@ -450,6 +484,16 @@ void PageStripView::setCurrentHit(int page, const QList<QRectF> &points)
     viewport()->update();
 }
 
+void PageStripView::setOwnLinks(PageLinkReader *reader)
+{
+    m_ownLinks = reader;
+    // A page's links come after its picture: the pointer over one now shows the hand.
+    connect(reader, &PageLinkReader::pageRead, this, [this] {
+        if (isVisible() && viewport()->underMouse())
+            updateCursor(viewport()->mapFromGlobal(QCursor::pos()), QGuiApplication::keyboardModifiers());
+    });
+}
+
 void PageStripView::setLinkSource(LinkSource source)
 {
     m_linkSource = std::move(source);
@@ -465,31 +509,29 @@ const QList<LinkRow> &PageStripView::linksOf(int page) const
     return *known;
 }
 
-std::optional<LinkRow> PageStripView::linkAt(QPoint at) const
+std::optional<PlacedLink> PageStripView::linkAt(QPoint at) const
 {
     const PagePoint spot = pagePointAt(m_layout, m_points, at, scroll());
     if (spot.page < 0)
         return std::nullopt;
     const QRect page = m_layout.pages[spot.page];
-    const QPoint column = at + scroll();
-    const QList<LinkRow> &rows = linksOf(spot.page);
-    for (const LinkRow &row : rows) {
-        if (hotspotRect(row.x, row.y, row.xx, row.yy, page.size(), page).contains(column))
-            return row;
-    }
-    return std::nullopt;
+    const QList<PdfLink> *own = m_ownLinks ? m_ownLinks->linksOf(spot.page) : nullptr;
+    const QList<PlacedLink> links = placePageLinks(linksOf(spot.page), own ? *own : QList<PdfLink>(),
+                                                   m_points.value(spot.page), page.size(), page);
+    const PlacedLink *link = tonquil::linkAt(links, at + scroll());
+    return link ? std::optional<PlacedLink>(*link) : std::nullopt;
 }
 
 void PageStripView::clicked(QPoint at)
 {
     clearSelection();
-    const std::optional<LinkRow> link = linkAt(at);
+    const std::optional<PlacedLink> link = linkAt(at);
     if (!link)
         return;
-    if (isPageLink(link->irpagina))
-        Q_EMIT pageLinkClicked(link->irpagina);
+    if (link->target.leadsToPage())
+        Q_EMIT pageLinkClicked(link->target);
     else
-        Q_EMIT addressLinkClicked(link->url);
+        Q_EMIT addressLinkClicked(link->target.address);
 }
 
 void PageStripView::updateCursor(QPoint at, Qt::KeyboardModifiers modifiers)
@@ -507,9 +549,9 @@ bool PageStripView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const std::optional<LinkRow> link = linkAt(help->pos());
-        if (link && !link->url.isEmpty())
-            QToolTip::showText(help->globalPos(), plainToolTip(link->url), viewport());
+        const std::optional<PlacedLink> link = linkAt(help->pos());
+        if (link && !link->hint.isEmpty())
+            QToolTip::showText(help->globalPos(), plainToolTip(link->hint), viewport());
         else
             QToolTip::hideText();
         return true;

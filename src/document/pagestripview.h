@@ -11,6 +11,7 @@
 #include "document/pagecolumn.h"
 #include "document/pagegeometry.h"
 #include "links/linkrows.h"
+#include "links/pagelinks.h"
 #include "pdf/pdfdocument.h"
 
 #include <QAbstractScrollArea>
@@ -24,6 +25,7 @@
 namespace tonquil {
 
 class HandTool;
+class PageLinkReader;
 class PagePipeline;
 struct PageRequest;
 
@@ -73,8 +75,14 @@ public:
 
     // Where a page's link rows come from (page units over the page, as in the flip book).
     void setLinkSource(LinkSource source);
-    // The link row under a viewport point.
-    std::optional<LinkRow> linkAt(QPoint at) const;
+    // Where the book's own links come from; they answer beside the rows once read.
+    void setOwnLinks(PageLinkReader *reader);
+    // The link under a viewport point, placed in the column.
+    std::optional<PlacedLink> linkAt(QPoint at) const;
+    // Shows a spot the reader stood on (readingSpot), as it stood.
+    void showPlace(const ReadingSpot &spot);
+    // Shows a page with the height `top` (points from its top) at the view's top.
+    void showPageAt(int page, qreal top);
 
     // Selects the text between two viewport points, as a Shift drag from one to the other does.
     void selectBetween(QPointF from, QPointF to);
@@ -86,9 +94,9 @@ public:
 Q_SIGNALS:
     // The reader scrolled another page under the reading line.
     void currentPageChanged(int page);
-    // A link row to a page of the book (irpagina 2 or more) was clicked.
-    void pageLinkClicked(int page);
-    // A link row to an address was clicked.
+    // A link to a page of the book was clicked: a row's irpagina (2 or more) or the book's own.
+    void pageLinkClicked(const tonquil::LinkDestination &target);
+    // A link to an address was clicked.
     void addressLinkClicked(const QString &address);
 
 protected:
@@ -162,6 +170,7 @@ private:
 
     LinkSource m_linkSource;
     mutable QHash<int, QList<LinkRow>> m_links;
+    PageLinkReader *m_ownLinks = nullptr;
 
     mutable QHash<int, TextSelection> m_pageTexts;
     bool m_selecting = false;

@@ -10,6 +10,7 @@
 #include "flipbook/spreadlayout.h"
 #include "links/hotspotgeometry.h"
 #include "links/linklayer.h"
+#include "pdf/pagelinkreader.h"
 #include "pdf/pagepipeline.h"
 #include "pdf/pdfdocument.h"
 
@@ -138,7 +139,7 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
 
     m_busy = new BusyCursor(this);
     m_links = new LinkLayer(m_pageArea);
-    connect(m_links, &LinkLayer::pageLinkClicked, this, &FlipBookView::goToPage);
+    connect(m_links, &LinkLayer::pageLinkClicked, this, &FlipBookView::pageLinkClicked);
     connect(m_links, &LinkLayer::addressLinkClicked, this, &FlipBookView::addressLinkClicked);
 
     // The edge strips of the pages say that a click there turns.
@@ -163,6 +164,18 @@ void FlipBookView::setSpineShades(const QImage &leftPage, const QImage &rightPag
 void FlipBookView::setLinkSource(LinkSource source)
 {
     m_linkSource = std::move(source);
+}
+
+void FlipBookView::setOwnLinks(PageLinkReader *reader)
+{
+    m_ownLinks = reader;
+    connect(reader, &PageLinkReader::pageRead, this, [this](int page) {
+        // Laid again only for a page shown now, and not under a turn, which hides the links.
+        if (page == m_currentSpread || page == m_currentSpread + 1) {
+            if (!m_turn->running())
+                placeLinks();
+        }
+    });
 }
 
 void FlipBookView::coverPageArea(QWidget *cover)
@@ -575,9 +588,11 @@ void FlipBookView::placeLinks()
         return;
     // The links follow each page's picture, which keeps the page's shape at the surface's width.
     const auto place = [&](LinkLayer::Side side, PageSurface *surface, int page) {
-        const QSize picture = pagePictureSize(m_document->pagePointSize(page), surface->width(),
-                                              surface->devicePixelRatioF());
-        m_links->place(side, m_linkSource(page), surface->geometry(), picture);
+        const QSizeF points = m_document->pagePointSize(page);
+        const QSize picture = pagePictureSize(points, surface->width(), surface->devicePixelRatioF());
+        const QList<PdfLink> *own = m_ownLinks ? m_ownLinks->linksOf(page) : nullptr;
+        m_links->place(side, placePageLinks(m_linkSource(page), own ? *own : QList<PdfLink>(), points, picture,
+                                            surface->geometry()));
     };
     // A lone first or last page hides the other surface: its links are not on screen.
     const SpreadPlacement placement = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());

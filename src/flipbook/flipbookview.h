@@ -7,6 +7,7 @@
 #include "flipbook/pageturn.h"
 #include "flipbook/spreadmodel.h"
 #include "links/linkrows.h"
+#include "links/pagelinks.h"
 #include "pdf/pagepipeline.h"
 
 #include <QImage>
@@ -21,6 +22,7 @@ class TransparentButton;
 
 class BusyCursor;
 class LinkLayer;
+class PageLinkReader;
 class PdfDocument;
 
 class FlipBookView : public QWidget
@@ -34,6 +36,8 @@ public:
     void setSpineShades(const QImage &leftPage, const QImage &rightPage);
     // Where a page's link rows come from.
     void setLinkSource(LinkSource source);
+    // Where the book's own links come from; they answer beside the rows once read.
+    void setOwnLinks(PageLinkReader *reader);
 
     // The document holds a new book: lays the view out afresh on the spread that holds `page`.
     void openBook(int page);
@@ -84,6 +88,8 @@ Q_SIGNALS:
     void turnStarted();
     // A link area that leads out of the book was clicked.
     void addressLinkClicked(const QString &address);
+    // A link area that leads to a page of the book was clicked: the reader goes there.
+    void pageLinkClicked(const tonquil::LinkDestination &target);
     // A book's first spread has been painted on screen, once per openBook: what the
     // first sight of the book does not need can start now.
     void firstSpreadPainted();
@@ -129,6 +135,7 @@ private:
     QTimer *m_lookAhead;
     LinkLayer *m_links;
     LinkSource m_linkSource;
+    PageLinkReader *m_ownLinks = nullptr;
 
     bool m_firstPaintPending = false;
     int m_lastPage = 0;

@@ -9,36 +9,38 @@ LinkLayer::LinkLayer(QWidget *pageArea)
     , m_pageArea(pageArea)
 {
     // Made up front, so the first turns do not pay for them.
-    grow(m_left, hotspotPoolSize);
-    grow(m_right, hotspotPoolSize);
+    grow(m_left, m_leftTargets, hotspotPoolSize);
+    grow(m_right, m_rightTargets, hotspotPoolSize);
 }
 
-void LinkLayer::grow(Pool &pool, qsizetype size)
+void LinkLayer::grow(Pool &pool, QList<LinkDestination> &targets, qsizetype size)
 {
     while (pool.size() < size) {
         auto *button = new TransparentButton(m_pageArea);
         button->hide();
+        // The tag tells the side; the place in the pool, the target.
+        button->tag = &pool == &m_left ? 0 : 1;
         connect(button, &QAbstractButton::clicked, this, [this, button] { click(button); });
         pool.append(button);
+        targets.append(LinkDestination());
     }
 }
 
-void LinkLayer::place(Side side, const QList<LinkRow> &rows, const QRect &pageGeometry, QSize picture)
+void LinkLayer::place(Side side, const QList<PlacedLink> &links)
 {
     Pool &buttons = side == Side::Left ? m_left : m_right;
-    grow(buttons, rows.size());
-    for (qsizetype j = 0; j < rows.size(); ++j) {
-        const LinkRow &row = rows[j];
-        const QRect area = hotspotRect(row.x, row.y, row.xx, row.yy, picture, pageGeometry);
-        if (area.isEmpty())
-            continue; // nothing of it is on screen
+    QList<LinkDestination> &targets = side == Side::Left ? m_leftTargets : m_rightTargets;
+    grow(buttons, targets, links.size());
+    for (qsizetype j = 0; j < links.size(); ++j) {
         TransparentButton *button = buttons[j];
-        button->setPlainHint(row.url);
-        button->tag = row.irpagina;
-        button->setGeometry(area);
+        button->setPlainHint(links[j].hint);
+        targets[j] = links[j].target;
+        button->setGeometry(links[j].area);
         button->show();
         button->raise();
     }
+    for (qsizetype j = links.size(); j < buttons.size(); ++j)
+        buttons[j]->hide();
 }
 
 void LinkLayer::hideAll()
@@ -51,10 +53,15 @@ void LinkLayer::hideAll()
 
 void LinkLayer::click(const TransparentButton *button)
 {
-    if (isPageLink(button->tag))
-        Q_EMIT pageLinkClicked(button->tag);
+    const Pool &pool = button->tag == 0 ? m_left : m_right;
+    const qsizetype j = pool.indexOf(button);
+    if (j < 0)
+        return;
+    const LinkDestination target = (button->tag == 0 ? m_leftTargets : m_rightTargets).at(j);
+    if (target.leadsToPage())
+        Q_EMIT pageLinkClicked(target);
     else
-        Q_EMIT addressLinkClicked(button->hint());
+        Q_EMIT addressLinkClicked(target.address);
 }
 
 } // namespace tonquil

@@ -18,6 +18,7 @@
 #include "mainwindow/splashhandover.h"
 #include "mainwindow/windowframe.h"
 #include "outline/outlinepanel.h"
+#include "pdf/pagelinkreader.h"
 #include "pdf/pdfdocument.h"
 #include "services/beatrell.h"
 #include "services/companions.h"
@@ -75,6 +76,10 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, PdfDocu
     m_documentView = new DocumentView(m_document);
     m_documentView->setLinkSource([this](int page) { return m_book->linksOf(page); });
     m_flipBook->coverPageArea(m_documentView);
+    // Made after the views, so it goes after them.
+    auto *ownLinks = new PageLinkReader(m_document, this);
+    m_flipBook->setOwnLinks(ownLinks);
+    m_documentView->setOwnLinks(ownLinks);
     m_outline = new OutlinePanel(m_document, this);
     m_outline->hide();
     m_bottomBar = new BottomBar(this);

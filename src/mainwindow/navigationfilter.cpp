@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace tonquil {
@@ -65,6 +66,17 @@ bool NavigationFilter::handle(QEvent *event, QObject *receiver)
         default: Q_EMIT actionWanted(action); return true;
         }
     }
+    if (event->type() == QEvent::MouseButtonPress) {
+        // The mouse's side buttons go back and forth along the links followed, wherever the pointer is.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!receiver || !receiver->isWidgetType())
+            return false; // the widget under the pointer hears of it next
+        if (mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton) {
+            Q_EMIT actionWanted(mouse->button() == Qt::BackButton ? KeyAction::Back : KeyAction::Forward);
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         // The window hears of the wheel before the widget under the pointer does.
@@ -88,7 +100,9 @@ bool NavigationFilter::handle(QEvent *event, QObject *receiver)
 
 bool NavigationFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_enabled && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel))
+    if (m_enabled
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel
+            || event->type() == QEvent::MouseButtonPress))
         return handle(event, watched);
     return QObject::eventFilter(watched, event);
 }

@@ -22,6 +22,12 @@ static bool movesInList(int key)
 
 KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, const KeyContext &context)
 {
+    // Back and forward along the links followed, as in a browser, from anywhere in the reader.
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if ((modifiers & all) == Qt::AltModifier && (key == Qt::Key_Left || key == Qt::Key_Right))
+        return key == Qt::Key_Left ? KeyAction::Back : KeyAction::Forward;
+    if (key == Qt::Key_Back || key == Qt::Key_Forward)
+        return key == Qt::Key_Back ? KeyAction::Back : KeyAction::Forward;
     // The outline and the find panel came after the arrows' rule: they keep these keys.
     if (context.panelFocused && movesInList(key))
         return KeyAction::None;

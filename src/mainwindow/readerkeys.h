@@ -2,7 +2,8 @@
 // go to the ends; the page keys and the space bar turn a spread in the flip book and
 // scroll a screen in document mode; F11 and Escape go in and out of full screen; Ctrl
 // with plus, minus and 0 zooms document mode; Ctrl+F opens the find panel and F3 and
-// Shift+F3 step through the hits; F9 shows or hides the book's outline. A panel of the
+// Shift+F3 step through the hits; F9 shows or hides the book's outline; Alt+Left and
+// Alt+Right (and a keyboard's Back and Forward keys) go back and forth along the links followed. A panel of the
 // reader's own with the focus (the outline, the find panel) keeps the keys that move
 // through it.
 #pragma once
@@ -29,6 +30,8 @@ enum class KeyAction {
     FindNext,
     FindPrevious,
     ToggleOutline,
+    Back,    // to where the reader was before following a link
+    Forward, // and there again
 };
 
 struct KeyContext

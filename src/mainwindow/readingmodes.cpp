@@ -42,6 +42,8 @@ ReadingModes::ReadingModes(PdfDocument *document, FlipBookView *flipBook, Docume
             m_outline->markPage(std::min(m_flipBook->currentSpread() + 1, m_flipBook->lastPage()));
     });
     connect(m_outline, &OutlinePanel::pageChosen, this, &ReadingModes::goToPage);
+    connect(m_flipBook, &FlipBookView::pageLinkClicked, this, &ReadingModes::followLink);
+    connect(m_documentView, &DocumentView::pageLinkClicked, this, &ReadingModes::followLink);
     connect(m_outline, &OutlinePanel::closeRequested, this, &ReadingModes::toggleOutline);
     connect(m_outline, &OutlinePanel::outlineAvailabilityChanged, this, [this](bool available) {
         m_bottomBar->setContentsAvailable(available);
@@ -111,6 +113,7 @@ int ReadingModes::pageForOtherBook() const
 
 void ReadingModes::openBook(int page)
 {
+    m_history.clear();
     m_document->setCurrentPageIndex(page);
     m_flipBook->openBook(page);
 }
@@ -197,8 +200,48 @@ void ReadingModes::doKeyAction(KeyAction action)
         if (m_outline->hasOutline())
             toggleOutline();
         break;
+    case KeyAction::Back: back(); break;
+    case KeyAction::Forward: forward(); break;
     default: break;
     }
+}
+
+BookPlace ReadingModes::currentPlace() const
+{
+    if (flipBookShown())
+        return {m_flipBook->currentSpread()};
+    return m_documentView->place();
+}
+
+void ReadingModes::goToPlace(const BookPlace &place)
+{
+    if (flipBookShown())
+        m_flipBook->goToPage(place.page);
+    else
+        m_documentView->goToPlace(place);
+}
+
+void ReadingModes::followLink(const LinkDestination &target)
+{
+    if (!m_document->isLoaded() || !target.leadsToPage())
+        return;
+    m_history.followed(currentPlace());
+    if (flipBookShown())
+        m_flipBook->goToPage(target.page);
+    else
+        m_documentView->followLink(target);
+}
+
+void ReadingModes::back()
+{
+    if (const std::optional<BookPlace> place = m_history.back(currentPlace()))
+        goToPlace(*place);
+}
+
+void ReadingModes::forward()
+{
+    if (const std::optional<BookPlace> place = m_history.forward(currentPlace()))
+        goToPlace(*place);
 }
 
 void ReadingModes::find(KeyAction step)

@@ -5,6 +5,8 @@
 
 #include "book/readingplace.h"
 #include "document/pagecolumn.h"
+#include "links/linkhistory.h"
+#include "links/pagelinks.h"
 #include "mainwindow/readerkeys.h"
 
 #include <QObject>
@@ -40,6 +42,12 @@ public:
     void previous();
     void next();
     void goToPage(int page);
+    // Follows a link to a page of the book in the mode shown; Back returns to where the reader
+    // was, Forward goes there again, in either mode.
+    void followLink(const tonquil::LinkDestination &target);
+    void back();
+    void forward();
+    const LinkHistory &history() const { return m_history; }
     // The keys' moves, zooms, finds and the outline; the window's own keys are not here.
     void doKeyAction(KeyAction action);
     // Shows the book's outline beside the pages, or hides it.
@@ -50,6 +58,8 @@ public:
 
 private:
     void wireBars();
+    BookPlace currentPlace() const;
+    void goToPlace(const BookPlace &place);
     // Find from either mode: the flip book gives way to document mode, where hits are shown.
     void find(KeyAction step);
 
@@ -61,6 +71,7 @@ private:
     BottomBar *m_bottomBar;
     NavigationFilter *m_navigation = nullptr;
     ReadingPlace m_place;
+    LinkHistory m_history; // of the book open: a new book starts without one
 };
 
 } // namespace tonquil

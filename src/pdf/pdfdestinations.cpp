@@ -2,6 +2,8 @@
 
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 
+#include <cmath>
+
 namespace tonquil {
 
 namespace {
@@ -17,69 +19,88 @@ PdfDestinations::PdfDestinations(QPDF &pdf, const PdfPageIndex &pages)
 {
 }
 
-int PdfDestinations::pageOf(QPDFObjectHandle destination)
+PdfDestination PdfDestinations::destinationOf(QPDFObjectHandle destination)
 {
-    return pageOf(destination, 0);
+    return destinationOf(destination, 0);
 }
 
-int PdfDestinations::pageOfItem(QPDFObjectHandle item)
+PdfDestination PdfDestinations::destinationOfItem(QPDFObjectHandle item)
 {
     if (!item.isDictionary())
-        return -1;
+        return {};
     QPDFObjectHandle destination = item.getKey("/Dest");
     if (!destination.isNull())
-        return pageOf(destination);
+        return destinationOf(destination);
     QPDFObjectHandle action = item.getKey("/A");
     if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo"))
-        return pageOf(action.getKey("/D"));
-    return -1;
+        return destinationOf(action.getKey("/D"));
+    return {};
 }
 
-int PdfDestinations::pageOf(QPDFObjectHandle destination, int hops)
+PdfDestination PdfDestinations::destinationOf(QPDFObjectHandle destination, int hops)
 {
     if (hops > mostDestinationHops)
-        return -1;
+        return {};
     if (destination.isName())
-        return pageOf(named(destination.getName().substr(1)), hops + 1);
+        return destinationOf(named(destination.getName().substr(1)), hops + 1);
     if (destination.isString())
-        return pageOf(named(destination.getUTF8Value()), hops + 1);
+        return destinationOf(named(destination.getUTF8Value()), hops + 1);
     if (destination.isDictionary()) // a named destination's value may wrap the array
-        return pageOf(destination.getKey("/D"), hops + 1);
+        return destinationOf(destination.getKey("/D"), hops + 1);
     if (!destination.isArray() || destination.getArrayNItems() < 1)
-        return -1;
+        return {};
+    PdfDestination found;
     QPDFObjectHandle page = destination.getArrayItem(0);
     if (page.isInteger()) {
         // Some writers name the page by its number, as a destination in another file does.
         const long long number = page.getIntValue();
-        return number >= 0 && number < m_pages.pageCount() ? int(number) : -1;
+        found.page = number >= 0 && number < m_pages.pageCount() ? int(number) : -1;
+    } else {
+        found.page = m_pages.pageOf(page);
     }
-    return m_pages.pageOf(page);
+    if (found.page < 0)
+        return {};
+    // The height the view's top goes to: [page /XYZ left top zoom], [page /FitH top],
+    // [page /FitBH top], [page /FitR left bottom right top]; a null leaves it as it is.
+    QPDFObjectHandle kind = destination.getArrayNItems() > 1 ? destination.getArrayItem(1) : QPDFObjectHandle::newNull();
+    int topAt = -1;
+    if (kind.isNameAndEquals("/XYZ"))
+        topAt = 3;
+    else if (kind.isNameAndEquals("/FitH") || kind.isNameAndEquals("/FitBH"))
+        topAt = 2;
+    else if (kind.isNameAndEquals("/FitR"))
+        topAt = 5;
+    if (topAt > 0 && topAt < destination.getArrayNItems()) {
+        QPDFObjectHandle top = destination.getArrayItem(topAt);
+        if (top.isNumber() && std::isfinite(top.getNumericValue()))
+            found.top = top.getNumericValue();
+    }
+    return found;
 }
 
 QPDFObjectHandle PdfDestinations::named(const std::string &name)
 {
-    if (!m_namesRead) {
-        m_namesRead = true;
-        QPDFObjectHandle root = m_pdf.getRoot();
-        // The old way: a dictionary of names; the newer: a name tree of strings.
-        QPDFObjectHandle dests = root.getKey("/Dests");
-        if (dests.isDictionary()) {
-            for (const std::string &key : dests.getKeys())
-                m_names.emplace(key.substr(1), dests.getKey(key));
-        }
-        QPDFObjectHandle names = root.getKey("/Names");
-        if (names.isDictionary() && names.getKey("/Dests").isDictionary()) {
-            try {
-                QPDFNameTreeObjectHelper tree(names.getKey("/Dests"), m_pdf);
-                for (const auto &[key, value] : tree)
-                    m_names.emplace(key, value);
-            } catch (...) {
-                // A damaged tree gives the names read before the damage.
-            }
+    const auto known = m_names.find(name);
+    if (known != m_names.end())
+        return known->second;
+    QPDFObjectHandle found = QPDFObjectHandle::newNull();
+    QPDFObjectHandle root = m_pdf.getRoot();
+    // The old way: a dictionary of names; the newer: a name tree of strings.
+    QPDFObjectHandle dests = root.getKey("/Dests");
+    if (dests.isDictionary() && dests.hasKey("/" + name))
+        found = dests.getKey("/" + name);
+    QPDFObjectHandle names = root.getKey("/Names");
+    if (found.isNull() && names.isDictionary() && names.getKey("/Dests").isDictionary()) {
+        try {
+            QPDFNameTreeObjectHelper tree(names.getKey("/Dests"), m_pdf);
+            tree.findObject(name, found);
+        } catch (...) {
+            // A damaged tree leads nowhere.
+            found = QPDFObjectHandle::newNull();
         }
     }
-    const auto found = m_names.find(name);
-    return found == m_names.end() ? QPDFObjectHandle::newNull() : found->second;
+    m_names.emplace(name, found);
+    return found;
 }
 
 } // namespace tonquil

@@ -267,6 +267,7 @@ void PdfDocument::replaceEngine(std::unique_ptr<QPdfDocument> engine, std::uniqu
             oldDevice = std::exchange(m_device, std::move(device));
         // A fresh engine on the same book has the same pages: their sizes stay known.
         if (!sameBook) {
+            ++m_bookGeneration;
             QMutexLocker sizesLock(&m_sizesLock);
             m_pageSizes.clear();
             ++m_sizesBook;
@@ -524,6 +525,25 @@ QByteArray PdfDocument::bookBytes() const
         bytes = m_device->read(m_device->size());
     m_device->seek(position);
     return bytes;
+}
+
+qint64 PdfDocument::bookSize() const
+{
+    QMutexLocker engineLock(&m_engineLock);
+    return m_device ? m_device->size() : 0;
+}
+
+bool PdfDocument::readBook(quint64 generation, qint64 offset, char *data, qint64 count) const
+{
+    // The device's position is shared with a render under way.
+    QMutexLocker engineLock(&m_engineLock);
+    if (!m_device || generation != m_bookGeneration.load() || offset < 0 || count < 0
+        || count > m_device->size() - offset)
+        return false;
+    const qint64 position = m_device->pos();
+    const bool read = m_device->seek(offset) && m_device->read(data, count) == count;
+    m_device->seek(position);
+    return read;
 }
 
 void PdfDocument::setCurrentPageIndex(int page)

@@ -132,6 +132,14 @@ public:
     // A copy of the whole book, for readers that want an engine of their own; empty before
     // the first load.
     QByteArray bookBytes() const;
+    // Which book the document reads: changes with every book loaded (not with a restart of
+    // the engine on the same book). 0 before the first.
+    quint64 bookGeneration() const { return m_bookGeneration.load(); }
+    qint64 bookSize() const;
+    // From any thread, for readers of the book's structure: reads `count` bytes at `offset`
+    // of the book `generation` names; false once another book has taken its place, or when
+    // the bytes cannot be read.
+    bool readBook(quint64 generation, qint64 offset, char *data, qint64 count) const;
 
 Q_SIGNALS:
     void documentChanged();
@@ -170,6 +178,7 @@ private:
     std::unique_ptr<QPdfDocument> m_restarted; // the worker's result, read once it has ended
     QThread *m_sizesWorker = nullptr;
     std::atomic<bool> m_stopSizes{false};
+    std::atomic<quint64> m_bookGeneration{0}; // changed under m_engineLock
     quint64 m_sizesBook = 0; // under m_sizesLock: changes with the book, so late sizes are dropped
 };
 

@@ -5,6 +5,7 @@
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -51,25 +52,52 @@ QRectF onShownPage(const QRectF &rect, const QRectF &box, int rotation)
 
 } // namespace
 
-QList<PdfLink> readPageLinks(const QByteArray &book, int page, int most)
+struct PdfPageLinks::Book
+{
+    explicit Book(QPDF &pdf)
+        : pdf(pdf)
+        , pages(pdf)
+        , destinations(pdf, pages)
+    {
+    }
+    QPDF &pdf;
+    PdfPageIndex pages;
+    PdfDestinations destinations;
+};
+
+PdfPageLinks::PdfPageLinks(QPDF &pdf)
+    : m_book(std::make_unique<Book>(pdf))
+{
+}
+
+PdfPageLinks::~PdfPageLinks() = default;
+
+int PdfPageLinks::pageCount() const
+{
+    return m_book->pages.pageCount();
+}
+
+QList<PdfLink> PdfPageLinks::read(int page, int most)
 {
     QList<PdfLink> links;
+    if (page < 0 || page >= pageCount())
+        return links;
     try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        // The bytes are read where they lie, for as long as `pdf` lives.
-        pdf.processMemoryFile("book", book.constData(), size_t(book.size()));
-        const PdfPageIndex pages(pdf);
-        if (page < 0 || page >= pages.pageCount())
+        const auto shownBox = [this](int page, int *rotation) -> std::optional<QRectF> {
+            QPDFPageObjectHelper shown(m_book->pdf.getObjectByObjGen(m_book->pages.objectOf(page)));
+            QPDFObjectHandle turned = shown.getAttribute("/Rotate", false);
+            *rotation = turned.isInteger() ? int(((turned.getIntValue() % 360) + 360) % 360) : 0;
+            const std::optional<QRectF> box = rectangleOf(shown.getCropBox());
+            if (!box || box->isEmpty())
+                return std::nullopt;
+            return box;
+        };
+        int rotation = 0;
+        const std::optional<QRectF> box = shownBox(page, &rotation);
+        if (!box)
             return links;
-        PdfDestinations destinations(pdf, pages);
-        QPDFPageObjectHelper shown(pdf.getObjectByObjGen(pages.objectOf(page)));
-        const std::optional<QRectF> box = rectangleOf(shown.getCropBox());
-        if (!box || box->isEmpty())
-            return links;
-        QPDFObjectHandle turned = shown.getAttribute("/Rotate", false);
-        const long long rotation = turned.isInteger() ? ((turned.getIntValue() % 360) + 360) % 360 : 0;
-        QPDFObjectHandle annotations = shown.getObjectHandle().getKey("/Annots");
+        QPDFObjectHandle annotations =
+                m_book->pdf.getObjectByObjGen(m_book->pages.objectOf(page)).getKey("/Annots");
         if (!annotations.isArray())
             return links;
         const int count = annotations.getArrayNItems();
@@ -81,7 +109,7 @@ QList<PdfLink> readPageLinks(const QByteArray &book, int page, int most)
             if (!rect || rect->isEmpty())
                 continue;
             PdfLink link;
-            link.area = onShownPage(*rect, *box, int(rotation));
+            link.area = onShownPage(*rect, *box, rotation);
             QPDFObjectHandle action = annotation.getKey("/A");
             if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/URI")) {
                 QPDFObjectHandle uri = action.getKey("/URI");
@@ -90,9 +118,19 @@ QList<PdfLink> readPageLinks(const QByteArray &book, int page, int most)
                 if (link.address.isEmpty())
                     continue;
             } else {
-                link.page = destinations.pageOfItem(annotation);
-                if (link.page < 0)
+                const PdfDestination destination = m_book->destinations.destinationOfItem(annotation);
+                if (destination.page < 0)
                     continue;
+                link.page = destination.page;
+                int targetRotation = 0;
+                const std::optional<QRectF> target = destination.top ? shownBox(destination.page, &targetRotation)
+                                                                     : std::nullopt;
+                if (target) {
+                    const QRectF spot(QPointF(target->left(), *destination.top), QSizeF(0, 0));
+                    const QRectF shownSpot = onShownPage(spot, *target, targetRotation);
+                    const qreal height = targetRotation % 180 ? target->width() : target->height();
+                    link.top = std::clamp(shownSpot.top(), 0.0, height);
+                }
             }
             links.append(link);
         }
@@ -101,6 +139,20 @@ QList<PdfLink> readPageLinks(const QByteArray &book, int page, int most)
         // before the damage stay.
     }
     return links;
+}
+
+QList<PdfLink> readPageLinks(const QByteArray &book, int page, int most)
+{
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        // The bytes are read where they lie, for as long as `pdf` lives.
+        pdf.processMemoryFile("book", book.constData(), size_t(book.size()));
+        PdfPageLinks links(pdf);
+        return links.read(page, most);
+    } catch (...) {
+        return {};
+    }
 }
 
 } // namespace tonquil

@@ -5,6 +5,10 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <memory>
+#include <optional>
+
+class QPDF;
 
 namespace tonquil {
 
@@ -15,13 +19,37 @@ struct PdfLink
 {
     QRectF area;
     int page = -1; // counted from 0; -1 for an address
+    // The height on that page the link leads to, in points from the top of the page as shown,
+    // when its destination names one.
+    std::optional<qreal> top;
     QString address;
     friend bool operator==(const PdfLink &, const PdfLink &) = default;
 };
 
-// The links of a page, in the order its annotations list them, at most `most` of them.
-// Links that lead nowhere this reader can go (another file, a program, a script), or that
-// lie nowhere, are left out; a book qpdf cannot read has none.
-QList<PdfLink> readPageLinks(const QByteArray &book, int page, int most = 2000);
+// The most links read of one page: a page with more is damaged or made to hurt.
+inline constexpr int mostLinksPerPage = 2000;
+
+// The links of the pages of one book that qpdf has opened, read a page at a time; what the
+// book's structure gives (its pages, its named destinations) is kept between pages.
+class PdfPageLinks
+{
+public:
+    explicit PdfPageLinks(QPDF &pdf);
+    ~PdfPageLinks();
+
+    int pageCount() const;
+    // The links of a page, in the order its annotations list them, at most `most` of them.
+    // Links that lead nowhere this reader can go (another file, a program, a script), or that
+    // lie nowhere, are left out; a page whose structure is damaged keeps those read before
+    // the damage.
+    QList<PdfLink> read(int page, int most = mostLinksPerPage);
+
+private:
+    struct Book;
+    std::unique_ptr<Book> m_book;
+};
+
+// The same for a book given whole; a book qpdf cannot read has none.
+QList<PdfLink> readPageLinks(const QByteArray &book, int page, int most = mostLinksPerPage);
 
 } // namespace tonquil
