@@ -232,6 +232,57 @@ private Q_SLOTS:
         reader->terminate();
         QVERIFY(reader->waitForFinished(15000));
     }
+    // A click on a line of the book's own contents page reaches its chapter in both modes, and
+    // Alt+Left comes back: pages 2 and 3 (the flip book's spread 2, and where document mode
+    // opens from it) are each one link to page 6, by a name in the book's name tree.
+    void aContentsLineLeadsToItsChapterInBothModes()
+    {
+        QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R /Names << /Dests 3 0 R >> >>", "",
+                                  "<< /Names [(chapter.6) [10 0 R /XYZ 0 450 0]] >>"};
+        QByteArray kids;
+        for (int i = 0; i < 12; ++i)
+            kids += QByteArray::number(4 + i) + " 0 R ";
+        objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count 12 >>";
+        for (int i = 0; i < 12; ++i) {
+            objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 317 450]"
+                               + QByteArray(i == 2 || i == 3 ? " /Annots [<< /Subtype /Link /Rect [0 0 317 450] /Dest (chapter.6) >>]" : "")
+                               + " >>";
+        }
+        QVERIFY(makeBookDatabase(m_desktop.installFolder() + QStringLiteral("datadb.db"), {{3, assemblePdf(objects)}}));
+        std::unique_ptr<QProcess> reader;
+        const QString window = m_desktop.startAndWaitForWindow(&reader);
+        QVERIFY2(!window.isEmpty(), "the window never showed");
+        QVERIFY(waitFor([&] { return xdotool({QStringLiteral("getactivewindow")}).value(0) == window; }, 5000));
+        const auto waitForPage = [&](int page) {
+            return waitFor([&] { return readingPosition() == page; }, 8000);
+        };
+        const auto clickAt = [](QPoint at) {
+            // Held a moment, as a hand does: a press and release at once may be taken for nothing.
+            xdotool({QStringLiteral("mousemove"), number(at.x()), number(at.y()), QStringLiteral("sleep"),
+                     QStringLiteral("0.3"), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                     QStringLiteral("0.1"), QStringLiteral("mouseup"), QStringLiteral("1")});
+        };
+        xdotool({QStringLiteral("key"), QStringLiteral("Right")});
+        QVERIFY2(waitForPage(2), qPrintable(QString::number(readingPosition())));
+        const QRect r = DesktopSession::geometryOf(window);
+        QTest::qWait(1000); // the turn lands and the page's links are read
+        clickAt(QPoint(r.left() + r.width() * 35 / 100, r.center().y()));
+        QVERIFY2(waitForPage(6), qPrintable(QString::number(readingPosition())));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+Left")});
+        QVERIFY2(waitForPage(2), qPrintable(QString::number(readingPosition())));
+
+        // Document mode, by the switch in the middle of the header, opens on page 3.
+        QTest::qWait(1000);
+        clickAt(QPoint(r.center().x(), r.top() + 20));
+        QVERIFY2(waitForPage(3), qPrintable(QString::number(readingPosition())));
+        QTest::qWait(1000);
+        clickAt(r.center());
+        QVERIFY2(waitForPage(6), qPrintable(QString::number(readingPosition())));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+Left")});
+        QVERIFY2(waitForPage(3), qPrintable(QString::number(readingPosition())));
+        reader->terminate();
+        QVERIFY(reader->waitForFinished(15000));
+    }
 };
 
 TONQUIL_TEST_MAIN(TestE2eWindow)
