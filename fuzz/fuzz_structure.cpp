@@ -1,6 +1,7 @@
 // A book's own structure as any PDF may hold it: its outline (page tree, named
 // destinations, entries) and its pages' links, read apart from the engine, however
-// damaged, deep or looped.
+// damaged, deep or looped; the links are read as the reader reads them, a stretch of
+// the book at a time.
 #include "fuzzinput.h"
 #include "outline/outlinereader.h"
 #include "pdf/pdflinks.h"
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(std::isfinite(link.area.x()) && std::isfinite(link.area.y()));
             FUZZ_CHECK(link.area.width() > 0 && link.area.height() > 0);
             FUZZ_CHECK(link.page >= 0 || !link.address.isEmpty());
+            // A spot lies on its page.
+            FUZZ_CHECK(!link.top || (link.page >= 0 && std::isfinite(*link.top) && *link.top >= 0));
         }
     }
     return 0;

@@ -163,6 +163,7 @@ private Q_SLOTS:
                               "<< /Subtype /Link /Rect [0 0 (ten) 10] /Dest [5 0 R /Fit] >> "
                               "<< /Subtype /Link /Rect [5 5 5 20] /Dest [5 0 R /Fit] >> "
                               "<< /Subtype /Widget /Rect [0 0 10 10] /Dest [5 0 R /Fit] >> 42 /Link "
+                              "<< /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI (https://" + QByteArray(5000, 'a') + ") >> >> "
                               + toSecond)
                 << 2000 << QStringList{"10,30 50x20 > 1"};
         QTest::newRow("on a crop box") << QByteArray("/CropBox [50 50 250 350]")

@@ -2,6 +2,8 @@
 // so a reader of the book's structure need not hold a copy of it.
 #pragma once
 
+#include "pdf/pdflinks.h"
+
 #include <qpdf/InputSource.hh>
 
 #include <QByteArray>
@@ -15,7 +17,7 @@ class BookInputSource : public InputSource
 public:
     // Reads `count` bytes at `offset` into `data`; false when they cannot be read, which
     // qpdf hears of as an exception.
-    using ReadAt = std::function<bool(qint64 offset, char *data, qint64 count)>;
+    using ReadAt = PdfPageLinks::ReadAt;
 
     BookInputSource(qint64 size, ReadAt readAt);
 

@@ -1,10 +1,7 @@
 #include "pdf/pagelinkreader.h"
 
 #include "base/threadniceness.h"
-#include "pdf/bookinputsource.h"
 #include "pdf/pdfdocument.h"
-
-#include <qpdf/QPDF.hh>
 
 #include <chrono>
 #include <memory>
@@ -87,7 +84,6 @@ void PageLinkReader::work()
     struct Parsed
     {
         quint64 generation = 0;
-        QPDF pdf;
         std::unique_ptr<PdfPageLinks> links;
     };
     std::unique_ptr<Parsed> parsed;
@@ -122,14 +118,10 @@ void PageLinkReader::work()
             if (!parsed && generation != unreadable) {
                 auto fresh = std::make_unique<Parsed>();
                 fresh->generation = generation;
-                fresh->pdf.setSuppressWarnings(true);
-                const qint64 size = m_document->bookSize();
-                auto source = std::make_shared<BookInputSource>(
-                        size, [document = m_document, generation](qint64 offset, char *data, qint64 count) {
+                fresh->links = std::make_unique<PdfPageLinks>(
+                        m_document->bookSize(), [document = m_document, generation](qint64 offset, char *data, qint64 count) {
                             return document->readBook(generation, offset, data, count);
                         });
-                fresh->pdf.processInputSource(source);
-                fresh->links = std::make_unique<PdfPageLinks>(fresh->pdf);
                 parsed = std::move(fresh);
             }
             if (parsed)

@@ -1,5 +1,6 @@
 #include "pdf/pdflinks.h"
 
+#include "pdf/bookinputsource.h"
 #include "pdf/pdfdestinations.h"
 #include "pdf/pdfpageindex.h"
 
@@ -12,6 +13,9 @@
 namespace tonquil {
 
 namespace {
+
+// Longer addresses are damage, or made to hurt: shown as a tooltip, one would fill the screen.
+constexpr size_t mostAddressBytes = 4096;
 
 // A rectangle of numbers, or nothing.
 std::optional<QRectF> rectangleOf(QPDFObjectHandle array)
@@ -54,19 +58,28 @@ QRectF onShownPage(const QRectF &rect, const QRectF &box, int rotation)
 
 struct PdfPageLinks::Book
 {
-    explicit Book(QPDF &pdf)
-        : pdf(pdf)
+    static std::unique_ptr<QPDF> open(qint64 size, ReadAt readAt)
+    {
+        auto pdf = std::make_unique<QPDF>();
+        pdf->setSuppressWarnings(true);
+        pdf->processInputSource(std::make_shared<BookInputSource>(size, std::move(readAt)));
+        return pdf;
+    }
+    Book(qint64 size, ReadAt readAt)
+        : owned(open(size, std::move(readAt)))
+        , pdf(*owned)
         , pages(pdf)
         , destinations(pdf, pages)
     {
     }
+    std::unique_ptr<QPDF> owned;
     QPDF &pdf;
     PdfPageIndex pages;
     PdfDestinations destinations;
 };
 
-PdfPageLinks::PdfPageLinks(QPDF &pdf)
-    : m_book(std::make_unique<Book>(pdf))
+PdfPageLinks::PdfPageLinks(qint64 size, ReadAt readAt)
+    : m_book(std::make_unique<Book>(size, std::move(readAt)))
 {
 }
 
@@ -113,7 +126,7 @@ QList<PdfLink> PdfPageLinks::read(int page, int most)
             QPDFObjectHandle action = annotation.getKey("/A");
             if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/URI")) {
                 QPDFObjectHandle uri = action.getKey("/URI");
-                if (uri.isString())
+                if (uri.isString() && uri.getStringValue().size() <= mostAddressBytes)
                     link.address = QString::fromStdString(uri.getUTF8Value()).trimmed();
                 if (link.address.isEmpty())
                     continue;
@@ -144,11 +157,12 @@ QList<PdfLink> PdfPageLinks::read(int page, int most)
 QList<PdfLink> readPageLinks(const QByteArray &book, int page, int most)
 {
     try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        // The bytes are read where they lie, for as long as `pdf` lives.
-        pdf.processMemoryFile("book", book.constData(), size_t(book.size()));
-        PdfPageLinks links(pdf);
+        PdfPageLinks links(book.size(), [&book](qint64 offset, char *data, qint64 count) {
+            if (offset < 0 || count < 0 || count > book.size() - offset)
+                return false;
+            std::copy_n(book.constData() + offset, count, data);
+            return true;
+        });
         return links.read(page, most);
     } catch (...) {
         return {};

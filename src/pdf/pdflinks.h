@@ -5,10 +5,9 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
-
-class QPDF;
 
 namespace tonquil {
 
@@ -29,12 +28,17 @@ struct PdfLink
 // The most links read of one page: a page with more is damaged or made to hurt.
 inline constexpr int mostLinksPerPage = 2000;
 
-// The links of the pages of one book that qpdf has opened, read a page at a time; what the
+// The links of the pages of one book, read a page at a time with qpdf's library; what the
 // book's structure gives (its pages, its named destinations) is kept between pages.
 class PdfPageLinks
 {
 public:
-    explicit PdfPageLinks(QPDF &pdf);
+    // Reads `count` bytes of the book at `offset` into `data`; false when they cannot be read.
+    using ReadAt = std::function<bool(qint64 offset, char *data, qint64 count)>;
+
+    // Opens a book of `size` bytes, read as qpdf asks for them, so the book need not lie
+    // whole in memory. Throws when qpdf cannot open it, or its bytes cannot be read.
+    PdfPageLinks(qint64 size, ReadAt readAt);
     ~PdfPageLinks();
 
     int pageCount() const;
