@@ -12,6 +12,9 @@
 #include "document/documentview.h"
 #include "pdf/pdfdocument.h"
 #include "mainwindow/mainwindow.h"
+#include "outline/outlinepanel.h"
+#include "outline/outlinereader.h"
+#include "pdf/pagelinkreader.h"
 #include "controls/imageswitch.h"
 #include "controls/bitmapbutton.h"
 #include "flipbook/flipbookview.h"
@@ -145,6 +148,35 @@ int measure(const QString &installFolder, const QString &pdfPath)
     settle();
     report(QStringLiteral("the start, in the flip book"));
 
+    // The outline, once its panel has read it at the start, read again the same way (its own
+    // reader, on a worker, apart from the engine): what a read leaves behind, and how long it takes.
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m->outline()->hasOutline() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        settle();
+        const long before = memoryNow().residentKb;
+        resetPeak();
+        tonquil::OutlineReader outline;
+        qsizetype entries = -1;
+        QObject::connect(&outline, &tonquil::OutlineReader::outlineRead,
+                         [&](const QList<tonquil::OutlineItem> &items) { entries = items.size(); });
+        clock.restart();
+        outline.read([document = m->document()] { return document->bookBytes(); });
+        while (entries < 0 && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const qint64 readMs = clock.elapsed();
+        settle();
+        settle();
+        const long after = memoryNow().residentKb;
+        out << QStringLiteral("  the outline read again: %1 entries in %2 s, %3 MiB left behind\n")
+                       .arg(entries)
+                       .arg(readMs / 1000.0, 0, 'f', 2)
+                       .arg((after - before) / 1024.0, 0, 'f', 1);
+        report(QStringLiteral("reading the outline"));
+    }
+
     // The header's and the bars' buttons, as a click on them.
     const auto press = [m](const char *name) {
         QWidget *button = m->findChild<QWidget *>(QString::fromLatin1(name));
@@ -225,6 +257,14 @@ int measure(const QString &installFolder, const QString &pdfPath)
     press("flip");
     settle();
     report(QStringLiteral("going back to the flip book"));
+    // What the reader of the book's own links parsed goes once no page has asked for a while.
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < tonquil::PageLinkReader::keepParsedMs + 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        report(QStringLiteral("the flip book, the book's links let go"));
+    }
     out << QStringLiteral("  peak of the run: %1 MiB\n").arg(peakKb / 1024.0, 0, 'f', 1);
     return 0;
 }
