@@ -215,6 +215,32 @@ private Q_SLOTS:
         QVERIFY(m_opened.isEmpty());
     }
 
+    // A page made to hurt, with 100,000 links: the first 2,000 answer, and the book turns on.
+    void aPageOfAHundredThousandLinks()
+    {
+        QByteArray annotations;
+        for (int i = 0; i < 100000; ++i) {
+            const QByteArray x = QByteArray::number(i % 300), y = QByteArray::number(i % 440);
+            annotations += "<< /Subtype /Link /Rect [" + x + " " + y + " " + x + ".5 " + y + ".5] /Dest [5 0 R /Fit] >>\n";
+        }
+        QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                                  "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 317 450] >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 317 450] /Annots [" + annotations + "] >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 317 450] >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 317 450] >>"};
+        QVERIFY(m_run.start({{3, assemblePdf(objects)}}));
+        mainWindow()->showNormal();
+        mainWindow()->resize(1280, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QTRY_COMPARE_WITH_TIMEOUT(shownButtons(LinkLayer::Side::Right).size(), qsizetype(mostLinksPerPage), 20000);
+        QCOMPARE(shownButtons(LinkLayer::Side::Right).first()->hint(), QStringLiteral("Page 2"));
+        mainWindow()->flipBook()->next();
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->flipBook()->currentSpread(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000);
+        QVERIFY(shownButtons(LinkLayer::Side::Right).isEmpty());
+    }
+
     // The book in the other language starts without the first one's way back.
     void anotherBookHasNoWayBack()
     {
