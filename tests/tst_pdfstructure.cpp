@@ -140,6 +140,23 @@ private Q_SLOTS:
         QCOMPARE(pagesOf(tonquil::readOutline(bookWith(body, destinations, catalogExtra))), pages);
     }
 
+    // Entries that lead back to each other, or share their kids, are each read once: read as a
+    // tree, 23 entries that name each other twice over would make millions.
+    void anOutlineThatLeadsBackIsReadOnce()
+    {
+        QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>",
+                                  "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", page(2), "<< /First 5 0 R >>"};
+        for (int i = 0; i < 23; ++i) {
+            const QByteArray next = QByteArray::number(5 + (i + 1) % 23) + " 0 R";
+            objects << "<< /Title (" + QByteArray::number(i) + ") /First " + next + " /Next " + next + " /Dest [3 0 R /Fit] >>";
+        }
+        const QList<tonquil::OutlineItem> outline = tonquil::readOutline(testsupport::assemblePdf(objects));
+        QCOMPARE(outline.size(), 23);
+        QCOMPARE(outline.first().title, QStringLiteral("0"));
+        QCOMPARE(outline.last().level, 22);
+        QCOMPARE(outline.last().page, 0);
+    }
+
     // A page's own links: where they lie on the page as shown, and the page or address each
     // leads to; those that lead nowhere this reader goes, or lie nowhere, are left out.
     void linksOfAPage_data()

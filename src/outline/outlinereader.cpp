@@ -10,9 +10,8 @@
 #include <QThread>
 
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFOutlineDocumentHelper.hh>
-#include <qpdf/QPDFOutlineObjectHelper.hh>
 
+#include <set>
 #include <utility>
 
 namespace tonquil {
@@ -21,7 +20,12 @@ namespace {
 
 // Deeper than any real outline; a damaged one that nests on and on stops here.
 constexpr int deepestLevel = 64;
+// Far more entries than any real outline holds (a 2,415-page manual has 1,426).
+constexpr qsizetype mostEntries = 100000;
 
+// Walks the outline's entries as the file holds them (each entry's first kid, and its next
+// sibling), each entry once: a damaged or hostile outline whose entries lead back to each
+// other, or share their kids, would otherwise be read again and again, each time deeper.
 class OutlineWalk
 {
 public:
@@ -32,15 +36,19 @@ public:
     {
     }
 
-    void append(std::vector<QPDFOutlineObjectHelper> entries, int level)
+    void append(QPDFObjectHandle entry, int level)
     {
         if (level > deepestLevel)
             return;
-        for (QPDFOutlineObjectHelper &entry : entries) {
+        while (entry.isDictionary() && m_outline->size() < mostEntries) {
+            if (entry.isIndirect() && !m_seen.insert(entry.getObjGen()).second)
+                return;
+            QPDFObjectHandle title = entry.getKey("/Title");
             // A destination in another file, or one that names no page of this book, leads nowhere.
-            const int page = m_destinations.pageOfItem(entry.getObjectHandle());
-            m_outline->append({level, QString::fromStdString(entry.getTitle()), page});
-            append(entry.getKids(), level + 1);
+            const int page = m_destinations.pageOfItem(entry);
+            m_outline->append({level, title.isString() ? QString::fromStdString(title.getUTF8Value()) : QString(), page});
+            append(entry.getKey("/First"), level + 1);
+            entry = entry.getKey("/Next");
         }
     }
 
@@ -48,6 +56,7 @@ private:
     QList<OutlineItem> *m_outline;
     PdfPageIndex m_pages;
     PdfDestinations m_destinations;
+    std::set<QPDFObjGen> m_seen;
 };
 
 } // namespace
@@ -60,8 +69,9 @@ QList<OutlineItem> readOutline(const QByteArray &book)
         pdf.setSuppressWarnings(true);
         // The bytes are read where they lie, for as long as `pdf` lives.
         pdf.processMemoryFile("book", book.constData(), size_t(book.size()));
-        QPDFOutlineDocumentHelper outlines(pdf);
-        OutlineWalk(pdf, &outline).append(outlines.getTopLevelOutlines(), 0);
+        QPDFObjectHandle outlines = pdf.getRoot().getKey("/Outlines");
+        if (outlines.isDictionary())
+            OutlineWalk(pdf, &outline).append(outlines.getKey("/First"), 0);
     } catch (...) {
         // A book whose structure cannot be read has no outline to show; its pages may still be.
         outline.clear();
