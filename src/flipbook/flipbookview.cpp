@@ -169,6 +169,10 @@ void FlipBookView::setLinkSource(LinkSource source)
 void FlipBookView::setOwnLinks(PageLinkReader *reader)
 {
     m_ownLinks = reader;
+    connect(this, &FlipBookView::firstSpreadPainted, this, [this] {
+        if (!m_turn->running())
+            placeLinks();
+    });
     connect(reader, &PageLinkReader::pageRead, this, [this](int page) {
         // Laid again only for a page shown now, and not under a turn, which hides the links.
         if (page == m_currentSpread || page == m_currentSpread + 1) {
@@ -590,7 +594,9 @@ void FlipBookView::placeLinks()
     const auto place = [&](LinkLayer::Side side, PageSurface *surface, int page) {
         const QSizeF points = m_document->pagePointSize(page);
         const QSize picture = pagePictureSize(points, surface->width(), surface->devicePixelRatioF());
-        const QList<PdfLink> *own = m_ownLinks ? m_ownLinks->linksOf(page) : nullptr;
+        // The book's own links are read once the first spread is on screen: their reader would
+        // take the processor from its pictures.
+        const QList<PdfLink> *own = m_ownLinks && !m_firstPaintPending ? m_ownLinks->linksOf(page) : nullptr;
         m_links->place(side, placePageLinks(m_linkSource(page), own ? *own : QList<PdfLink>(), points, picture,
                                             surface->geometry()));
     };
