@@ -21,7 +21,11 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPdfDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +222,66 @@ private Q_SLOTS:
                 mainWindow()->documentView()->findPrevious();
             QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->document()->currentPageIndex(), pages[i], 5000);
         }
+    }
+
+    // Enter pressed again before the hit is found goes on from the hit that is found: three
+    // steps land on the third hit.
+    void stepsAskedForAtOnceAllCount()
+    {
+        startReader();
+        press("flip");
+        Q_EMIT control<PageBox>("Edit2")->pageEntered(QStringLiteral("10"));
+        press("findtext");
+        QTest::keyClicks(mainWindow()->documentView()->findText(), QStringLiteral("Page 3"));
+        for (int i = 0; i < 3; ++i)
+            mainWindow()->documentView()->findNext();
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->document()->currentPageIndex(), 32, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView()->findCount()->text(), QStringLiteral("4 of 11"), 15000);
+    }
+
+    // Words as a reader types them: case and accents set aside, a word hyphenated at a line's end
+    // read whole, as the engine gives the page's text.
+    void findMatchesAsAReaderExpects_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("accents and case set aside") << "musica" << "3 hits";
+        QTest::newRow("accents in the word too") << "MÚSICA" << "3 hits";
+        QTest::newRow("a word hyphenated at a line's end") << "vector" << "2 hits";
+        QTest::newRow("two words over a line's end") << "beat matching" << "1 hit";
+    }
+    void findMatchesAsAReaderExpects()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, count);
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QSizeF(317, 450), QPageSize::Point));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setResolution(72);
+            QPainter p(&writer);
+            const QStringList pages{QStringLiteral("cover"), QStringLiteral("La Música y la musica"),
+                                    QStringLiteral("the vec-\ntor and a vector\nof MÚSICA"),
+                                    QStringLiteral("beat\nmatching")};
+            for (int i = 0; i < pages.size(); ++i) {
+                if (i > 0)
+                    writer.newPage();
+                const QStringList lines = pages[i].split(u'\n');
+                for (int line = 0; line < lines.size(); ++line)
+                    p.drawText(QPointF(40, 40 + 20 * line), lines[line]);
+            }
+        }
+        QVERIFY(m_run.start({{3, bytes}}));
+        press("flip");
+        press("findtext");
+        QTest::keyClicks(mainWindow()->documentView()->findText(), word);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView()->findCount()->text(), count, 10000);
+        // Each hit is marked where its letters stand: inside the page, above the text's foot.
+        mainWindow()->documentView()->findNext();
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->documentView()->findCount()->text().startsWith(QStringLiteral("1 of")), 5000);
     }
 
     void findWithoutHitsLeavesThePageAlone()

@@ -2,6 +2,7 @@
 
 #include "controls/retranslator.h"
 #include "pdf/pdfdocument.h"
+#include "pdf/textsearch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,8 +11,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QLineEdit>
-#include <QPdfLink>
-#include <QPdfSearchModel>
 #include <QTimer>
 #include <QToolButton>
 
@@ -21,7 +20,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
     , m_view(new PageStripView(document, this))
-    , m_search(new QPdfSearchModel(this))
+    , m_search(new TextSearch(document, this))
 {
     setObjectName(QStringLiteral("pdf1"));
     m_view->setHitSource([this](int page) { return hitRects(page); });
@@ -66,22 +65,16 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     row->addWidget(close);
     m_findPanel->hide();
 
-    connect(m_findText, &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(m_findText, &QLineEdit::textChanged, this, [this] {
         resetHits();
-        m_search->setSearchString(text);
         startCount();
     });
     connect(m_findText, &QLineEdit::returnPressed, this, &DocumentView::findNext);
     connect(previous, &QToolButton::clicked, this, &DocumentView::findPrevious);
     connect(next, &QToolButton::clicked, this, &DocumentView::findNext);
     connect(close, &QToolButton::clicked, this, &DocumentView::hideFindPanel);
-    // The hunt for the next hit reads a few pages per turn of the event loop, so a
-    // long book without the word never freezes the window.
-    m_scanTimer.setInterval(0);
-    connect(&m_scanTimer, &QTimer::timeout, this, &DocumentView::scanStep);
-    // The count reads the book a slice at a time, so the window answers while it runs.
-    m_countTimer.setInterval(0);
-    connect(&m_countTimer, &QTimer::timeout, this, &DocumentView::countStep);
+    // The book is searched on a worker: each page's hits come as it is read.
+    connect(m_search, &TextSearch::pageSearched, this, &DocumentView::pageSearched);
     connect(m_document, &PdfDocument::selectedPageChanged, this, [this](int page) {
         if (m_document->isLoaded())
             Q_EMIT counterChanged(docCounterText(page, m_document->pageCount() - 1));
@@ -105,7 +98,6 @@ void DocumentView::documentChanged()
     // memory and time on big books: the view takes the book only when shown.
     m_attached = false;
     m_view->setActive(false);
-    m_search->setDocument(nullptr);
     resetHits();
     startCount();
     if (isVisible())
@@ -115,10 +107,10 @@ void DocumentView::documentChanged()
 void DocumentView::attachDocument()
 {
     m_attached = true;
-    m_search->setDocument(m_document->engine());
-    m_search->setSearchString(m_findText->text());
     m_view->setActive(true);
-    startCount();
+    // The hits of the book before (or before the engine restarted on it) still stand.
+    if (m_search->word() != m_findText->text() || m_search->pagesSearched() == 0)
+        startCount();
 }
 
 void DocumentView::showEvent(QShowEvent *)
@@ -133,9 +125,7 @@ void DocumentView::hideEvent(QHideEvent *event)
         return;
     m_attached = false;
     m_view->setActive(false); // its pictures go with it
-    m_search->setDocument(nullptr);
     resetHits();
-    startCount();
     // Laying out, searching and selecting have the engine parse pages, which it keeps for as
     // long as it lives: the flip book goes on with a fresh engine on the same book, started
     // beside the window so the click back does not wait for it. It starts once the flip book
@@ -242,48 +232,49 @@ QList<QRectF> DocumentView::hitRects(int page) const
     QList<QRectF> rects;
     if (!m_attached || !findPanelVisible() || m_findText->text().isEmpty())
         return rects;
-    for (const QPdfLink &hit : m_search->resultsOnPage(page))
-        rects.append(hit.rectangles());
+    if (const TextSearch::Hits *hits = m_search->hitsOn(page)) {
+        for (const QList<QRectF> &hit : *hits)
+            rects.append(hit);
+    }
     return rects;
 }
 
 void DocumentView::resetHits()
 {
-    m_scanTimer.stop();
+    m_scanLeft = 0;
+    m_stepsWaiting = 0;
     m_current = {};
     m_view->setCurrentHit(-1, {});
 }
 
 bool DocumentView::counting() const
 {
-    return m_countTimer.isActive();
+    return m_search->running();
+}
+
+int DocumentView::hitCount() const
+{
+    return m_search->hitCount();
 }
 
 void DocumentView::startCount()
 {
-    m_countTimer.stop();
-    m_pageHits.clear();
-    m_hitTotal = 0;
-    if (m_attached && !m_findText->text().isEmpty()) {
-        m_pageHits.reserve(m_document->pageCount());
-        m_countTimer.start();
-    }
+    if (m_attached && !m_findText->text().isEmpty())
+        m_search->start(m_findText->text(), AccentMatching::Ignore, m_document->currentPageIndex());
+    else
+        m_search->stop();
     updateCount();
 }
 
-void DocumentView::countStep()
+void DocumentView::pageSearched(int page)
 {
-    const int pages = m_document->pageCount();
-    // Pages with much text take a while each: a slice a frame long, then the window's turn.
-    QElapsedTimer slice;
-    slice.start();
-    while (m_pageHits.size() < pages && slice.elapsed() < 16) {
-        const int hits = int(m_search->resultsOnPage(int(m_pageHits.size())).size());
-        m_pageHits.append(hits);
-        m_hitTotal += hits;
-    }
-    if (m_pageHits.size() >= pages)
-        m_countTimer.stop();
+    if (m_scanLeft > 0)
+        scanStep();
+    // The marks of a page in view come as it is searched; the count says how far it has come.
+    if (m_view->columnLayout().pages.value(page).intersects(
+                m_view->viewport()->rect().translated(m_view->horizontalScrollBar()->value(),
+                                                      m_view->verticalScrollBar()->value())))
+        m_view->viewport()->update();
     updateCount();
 }
 
@@ -297,50 +288,59 @@ void DocumentView::findPrevious()
     startScan(false);
 }
 
-void DocumentView::startScan(bool forward)
+void DocumentView::startScan(bool forward, int stepsAfter)
 {
     const int pages = m_document->pageCount();
     if (!m_attached || pages <= 0 || m_findText->text().isEmpty())
         return;
+    if (m_search->word() != m_findText->text())
+        startCount();
+    // A step asked for while the one before waits for its page to be searched goes on from
+    // the hit that one finds.
+    if (m_scanLeft > 0 && forward == m_scanForward) {
+        ++m_stepsWaiting;
+        return;
+    }
+    m_stepsWaiting = stepsAfter;
     m_scanForward = forward;
-    // From the hit shown, else from the page being read.
+    // From the hit shown, else from the page being read: first the rest of that page.
     const int page = m_current.page >= 0 ? m_current.page : std::clamp(m_document->currentPageIndex(), 0, pages - 1);
-    const QList<QPdfLink> hits = m_search->resultsOnPage(page);
-    const int here = m_current.page >= 0 ? m_current.index + (forward ? 1 : -1)
-                                          : (forward ? 0 : int(hits.size()) - 1);
-    if (here >= 0 && here < hits.size())
-        return showHit({page, here}, hits[here]);
     m_scanPage = page;
-    m_scanLeft = pages; // every other page, then this one again from its other end
-    m_scanTimer.start();
+    m_scanLeft = pages + 1; // this page's rest, every other page, then this one again from its other end
+    m_scanFrom = m_current.page >= 0 ? m_current.index + (forward ? 1 : -1) : -2;
+    scanStep();
 }
 
 void DocumentView::scanStep()
 {
     const int pages = m_document->pageCount();
-    for (int step = 0; step < 8 && m_scanLeft > 0; ++step, --m_scanLeft) {
+    while (m_scanLeft > 0) {
+        const TextSearch::Hits *hits = m_search->hitsOn(m_scanPage);
+        if (!hits)
+            return; // not read yet: on when it is
+        const int count = int(hits->size());
+        int index = m_scanFrom == -2 ? (m_scanForward ? 0 : count - 1) : m_scanFrom;
+        if (index >= 0 && index < count)
+            return showHit({m_scanPage, index}, hits->at(index));
+        --m_scanLeft;
         m_scanPage = (m_scanPage + (m_scanForward ? 1 : pages - 1)) % pages;
-        const QList<QPdfLink> hits = m_search->resultsOnPage(m_scanPage);
-        if (!hits.isEmpty()) {
-            const int index = m_scanForward ? 0 : int(hits.size()) - 1;
-            return showHit({m_scanPage, index}, hits[index]);
-        }
+        m_scanFrom = -2;
     }
-    if (m_scanLeft <= 0)
-        m_scanTimer.stop();
 }
 
-void DocumentView::showHit(HitPosition position, const QPdfLink &hit)
+void DocumentView::showHit(HitPosition position, const QList<QRectF> &hit)
 {
-    m_scanTimer.stop();
+    m_scanLeft = 0;
     m_current = position;
+    if (m_stepsWaiting > 0)
+        return startScan(m_scanForward, m_stepsWaiting - 1);
     QRectF area;
-    for (const QRectF &rect : hit.rectangles())
+    for (const QRectF &rect : hit)
         area = area.united(rect);
     // The view makes the hit's page current before the document hears of it, so it stays on the hit.
-    m_view->revealArea(hit.page(), area);
-    m_view->setCurrentHit(hit.page(), hit.rectangles());
-    m_document->setCurrentPageIndex(hit.page());
+    m_view->revealArea(position.page, area);
+    m_view->setCurrentHit(position.page, hit);
+    m_document->setCurrentPageIndex(position.page);
     updateCount();
 }
 
@@ -350,17 +350,19 @@ void DocumentView::updateCount()
         m_findCount->clear();
         return;
     }
-    const int count = m_hitTotal;
+    const int count = m_search->hitCount();
     const QString hits = count == 1 ? tr("1 hit") : tr("%1 hits").arg(count);
     if (counting()) {
         m_findCount->setText(tr("Searching… %1").arg(hits));
         return;
     }
     // The hit's number once the count has read the whole book.
-    if (m_current.page >= 0 && m_current.page < m_pageHits.size() && m_pageHits[m_current.page] > m_current.index) {
+    if (m_current.page >= 0) {
         int before = 0;
-        for (int page = 0; page < m_current.page; ++page)
-            before += m_pageHits[page];
+        for (int page = 0; page < m_current.page; ++page) {
+            if (const TextSearch::Hits *onPage = m_search->hitsOn(page))
+                before += int(onPage->size());
+        }
         m_findCount->setText(tr("%1 of %2").arg(before + m_current.index + 1).arg(count));
     } else {
         m_findCount->setText(hits);

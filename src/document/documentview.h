@@ -15,14 +15,13 @@
 
 class QLabel;
 class QLineEdit;
-class QPdfLink;
-class QPdfSearchModel;
 class QToolButton;
 
 namespace tonquil {
 
 class PageLinkReader;
 class PdfDocument;
+class TextSearch;
 
 class DocumentView : public QWidget
 {
@@ -51,7 +50,7 @@ public:
     void findNext();
     void findPrevious();
     // The hits counted so far, and whether the count has read the whole book.
-    int hitCount() const { return m_hitTotal; }
+    int hitCount() const;
     bool counting() const;
 
     // Steps through the book's document range (book/bookshape.h) from the page being read.
@@ -114,30 +113,32 @@ private:
         int index = -1;
     };
     void resetHits();
-    void startScan(bool forward);
+    // Looks for the hit after the one shown (or after the page being read), and the given
+    // number of hits further on.
+    void startScan(bool forward, int stepsAfter = 0);
+    // Goes on looking for the next hit through the pages searched; it waits at a page not
+    // searched yet, and goes on when the search has read it.
     void scanStep();
-    void showHit(HitPosition position, const QPdfLink &hit);
+    void showHit(HitPosition position, const QList<QRectF> &hit);
     void startCount();
-    void countStep();
+    void pageSearched(int page);
     void updateCount();
     QList<QRectF> hitRects(int page) const;
     void layoutFindPanel();
 
     PdfDocument *m_document;
     PageStripView *m_view;
-    QPdfSearchModel *m_search;
+    TextSearch *m_search;
     ZoomMode m_zoomMode = ZoomMode::Pages;
     QWidget *m_findPanel;
     QLineEdit *m_findText;
     QLabel *m_findCount;
     HitPosition m_current;
-    QTimer m_scanTimer;
-    // The count's own pass through the book: hits on each page read so far.
-    QTimer m_countTimer;
-    QList<int> m_pageHits;
-    int m_hitTotal = 0;
     int m_scanPage = 0;
     int m_scanLeft = 0;
+    int m_scanFrom = -2; // the hit of m_scanPage the scan goes on from; -2 from the page's end
+    int m_stepsWaiting = 0; // more steps the same way, asked for while the scan waited
+
     bool m_scanForward = true;
     bool m_attached = false;
 };

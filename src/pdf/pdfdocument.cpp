@@ -513,6 +513,22 @@ TextSelection PdfDocument::pageText(int page) const
     return textSelection(m_engine->getAllText(page));
 }
 
+QList<QList<QRectF>> PdfDocument::textRangeRects(int page, const QList<TextRange> &ranges) const
+{
+    QList<QList<QRectF>> rects;
+    QMutexLocker engineLock(&m_engineLock);
+    if (!m_engine || page < 0 || page >= m_engine->pageCount())
+        return rects;
+    rects.reserve(ranges.size());
+    for (const TextRange &range : ranges) {
+        QList<QRectF> parts;
+        for (const QPolygonF &bound : m_engine->getSelectionAtIndex(page, range.start, range.length).bounds())
+            parts.append(bound.boundingRect());
+        rects.append(parts);
+    }
+    return rects;
+}
+
 QByteArray PdfDocument::bookBytes() const
 {
     // The device's position is shared with a render under way.

@@ -1,6 +1,8 @@
 // The book's PDF document: the one place that talks to the PDF engine.
 #pragma once
 
+#include "base/foldedtext.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QHash>
@@ -120,6 +122,9 @@ public:
     // and the whole text of a page. Empty for a page without text or out of range.
     TextSelection selectText(int page, QPointF from, QPointF to) const;
     TextSelection pageText(int page) const;
+    // Where stretches of a page's text (counted as in pageText) stand on the page, in points:
+    // the rectangles of each, one per line it runs over.
+    QList<QList<QRectF>> textRangeRects(int page, const QList<TextRange> &ranges) const;
 
     // The viewer's current page; out-of-range values are clamped.
     int currentPageIndex() const { return m_currentPage; }
