@@ -73,8 +73,10 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     connect(previous, &QToolButton::clicked, this, &DocumentView::findPrevious);
     connect(next, &QToolButton::clicked, this, &DocumentView::findNext);
     connect(close, &QToolButton::clicked, this, &DocumentView::hideFindPanel);
-    // The book is searched on a worker: each page's hits come as it is read.
+    // The book is searched on a worker: each page's hits come as it is read, and where they
+    // stand on the pages shown after.
     connect(m_search, &TextSearch::pageSearched, this, &DocumentView::pageSearched);
+    connect(m_search, &TextSearch::hitRectsRead, this, [this] { m_view->viewport()->update(); });
     connect(m_document, &PdfDocument::selectedPageChanged, this, [this](int page) {
         if (m_document->isLoaded())
             Q_EMIT counterChanged(docCounterText(page, m_document->pageCount() - 1));
@@ -232,7 +234,7 @@ QList<QRectF> DocumentView::hitRects(int page) const
     QList<QRectF> rects;
     if (!m_attached || !findPanelVisible() || m_findText->text().isEmpty())
         return rects;
-    if (const TextSearch::Hits *hits = m_search->hitsOn(page)) {
+    if (const TextSearch::Hits *hits = m_search->hitRectsOn(page)) {
         for (const QList<QRectF> &hit : *hits)
             rects.append(hit);
     }
@@ -315,25 +317,26 @@ void DocumentView::scanStep()
 {
     const int pages = m_document->pageCount();
     while (m_scanLeft > 0) {
-        const TextSearch::Hits *hits = m_search->hitsOn(m_scanPage);
+        const std::optional<int> hits = m_search->hitCountOn(m_scanPage);
         if (!hits)
             return; // not read yet: on when it is
-        const int count = int(hits->size());
+        const int count = *hits;
         int index = m_scanFrom == -2 ? (m_scanForward ? 0 : count - 1) : m_scanFrom;
         if (index >= 0 && index < count)
-            return showHit({m_scanPage, index}, hits->at(index));
+            return showHit({m_scanPage, index});
         --m_scanLeft;
         m_scanPage = (m_scanPage + (m_scanForward ? 1 : pages - 1)) % pages;
         m_scanFrom = -2;
     }
 }
 
-void DocumentView::showHit(HitPosition position, const QList<QRectF> &hit)
+void DocumentView::showHit(HitPosition position)
 {
     m_scanLeft = 0;
     m_current = position;
     if (m_stepsWaiting > 0)
         return startScan(m_scanForward, m_stepsWaiting - 1);
+    const QList<QRectF> hit = m_search->hitRects(position.page, position.index);
     QRectF area;
     for (const QRectF &rect : hit)
         area = area.united(rect);
@@ -359,10 +362,8 @@ void DocumentView::updateCount()
     // The hit's number once the count has read the whole book.
     if (m_current.page >= 0) {
         int before = 0;
-        for (int page = 0; page < m_current.page; ++page) {
-            if (const TextSearch::Hits *onPage = m_search->hitsOn(page))
-                before += int(onPage->size());
-        }
+        for (int page = 0; page < m_current.page; ++page)
+            before += m_search->hitCountOn(page).value_or(0);
         m_findCount->setText(tr("%1 of %2").arg(before + m_current.index + 1).arg(count));
     } else {
         m_findCount->setText(hits);

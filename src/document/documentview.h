@@ -119,7 +119,7 @@ private:
     // Goes on looking for the next hit through the pages searched; it waits at a page not
     // searched yet, and goes on when the search has read it.
     void scanStep();
-    void showHit(HitPosition position, const QList<QRectF> &hit);
+    void showHit(HitPosition position);
     void startCount();
     void pageSearched(int page);
     void updateCount();

@@ -516,11 +516,12 @@ TextSelection PdfDocument::pageText(int page) const
 QList<QList<QRectF>> PdfDocument::textRangeRects(int page, const QList<TextRange> &ranges) const
 {
     QList<QList<QRectF>> rects;
-    QMutexLocker engineLock(&m_engineLock);
-    if (!m_engine || page < 0 || page >= m_engine->pageCount())
-        return rects;
     rects.reserve(ranges.size());
     for (const TextRange &range : ranges) {
+        // The engine reads the page again for each stretch: a render waits for one at most.
+        QMutexLocker engineLock(&m_engineLock);
+        if (!m_engine || page < 0 || page >= m_engine->pageCount())
+            return {};
         QList<QRectF> parts;
         for (const QPolygonF &bound : m_engine->getSelectionAtIndex(page, range.start, range.length).bounds())
             parts.append(bound.boundingRect());

@@ -25,14 +25,15 @@ TextSearch::~TextSearch()
 void TextSearch::start(const QString &word, AccentMatching accents, int fromPage)
 {
     m_word = word;
-    m_hits.clear();
+    m_pages.clear();
     m_searched = 0;
     m_total = 0;
-    m_pageCount = word.trimmed().isEmpty() || !m_document->isLoaded() ? 0 : m_document->pageCount();
+    m_pageCount = foldText(word, accents).text.trimmed().isEmpty() || !m_document->isLoaded() ? 0
+                                                                                              : m_document->pageCount();
     const quint64 generation = ++m_generation;
     {
         std::lock_guard lock(m_lock);
-        m_job = {generation, word, accents, {}};
+        m_job = {generation, word, accents, {}, {}};
         const int from = std::clamp(fromPage, 0, std::max(0, m_pageCount - 1));
         for (int step = 0; m_job.pages.size() < size_t(m_pageCount); ++step) {
             if (from + step < m_pageCount)
@@ -46,25 +47,66 @@ void TextSearch::start(const QString &word, AccentMatching accents, int fromPage
 
 void TextSearch::stop()
 {
-    start(QString(), m_job.accents, 0);
+    start(QString(), AccentMatching::Ignore, 0);
 }
 
-const TextSearch::Hits *TextSearch::hitsOn(int page) const
+std::optional<int> TextSearch::hitCountOn(int page) const
 {
-    const auto found = m_hits.constFind(page);
-    return found == m_hits.constEnd() ? nullptr : &*found;
+    const auto found = m_pages.constFind(page);
+    if (found == m_pages.constEnd())
+        return std::nullopt;
+    return int(found->ranges.size());
 }
 
-void TextSearch::take(quint64 generation, int page, const Hits &hits)
+const TextSearch::Hits *TextSearch::hitRectsOn(int page)
+{
+    const auto found = m_pages.find(page);
+    if (found == m_pages.end())
+        return nullptr;
+    if (found->rects)
+        return &*found->rects;
+    if (found->ranges.isEmpty()) {
+        found->rects = Hits();
+        return &*found->rects;
+    }
+    if (!found->rectsAsked) {
+        found->rectsAsked = true;
+        {
+            std::lock_guard lock(m_lock);
+            m_job.rects.emplace_back(page, found->ranges);
+        }
+        m_wake.notify_all();
+    }
+    return nullptr;
+}
+
+QList<QRectF> TextSearch::hitRects(int page, int index) const
+{
+    const auto found = m_pages.constFind(page);
+    if (found == m_pages.constEnd() || index < 0 || index >= found->ranges.size())
+        return {};
+    if (found->rects)
+        return found->rects->value(index);
+    return m_document->textRangeRects(page, {found->ranges[index]}).value(0);
+}
+
+void TextSearch::takePage(quint64 generation, int page, const QList<TextRange> &ranges)
 {
     if (generation != m_generation.load())
         return;
-    m_hits.insert(page, hits);
+    m_pages.insert(page, {ranges, std::nullopt, false});
     ++m_searched;
-    m_total += int(hits.size());
+    m_total += int(ranges.size());
     Q_EMIT pageSearched(page);
-    if (m_searched == m_pageCount)
-        Q_EMIT finished();
+}
+
+void TextSearch::takeRects(quint64 generation, int page, const Hits &rects)
+{
+    const auto found = m_pages.find(page);
+    if (generation != m_generation.load() || found == m_pages.end())
+        return;
+    found->rects = rects;
+    Q_EMIT hitRectsRead(page);
 }
 
 void TextSearch::work()
@@ -75,24 +117,36 @@ void TextSearch::work()
         quint64 generation = 0;
         QString word;
         AccentMatching accents = AccentMatching::Ignore;
+        std::optional<QList<TextRange>> rectsOf;
         {
             std::unique_lock lock(m_lock);
-            m_wake.wait(lock, [this] { return m_stop || !m_job.pages.empty(); });
+            m_wake.wait(lock, [this] { return m_stop || !m_job.pages.empty() || !m_job.rects.empty(); });
             if (m_stop)
                 return;
-            page = m_job.pages.front();
-            m_job.pages.pop_front();
             generation = m_job.generation;
-            word = m_job.word;
-            accents = m_job.accents;
+            if (!m_job.rects.empty()) {
+                page = m_job.rects.front().first;
+                rectsOf = std::move(m_job.rects.front().second);
+                m_job.rects.pop_front();
+            } else {
+                page = m_job.pages.front();
+                m_job.pages.pop_front();
+                word = m_job.word;
+                accents = m_job.accents;
+            }
+        }
+        if (rectsOf) {
+            const Hits rects = m_document->textRangeRects(page, *rectsOf);
+            QMetaObject::invokeMethod(
+                    this, [this, generation, page, rects] { takeRects(generation, page, rects); }, Qt::QueuedConnection);
+            continue;
         }
         const TextSelection text = m_document->pageText(page);
         if (generation != m_generation.load())
             continue; // a newer word: this page's text is no use any more
         const QList<TextRange> found = findFolded(foldText(text.text, accents), word, accents);
-        const Hits hits = found.isEmpty() ? Hits() : m_document->textRangeRects(page, found);
         QMetaObject::invokeMethod(
-                this, [this, generation, page, hits] { take(generation, page, hits); }, Qt::QueuedConnection);
+                this, [this, generation, page, found] { takePage(generation, page, found); }, Qt::QueuedConnection);
     }
 }
 

@@ -1,6 +1,8 @@
 // A word looked for through the whole book on a worker thread of its own, page by page from
-// the page being read outwards, matched as a reader expects (base/foldedtext.h): the hits of
-// each page come to the interface as they are found, which never waits for the engine.
+// the page being read outwards, matched as a reader expects (base/foldedtext.h): each page's
+// hits come to the interface as they are found, which never waits for the engine. Where the
+// hits stand on a page is asked of the engine only for the pages shown: it reads the page
+// again for each hit.
 #pragma once
 
 #include "base/foldedtext.h"
@@ -14,6 +16,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tonquil {
@@ -33,22 +36,32 @@ public:
     void start(const QString &word, AccentMatching accents, int fromPage);
     void stop();
     QString word() const { return m_word; }
-    bool running() const { return m_searched < m_pageCount && !m_word.trimmed().isEmpty(); }
+    bool running() const { return m_searched < m_pageCount; }
     int pagesSearched() const { return m_searched; }
-
-    // The hits of a page, each as its rectangles on the page in points; null for a page not
-    // searched yet.
-    using Hits = QList<QList<QRectF>>;
-    const Hits *hitsOn(int page) const;
     int hitCount() const { return m_total; }
+
+    // The number of hits on a page; nothing for a page not searched yet.
+    std::optional<int> hitCountOn(int page) const;
+    // The hits of a page, each as its rectangles on the page in points, once the worker has
+    // read them: null until then, and the page is asked for before any other.
+    using Hits = QList<QList<QRectF>>;
+    const Hits *hitRectsOn(int page);
+    // One hit's rectangles, read now.
+    QList<QRectF> hitRects(int page, int index) const;
 
 Q_SIGNALS:
     void pageSearched(int page);
-    // Every page is searched.
-    void finished();
+    void hitRectsRead(int page);
 
 private:
-    void take(quint64 generation, int page, const Hits &hits);
+    struct PageHits
+    {
+        QList<TextRange> ranges;
+        std::optional<Hits> rects;
+        bool rectsAsked = false;
+    };
+    void takePage(quint64 generation, int page, const QList<TextRange> &ranges);
+    void takeRects(quint64 generation, int page, const Hits &rects);
     void work();
 
     PdfDocument *m_document;
@@ -56,7 +69,7 @@ private:
     int m_pageCount = 0;
     int m_searched = 0;
     int m_total = 0;
-    QHash<int, Hits> m_hits;
+    QHash<int, PageHits> m_pages;
 
     std::mutex m_lock;
     std::condition_variable m_wake;
@@ -67,6 +80,8 @@ private:
         QString word;
         AccentMatching accents = AccentMatching::Ignore;
         std::deque<int> pages;
+        // Pages shown, whose hits' rectangles are wanted first, with their hits.
+        std::deque<std::pair<int, QList<TextRange>>> rects;
     };
     Job m_job;           // under m_lock
     bool m_stop = false; // under m_lock
