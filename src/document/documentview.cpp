@@ -77,6 +77,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     // stand on the pages shown after.
     connect(m_search, &TextSearch::pageSearched, this, &DocumentView::pageSearched);
     connect(m_search, &TextSearch::hitRectsRead, this, [this] { m_view->viewport()->update(); });
+    connect(m_search, &TextSearch::hitPlaced, this, &DocumentView::hitPlaced);
     connect(m_document, &PdfDocument::selectedPageChanged, this, [this](int page) {
         if (m_document->isLoaded())
             Q_EMIT counterChanged(docCounterText(page, m_document->pageCount() - 1));
@@ -336,15 +337,24 @@ void DocumentView::showHit(HitPosition position)
     m_current = position;
     if (m_stepsWaiting > 0)
         return startScan(m_scanForward, m_stepsWaiting - 1);
-    const QList<QRectF> hit = m_search->hitRects(position.page, position.index);
+    // The page at once; the hit itself once the worker has placed it: the engine may be
+    // busy drawing a page, which the interface does not wait for.
+    m_document->setCurrentPageIndex(position.page);
+    m_search->placeHit(position.page, position.index);
+    updateCount();
+}
+
+void DocumentView::hitPlaced(int page, int index, const QList<QRectF> &hit)
+{
+    if (page != m_current.page || index != m_current.index || !m_attached)
+        return;
     QRectF area;
     for (const QRectF &rect : hit)
         area = area.united(rect);
     // The view makes the hit's page current before the document hears of it, so it stays on the hit.
-    m_view->revealArea(position.page, area);
-    m_view->setCurrentHit(position.page, hit);
-    m_document->setCurrentPageIndex(position.page);
-    updateCount();
+    m_view->revealArea(page, area);
+    m_view->setCurrentHit(page, hit);
+    m_document->setCurrentPageIndex(page);
 }
 
 void DocumentView::updateCount()

@@ -120,6 +120,7 @@ private:
     // searched yet, and goes on when the search has read it.
     void scanStep();
     void showHit(HitPosition position);
+    void hitPlaced(int page, int index, const QList<QRectF> &hit);
     void startCount();
     void pageSearched(int page);
     void updateCount();

@@ -33,7 +33,7 @@ void TextSearch::start(const QString &word, AccentMatching accents, int fromPage
     const quint64 generation = ++m_generation;
     {
         std::lock_guard lock(m_lock);
-        m_job = {generation, word, accents, {}, {}};
+        m_job = {generation, word, accents, {}, {}, std::nullopt};
         const int from = std::clamp(fromPage, 0, std::max(0, m_pageCount - 1));
         for (int step = 0; m_job.pages.size() < size_t(m_pageCount); ++step) {
             if (from + step < m_pageCount)
@@ -80,14 +80,20 @@ const TextSearch::Hits *TextSearch::hitRectsOn(int page)
     return nullptr;
 }
 
-QList<QRectF> TextSearch::hitRects(int page, int index) const
+void TextSearch::placeHit(int page, int index)
 {
     const auto found = m_pages.constFind(page);
     if (found == m_pages.constEnd() || index < 0 || index >= found->ranges.size())
-        return {};
-    if (found->rects)
-        return found->rects->value(index);
-    return m_document->textRangeRects(page, {found->ranges[index]}).value(0);
+        return;
+    if (found->rects) {
+        Q_EMIT hitPlaced(page, index, found->rects->value(index));
+        return;
+    }
+    {
+        std::lock_guard lock(m_lock);
+        m_job.hit = std::make_tuple(page, index, found->ranges[index]);
+    }
+    m_wake.notify_all();
 }
 
 void TextSearch::takePage(quint64 generation, int page, const QList<TextRange> &ranges)
@@ -118,13 +124,18 @@ void TextSearch::work()
         QString word;
         AccentMatching accents = AccentMatching::Ignore;
         std::optional<QList<TextRange>> rectsOf;
+        std::optional<std::tuple<int, int, TextRange>> hit;
         {
             std::unique_lock lock(m_lock);
-            m_wake.wait(lock, [this] { return m_stop || !m_job.pages.empty() || !m_job.rects.empty(); });
+            m_wake.wait(lock, [this] {
+                return m_stop || !m_job.pages.empty() || !m_job.rects.empty() || m_job.hit;
+            });
             if (m_stop)
                 return;
             generation = m_job.generation;
-            if (!m_job.rects.empty()) {
+            if (m_job.hit) {
+                hit = std::exchange(m_job.hit, std::nullopt);
+            } else if (!m_job.rects.empty()) {
                 page = m_job.rects.front().first;
                 rectsOf = std::move(m_job.rects.front().second);
                 m_job.rects.pop_front();
@@ -134,6 +145,18 @@ void TextSearch::work()
                 word = m_job.word;
                 accents = m_job.accents;
             }
+        }
+        if (hit) {
+            const auto [hitPage, index, range] = *hit;
+            const QList<QRectF> rects = m_document->textRangeRects(hitPage, {range}).value(0);
+            QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, hitPage = hitPage, index = index, rects] {
+                        if (generation == m_generation.load())
+                            Q_EMIT hitPlaced(hitPage, index, rects);
+                    },
+                    Qt::QueuedConnection);
+            continue;
         }
         if (rectsOf) {
             const Hits rects = m_document->textRangeRects(page, *rectsOf);

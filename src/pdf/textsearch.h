@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 namespace tonquil {
 
@@ -46,12 +47,13 @@ public:
     // read them: null until then, and the page is asked for before any other.
     using Hits = QList<QList<QRectF>>;
     const Hits *hitRectsOn(int page);
-    // One hit's rectangles, read now.
-    QList<QRectF> hitRects(int page, int index) const;
+    // Asks for one hit's rectangles before anything else: hitPlaced says them.
+    void placeHit(int page, int index);
 
 Q_SIGNALS:
     void pageSearched(int page);
     void hitRectsRead(int page);
+    void hitPlaced(int page, int index, const QList<QRectF> &rects);
 
 private:
     struct PageHits
@@ -80,8 +82,10 @@ private:
         QString word;
         AccentMatching accents = AccentMatching::Ignore;
         std::deque<int> pages;
-        // Pages shown, whose hits' rectangles are wanted first, with their hits.
+        // Pages shown, whose hits' rectangles are wanted before more pages are searched,
+        // with their hits; and before those, the hit gone to.
         std::deque<std::pair<int, QList<TextRange>>> rects;
+        std::optional<std::tuple<int, int, TextRange>> hit;
     };
     Job m_job;           // under m_lock
     bool m_stop = false; // under m_lock
