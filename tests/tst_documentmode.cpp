@@ -26,6 +26,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QToolButton>
 #include <QPdfDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,6 +250,7 @@ private Q_SLOTS:
         QTest::newRow("accents in the word too") << "MÚSICA" << "3 hits";
         QTest::newRow("a word hyphenated at a line's end") << "vector" << "2 hits";
         QTest::newRow("two words over a line's end") << "beat matching" << "1 hit";
+        QTest::newRow("accents matched when asked") << "música!" << "2 hits";
     }
     void findMatchesAsAReaderExpects()
     {
@@ -277,7 +279,13 @@ private Q_SLOTS:
         QVERIFY(m_run.start({{3, bytes}}));
         press("flip");
         press("findtext");
-        QTest::keyClicks(mainWindow()->documentView()->findText(), word);
+        // A word ending in "!" asks for its accents to count (the check box beside the field).
+        if (word.endsWith(u'!')) {
+            word.chop(1);
+            mainWindow()->documentView()->matchAccents()->click();
+        }
+        mainWindow()->documentView()->findText()->setText(word); // typed keys are Latin-1 alone
+
         QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView()->findCount()->text(), count, 10000);
         // Each hit is marked where its letters stand: inside the page, above the text's foot.
         mainWindow()->documentView()->findNext();

@@ -474,6 +474,10 @@ La base de datos del libro: %1</translation>
         <source>%1 of %2</source>
         <translation>%1 de %2</translation>
     </message>
+    <message>
+        <source>Match accents</source>
+        <translation>Distinguir acentos</translation>
+    </message>
 </context>
 <context>
     <name>tonquil::FlipBookView</name>

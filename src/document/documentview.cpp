@@ -43,6 +43,9 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
         b->setCursor(Qt::PointingHandCursor);
         return b;
     };
+    // Accents are set aside unless the reader asks for them.
+    m_matchAccents = button(QStringLiteral("á"));
+    m_matchAccents->setCheckable(true);
     QToolButton *previous = button(QStringLiteral("▲"));
     QToolButton *next = button(QStringLiteral("▼"));
     QToolButton *close = button(QStringLiteral("✕"));
@@ -50,8 +53,10 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     keepTranslated(this, [this, previous, next, close] {
         m_findText->setPlaceholderText(tr("Find in the book"));
         m_findText->setAccessibleName(tr("Find in the book"));
-        const std::pair<QToolButton *, QString> named[] = {
-                {previous, tr("Previous hit")}, {next, tr("Next hit")}, {close, tr("Close")}};
+        const std::pair<QToolButton *, QString> named[] = {{m_matchAccents, tr("Match accents")},
+                                                           {previous, tr("Previous hit")},
+                                                           {next, tr("Next hit")},
+                                                           {close, tr("Close")}};
         for (const auto &[b, name] : named) {
             b->setToolTip(name);
             b->setAccessibleName(name);
@@ -60,6 +65,7 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
     });
     row->addWidget(m_findText, 1);
     row->addWidget(m_findCount);
+    row->addWidget(m_matchAccents);
     row->addWidget(previous);
     row->addWidget(next);
     row->addWidget(close);
@@ -70,6 +76,10 @@ DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
         startCount();
     });
     connect(m_findText, &QLineEdit::returnPressed, this, &DocumentView::findNext);
+    connect(m_matchAccents, &QToolButton::toggled, this, [this] {
+        resetHits();
+        startCount();
+    });
     connect(previous, &QToolButton::clicked, this, &DocumentView::findPrevious);
     connect(next, &QToolButton::clicked, this, &DocumentView::findNext);
     connect(close, &QToolButton::clicked, this, &DocumentView::hideFindPanel);
@@ -263,7 +273,9 @@ int DocumentView::hitCount() const
 void DocumentView::startCount()
 {
     if (m_attached && !m_findText->text().isEmpty())
-        m_search->start(m_findText->text(), AccentMatching::Ignore, m_document->currentPageIndex());
+        m_search->start(m_findText->text(),
+                        m_matchAccents->isChecked() ? AccentMatching::Match : AccentMatching::Ignore,
+                        m_document->currentPageIndex());
     else
         m_search->stop();
     updateCount();

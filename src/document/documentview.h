@@ -47,6 +47,8 @@ public:
     // while the book is still being read through, a few pages per turn of the event loop.
     QLineEdit *findText() const { return m_findText; }
     QLabel *findCount() const { return m_findCount; }
+    // Checked, accents count: "musica" no longer finds "música".
+    QToolButton *matchAccents() const { return m_matchAccents; }
     void findNext();
     void findPrevious();
     // The hits counted so far, and whether the count has read the whole book.
@@ -134,6 +136,7 @@ private:
     QWidget *m_findPanel;
     QLineEdit *m_findText;
     QLabel *m_findCount;
+    QToolButton *m_matchAccents;
     HitPosition m_current;
     int m_scanPage = 0;
     int m_scanLeft = 0;
