@@ -14,7 +14,6 @@
 #include "mainwindow/mainwindow.h"
 #include "outline/outlinepanel.h"
 #include "outline/outlinereader.h"
-#include "pdf/pagelinkreader.h"
 #include "controls/imageswitch.h"
 #include "controls/bitmapbutton.h"
 #include "flipbook/flipbookview.h"
@@ -257,14 +256,6 @@ int measure(const QString &installFolder, const QString &pdfPath)
     press("flip");
     settle();
     report(QStringLiteral("going back to the flip book"));
-    // What the reader of the book's own links parsed goes once no page has asked for a while.
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < tonquil::PageLinkReader::keepParsedMs + 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        report(QStringLiteral("the flip book, the book's links let go"));
-    }
     out << QStringLiteral("  peak of the run: %1 MiB\n").arg(peakKb / 1024.0, 0, 'f', 1);
     return 0;
 }

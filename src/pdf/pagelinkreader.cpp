@@ -3,7 +3,6 @@
 #include "base/threadniceness.h"
 #include "pdf/pdfdocument.h"
 
-#include <chrono>
 #include <memory>
 
 namespace tonquil {
@@ -80,7 +79,7 @@ void PageLinkReader::take(quint64 generation, int page, const QList<PdfLink> &li
 void PageLinkReader::work()
 {
     setCurrentThreadNiceness(10);
-    // What the worker has parsed of one book; dropped when the book changes or lies idle.
+    // What the worker has parsed of one book; dropped when the book changes or no page waits.
     struct Parsed
     {
         quint64 generation = 0;
@@ -93,26 +92,24 @@ void PageLinkReader::work()
         quint64 generation = 0;
         {
             std::unique_lock lock(m_lock);
-            const bool woken = m_wake.wait_for(lock, std::chrono::milliseconds(keepParsedMs),
-                                               [this] { return m_stop || !m_wanted.empty(); });
+            if (m_wanted.empty() && parsed) {
+                // What qpdf parsed to resolve a page's links (whole object streams, for a long
+                // manual's named destinations) goes as soon as no page waits: kept, it grew by
+                // a hundred megabytes over forty pages.
+                lock.unlock();
+                parsed.reset();
+                returnFreedMemory();
+                lock.lock();
+            }
+            m_wake.wait(lock, [this] { return m_stop || !m_wanted.empty(); });
             if (m_stop)
                 return;
-            if (!woken) {
-                lock.unlock();
-                if (parsed) {
-                    parsed.reset();
-                    returnFreedMemory();
-                }
-                continue;
-            }
             page = m_wanted.front();
             m_wanted.pop_front();
             generation = m_generation;
         }
-        if (parsed && parsed->generation != generation) {
+        if (parsed && parsed->generation != generation)
             parsed.reset();
-            returnFreedMemory();
-        }
         QList<PdfLink> links;
         try {
             if (!parsed && generation != unreadable) {

@@ -28,9 +28,6 @@ public:
     // asked for last are read first.
     const QList<PdfLink> *linksOf(int page);
 
-    // How long the worker keeps what it parsed of a book after its last page.
-    static constexpr int keepParsedMs = 10000;
-
 Q_SIGNALS:
     // The links of a page of the book shown are read: linksOf has them.
     void pageRead(int page);
