@@ -49,7 +49,7 @@ def versionfile():
     write("versionfile", "same_version", b"1.0.0\r\n2024-01-01\r\n")
     write("versionfile", "update", b"1.2.0\r\n2024-05-01\r\nFaster page turns\r\nNew help pages\r\n")
     write("versionfile", "utf8_bom_lf", "\ufeff1.1.0\n1 de mayo\nNúmeros de página\n".encode("utf-8"))
-    write("versionfile", "utf16le", "\ufeff1.1.0\r\nmayo\r\nAñadido\r\n".encode("utf-16-le"))
+    write("versionfile", "utf16le", "\ufeff1.1.0\r\nmayo\r\nAñadido\r\n".encode("utf-16-le", "surrogatepass"))
     write("versionfile", "utf16be_cr", "\ufeff1.1.0\rmayo\rnota\r".encode("utf-16-be"))
     notes = b"".join(b"note %d\r\n" % i for i in range(25))
     write("versionfile", "many_notes", b"2.0.0\r\n2024-06-01\r\n" + notes)
@@ -224,6 +224,17 @@ def structure():
     write("structure", "not_a_pdf", b"%PDF-1.4\n1 0 obj << /Type /Catalog /Outlines 1 0 R >> endobj\n%%EOF\n")
 
 
+def folded_case(accents, word, text):
+    return bytes([accents]) + (word + "\0" + text).encode("utf-16-le", "surrogatepass")
+
+
+def foldedtext():
+    write("foldedtext", "accents", folded_case(0, "musica", "La M\u00fasica y la musica"))
+    write("foldedtext", "accents_matched", folded_case(1, "m\u00fasica", "la mu\u0301sica, la M\u00daSICA"))
+    write("foldedtext", "line_ends", folded_case(0, "vector", "the vec-\r\ntor, the vec\ufffetor, beat\u00admatching"))
+    write("foldedtext", "ligature_and_pairs", folded_case(0, "fi", "\ufb01nd \U0001d400 x\ud835"))
+
+
 if __name__ == "__main__":
     cfgfile()
     versionfile()
@@ -231,3 +242,4 @@ if __name__ == "__main__":
     linkrow()
     bookdb()
     structure()
+    foldedtext()
