@@ -43,6 +43,8 @@ private Q_SLOTS:
                                                   << QStringList{"pitch\n  bend", "pitch bend"};
         QTest::newRow("ligatures") << QString("the ") + QChar(0xFB01) + "lter" << "filter" << ignore
                                    << QStringList{QString(QChar(0xFB01)) + "lter"};
+        QTest::newRow("a letter twice in one ligature is one hit") << QString("o") + QChar(0xFB00) + "o" << "f" << ignore
+                                                                   << QStringList{QString(QChar(0xFB00))};
         QTest::newRow("no overlap") << "aaaa" << "aa" << ignore << QStringList{"aa", "aa"};
         QTest::newRow("an empty word finds nothing") << "text" << "  " << ignore << QStringList{};
         QTest::newRow("a letter beyond the basic plane") << QString("x") + QChar(0xD835) + QChar(0xDC00) + "y"

@@ -84,6 +84,9 @@ QList<TextRange> findFolded(const FoldedText &text, QStringView word, AccentMatc
         qsizetype after = at + needle.size();
         while (after < text.text.size() && text.origin[after] == text.origin[at + needle.size() - 1])
             ++after;
+        // Two matches inside one original character ("f" twice in the ligature "ﬀ") are one.
+        if (!found.isEmpty() && start < found.last().start + found.last().length)
+            continue;
         found.append({start, text.origin[after] - start});
     }
     return found;
