@@ -121,9 +121,7 @@ void DocumentView::attachDocument()
 {
     m_attached = true;
     m_view->setActive(true);
-    // The hits of the book before (or before the engine restarted on it) still stand.
-    if (m_search->word() != m_findText->text() || m_search->pagesSearched() == 0)
-        startCount();
+    startCount();
 }
 
 void DocumentView::showEvent(QShowEvent *)
@@ -139,6 +137,8 @@ void DocumentView::hideEvent(QHideEvent *event)
     m_attached = false;
     m_view->setActive(false); // its pictures go with it
     resetHits();
+    // The search would have the fresh engine below parse every page again.
+    m_search->stop();
     // Laying out, searching and selecting have the engine parse pages, which it keeps for as
     // long as it lives: the flip book goes on with a fresh engine on the same book, started
     // beside the window so the click back does not wait for it. It starts once the flip book
