@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPageSize>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QTranslator>
@@ -452,6 +453,44 @@ private Q_SLOTS:
         }
         QVERIFY(softPixels > 0); // the text has soft edges to compare
         QCOMPARE(page.pixelColor(page.width() - 2, page.height() - 2), QColor(Qt::white));
+    }
+
+    // The stretches a search finds in a page's text are the ones the engine places: on a
+    // page of several lines, each hit's own letters, not ones a line or two before them.
+    void searchHitsAreTheEnginesOwnLetters()
+    {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QSizeF(317, 450), QPageSize::Point));
+            writer.setResolution(72);
+            QPainter p(&writer);
+            for (int line = 0; line < 6; ++line)
+                p.drawText(QPointF(30, 40 + 20 * line), QStringLiteral("line %1 holds a Vector here").arg(line));
+        }
+        tonquil::PdfDocument document;
+        QVERIFY(document.loadFromData(bytes));
+        const QString text = document.searchText(0);
+        const QList<tonquil::TextRange> found = tonquil::findFolded(tonquil::foldText(text), u"vector");
+        QCOMPARE(found.size(), 6);
+        const QList<QList<QRectF>> rects = document.textRangeRects(0, found);
+        QCOMPARE(rects.size(), 6);
+        qreal firstFoot = 0;
+        for (int hit = 0; hit < 6; ++hit) {
+            QCOMPARE(document.engine()->getSelectionAtIndex(0, found[hit].start, found[hit].length).text(),
+                     QStringLiteral("Vector"));
+            // On its own line, right of "line N holds a ".
+            QVERIFY(!rects[hit].isEmpty());
+            QRectF area;
+            for (const QRectF &part : rects[hit])
+                area = area.united(part);
+            if (hit == 0)
+                firstFoot = area.bottom();
+            QVERIFY2(qAbs(area.bottom() - firstFoot - 20 * hit) < 3 && area.left() > 90,
+                     qPrintable(QStringLiteral("hit %1 at %2,%3").arg(hit).arg(area.left()).arg(area.bottom())));
+        }
     }
 };
 

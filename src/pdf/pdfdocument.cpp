@@ -513,6 +513,14 @@ TextSelection PdfDocument::pageText(int page) const
     return textSelection(m_engine->getAllText(page));
 }
 
+QString PdfDocument::searchText(int page) const
+{
+    QMutexLocker engineLock(&m_engineLock);
+    if (!m_engine || page < 0 || page >= m_engine->pageCount())
+        return {};
+    return m_engine->getAllText(page).text();
+}
+
 QList<QList<QRectF>> PdfDocument::textRangeRects(int page, const QList<TextRange> &ranges) const
 {
     QList<QList<QRectF>> rects;

@@ -122,7 +122,10 @@ public:
     // and the whole text of a page. Empty for a page without text or out of range.
     TextSelection selectText(int page, QPointF from, QPointF to) const;
     TextSelection pageText(int page) const;
-    // Where stretches of a page's text (counted as in pageText) stand on the page, in points:
+    // A page's text as the engine counts its characters (its lines end in CR LF), for
+    // stretches handed back to textRangeRects.
+    QString searchText(int page) const;
+    // Where stretches of a page's text (counted as in searchText) stand on the page, in points:
     // the rectangles of each, one per line it runs over.
     QList<QList<QRectF>> textRangeRects(int page, const QList<TextRange> &ranges) const;
 

@@ -164,10 +164,11 @@ void TextSearch::work()
                     this, [this, generation, page, rects] { takeRects(generation, page, rects); }, Qt::QueuedConnection);
             continue;
         }
-        const TextSelection text = m_document->pageText(page);
+        // Counted as the engine counts, so the stretches found are the ones it places.
+        const QString text = m_document->searchText(page);
         if (generation != m_generation.load())
             continue; // a newer word: this page's text is no use any more
-        const QList<TextRange> found = findFolded(foldText(text.text, accents), word, accents);
+        const QList<TextRange> found = findFolded(foldText(text, accents), word, accents);
         QMetaObject::invokeMethod(
                 this, [this, generation, page, found] { takePage(generation, page, found); }, Qt::QueuedConnection);
     }
