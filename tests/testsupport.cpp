@@ -142,6 +142,27 @@ QByteArray makePdf(int pages, double widthPt, double heightPt)
     return bytes;
 }
 
+QByteArray pdfWithText(const QList<QStringList> &pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QSizeF(317, 450), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(72);
+        QPainter p(&writer);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            for (qsizetype line = 0; line < pages[i].size(); ++line)
+                p.drawText(QPointF(30, 40 + 20 * line), pages[i][line]);
+        }
+    }
+    return bytes;
+}
+
 QByteArray makeDeepPageTreePdf(int depth)
 {
     QByteArray pdf = "%PDF-1.4\n";

@@ -63,6 +63,9 @@ void isolateUserFolders();
 
 // A small valid PDF of the given page count (pages of 1268 : 1800 unless sized).
 QByteArray makePdf(int pages, double widthPt = 317, double heightPt = 450);
+// A PDF of 317 x 450 point pages with these lines of text on each, 20 points apart, as the
+// engine reads them back (for search tests).
+QByteArray pdfWithText(const QList<QStringList> &pages);
 // A one-page PDF whose page tree nests depth levels deep: past about 1,500 the engine
 // spends minutes opening it.
 QByteArray makeDeepPageTreePdf(int depth);

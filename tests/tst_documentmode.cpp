@@ -21,11 +21,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QToolButton>
 #include <QPdfDocument>
 #include <QLabel>
@@ -256,26 +252,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, word);
         QFETCH(QString, count);
-        QByteArray bytes;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
-            writer.setPageSize(QPageSize(QSizeF(317, 450), QPageSize::Point));
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            writer.setResolution(72);
-            QPainter p(&writer);
-            const QStringList pages{QStringLiteral("cover"), QStringLiteral("La Música y la musica"),
-                                    QStringLiteral("the vec-\ntor and a vector\nof MÚSICA"),
-                                    QStringLiteral("beat\nmatching")};
-            for (int i = 0; i < pages.size(); ++i) {
-                if (i > 0)
-                    writer.newPage();
-                const QStringList lines = pages[i].split(u'\n');
-                for (int line = 0; line < lines.size(); ++line)
-                    p.drawText(QPointF(40, 40 + 20 * line), lines[line]);
-            }
-        }
+        const QByteArray bytes = pdfWithText({{QStringLiteral("cover")},
+                                              {QStringLiteral("La Música y la musica")},
+                                              {QStringLiteral("the vec-"), QStringLiteral("tor and a vector"), QStringLiteral("of MÚSICA")},
+                                              {QStringLiteral("beat"), QStringLiteral("matching")}});
         QVERIFY(m_run.start({{3, bytes}}));
         press("flip");
         press("findtext");

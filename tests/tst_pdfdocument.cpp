@@ -459,17 +459,10 @@ private Q_SLOTS:
     // page of several lines, each hit's own letters, not ones a line or two before them.
     void searchHitsAreTheEnginesOwnLetters()
     {
-        QByteArray bytes;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
-            writer.setPageSize(QPageSize(QSizeF(317, 450), QPageSize::Point));
-            writer.setResolution(72);
-            QPainter p(&writer);
-            for (int line = 0; line < 6; ++line)
-                p.drawText(QPointF(30, 40 + 20 * line), QStringLiteral("line %1 holds a Vector here").arg(line));
-        }
+        QStringList lines;
+        for (int line = 0; line < 6; ++line)
+            lines << QStringLiteral("line %1 holds a Vector here").arg(line);
+        const QByteArray bytes = testsupport::pdfWithText({lines});
         tonquil::PdfDocument document;
         QVERIFY(document.loadFromData(bytes));
         const QString text = document.searchText(0);
@@ -488,7 +481,7 @@ private Q_SLOTS:
                 area = area.united(part);
             if (hit == 0)
                 firstFoot = area.bottom();
-            QVERIFY2(qAbs(area.bottom() - firstFoot - 20 * hit) < 3 && area.left() > 90,
+            QVERIFY2(qAbs(area.bottom() - firstFoot - 20 * hit) < 3 && area.left() > 70,
                      qPrintable(QStringLiteral("hit %1 at %2,%3").arg(hit).arg(area.left()).arg(area.bottom())));
         }
     }
