@@ -93,7 +93,7 @@ QString DesktopSession::startAndWaitForWindow(std::unique_ptr<QProcess> *reader,
         const QStringList windows = visibleWindowsOf(**reader);
         window = windows.size() == 1 && nameOf(windows.first()) == u"Tonquil" ? windows.first() : QString();
         return !window.isEmpty();
-    }, 20000);
+    }, 60000); // a sanitized reader beside another sanitized test once took longer than 20 s
     return window;
 }
 
