@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->documentView()->zoomMode(), ZoomMode::Pages);
     }
 
-    void findFindsWordsAndTheFindPanelClosesWithTheMode()
+    void findFindsWordsAndGoesOnInTheOtherMode()
     {
         startReader();
         press("flip");
@@ -184,10 +184,18 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->bottomBar()->documentBar()->pageBox()->text(), docCounterText(37, mainWindow()->flipBook()->lastPage()));
         QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->documentView()->findCount()->text(), QStringLiteral("1 of 1"), 15000);
 
+        // The find goes on in the flip book on the same hit, marked on its spread, and back.
         press("flip");
         QCOMPARE(mainWindow()->flipBook()->currentSpread(), 36);
+        QVERIFY(mainWindow()->flipBook()->findShown());
+        QTRY_VERIFY(mainWindow()->flipBook()->picturesSettled());
+        QList<QRectF> current;
+        QTRY_VERIFY(!mainWindow()->flipBook()->hitMarks(37, &current).isEmpty());
+        QVERIFY(!current.isEmpty());
         press("flip");
-        QVERIFY(!mainWindow()->documentView()->findPanelVisible());
+        QVERIFY(mainWindow()->documentView()->findPanelVisible());
+        QCOMPARE(mainWindow()->documentView()->findCount()->text(), QStringLiteral("1 of 1"));
+        QCOMPARE(mainWindow()->document()->currentPageIndex(), 37);
     }
 
     void findGoesOnFromThePageBeingRead_data()

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include "document/documentview.h"
+#include "find/findbar.h"
 #include "flipbook/flipbookview.h"
 #include "outline/outlinepanel.h"
 #include "pdf/pdfdocument.h"
@@ -111,22 +112,34 @@ private Q_SLOTS:
         ReaderRun run;
         QVERIFY(run.start({{3, makePdf(12)}}));
         QTRY_VERIFY(mainWindow()->flipBook()->picturesSettled());
+        // Ctrl+F finds in the flip book itself.
         typeKey(Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(!mainWindow()->flipBook()->pagesShown());
+        tonquil::FlipBookView *book = mainWindow()->flipBook();
+        QVERIFY(book->pagesShown());
+        QVERIFY(book->findShown());
+        QTRY_VERIFY(book->findBar()->text()->hasFocus());
+        QTest::keyClicks(book->findBar()->text(), QStringLiteral("Page 5"));
+        typeKey(Qt::Key_F3);
+        QTRY_COMPARE(book->currentSpread(), 4);
+        QTRY_VERIFY(book->picturesSettled());
+
+        // Escape closes the find and its marks; F3 from the pages opens it again at the next hit.
+        book->setFocus();
+        typeKey(Qt::Key_Escape);
+        QVERIFY(!book->findShown());
+        QVERIFY(book->hitMarks(5).isEmpty());
+        book->goToPage(10);
+        typeKey(Qt::Key_F3);
+        QVERIFY(book->findShown());
+        QTRY_COMPARE(book->currentSpread(), 4);
+
+        // Document mode goes on with the same find, on the same hit.
+        press("doc");
         tonquil::DocumentView *view = mainWindow()->documentView();
         QVERIFY(view->findPanelVisible());
-        QTRY_VERIFY(view->findText()->hasFocus());
-        QTest::keyClicks(view->findText(), QStringLiteral("Page 5"));
-        typeKey(Qt::Key_F3);
+        QCOMPARE(view->findText()->text(), QStringLiteral("Page 5"));
         QTRY_COMPARE(mainWindow()->document()->currentPageIndex(), 5);
-
-        // From the flip book F3 goes to document mode at the next hit of the word.
-        press("iflip");
-        QVERIFY(mainWindow()->flipBook()->pagesShown());
-        mainWindow()->flipBook()->setFocus();
-        typeKey(Qt::Key_F3);
-        QVERIFY(!mainWindow()->flipBook()->pagesShown());
-        QTRY_COMPARE(mainWindow()->document()->currentPageIndex(), 5);
+        QTRY_COMPARE(view->findCount()->text(), QStringLiteral("1 of 1"));
     }
 };
 

@@ -441,7 +441,7 @@ La base de datos del libro: %1</translation>
     </message>
 </context>
 <context>
-    <name>tonquil::DocumentView</name>
+    <name>tonquil::FindBar</name>
     <message>
         <source>Find in the book</source>
         <translation>Buscar en el libro</translation>
@@ -477,6 +477,17 @@ La base de datos del libro: %1</translation>
     <message>
         <source>Match accents</source>
         <translation>Distinguir acentos</translation>
+    </message>
+</context>
+<context>
+    <name>tonquil::HitStrip</name>
+    <message>
+        <source>Where the hits are</source>
+        <translation>Dónde están los resultados</translation>
+    </message>
+    <message>
+        <source>Where the hits are: a click goes there</source>
+        <translation>Dónde están los resultados: un clic lleva allí</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "controls/retranslator.h"
 #include "pdf/pdfdocument.h"
+#include "find/findbar.h"
 #include "pdf/textsearch.h"
 
 #include <QApplication>
@@ -16,78 +17,27 @@
 
 namespace tonquil {
 
-DocumentView::DocumentView(PdfDocument *document, QWidget *parent)
+DocumentView::DocumentView(PdfDocument *document, FindSession *find, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
     , m_view(new PageStripView(document, this))
-    , m_search(new TextSearch(document, this))
+    , m_find(find)
+    , m_findBar(new FindBar(find, this))
 {
     setObjectName(QStringLiteral("pdf1"));
     m_view->setHitSource([this](int page) { return hitRects(page); });
-
-    m_findPanel = new QWidget(this);
-    m_findPanel->setObjectName(QStringLiteral("findPanel"));
-    m_findPanel->setAutoFillBackground(true);
-    m_findPanel->setStyleSheet(QStringLiteral("#findPanel { background: #1a1819; border: 1px solid #e0952c; }"));
-    auto *row = new QHBoxLayout(m_findPanel);
-    row->setContentsMargins(6, 4, 6, 4);
-    m_findText = new QLineEdit(m_findPanel);
-    m_findText->setClearButtonEnabled(true);
-    m_findCount = new QLabel(m_findPanel);
-    m_findCount->setTextFormat(Qt::PlainText);
-    m_findCount->setMinimumWidth(80);
-    auto button = [this](const QString &text) {
-        auto *b = new QToolButton(m_findPanel);
-        b->setText(text);
-        b->setAutoRaise(true);
-        b->setCursor(Qt::PointingHandCursor);
-        return b;
-    };
-    // Accents are set aside unless the reader asks for them.
-    m_matchAccents = button(QStringLiteral("á"));
-    m_matchAccents->setCheckable(true);
-    QToolButton *previous = button(QStringLiteral("▲"));
-    QToolButton *next = button(QStringLiteral("▼"));
-    QToolButton *close = button(QStringLiteral("✕"));
-    // The interface follows the book's language, which changes while the panel lives.
-    keepTranslated(this, [this, previous, next, close] {
-        m_findText->setPlaceholderText(tr("Find in the book"));
-        m_findText->setAccessibleName(tr("Find in the book"));
-        const std::pair<QToolButton *, QString> named[] = {{m_matchAccents, tr("Match accents")},
-                                                           {previous, tr("Previous hit")},
-                                                           {next, tr("Next hit")},
-                                                           {close, tr("Close")}};
-        for (const auto &[b, name] : named) {
-            b->setToolTip(name);
-            b->setAccessibleName(name);
-        }
-        updateCount();
-    });
-    row->addWidget(m_findText, 1);
-    row->addWidget(m_findCount);
-    row->addWidget(m_matchAccents);
-    row->addWidget(previous);
-    row->addWidget(next);
-    row->addWidget(close);
-    m_findPanel->hide();
-
-    connect(m_findText, &QLineEdit::textChanged, this, [this] {
-        resetHits();
-        startCount();
-    });
-    connect(m_findText, &QLineEdit::returnPressed, this, &DocumentView::findNext);
-    connect(m_matchAccents, &QToolButton::toggled, this, [this] {
-        resetHits();
-        startCount();
-    });
-    connect(previous, &QToolButton::clicked, this, &DocumentView::findPrevious);
-    connect(next, &QToolButton::clicked, this, &DocumentView::findNext);
-    connect(close, &QToolButton::clicked, this, &DocumentView::hideFindPanel);
+    m_findBar->setPlaceSource([this] { return findPlace(); });
+    connect(m_findBar, &FindBar::closeRequested, this, &DocumentView::hideFindPanel);
     // The book is searched on a worker: each page's hits come as it is read, and where they
     // stand on the pages shown after.
-    connect(m_search, &TextSearch::pageSearched, this, &DocumentView::pageSearched);
-    connect(m_search, &TextSearch::hitRectsRead, this, [this] { m_view->viewport()->update(); });
-    connect(m_search, &TextSearch::hitPlaced, this, &DocumentView::hitPlaced);
+    connect(m_find, &FindSession::pageSearched, this, &DocumentView::pageSearched);
+    connect(m_find, &FindSession::hitRectsRead, this, [this] { m_view->viewport()->update(); });
+    connect(m_find, &FindSession::hitsDropped, this, [this] {
+        m_view->setCurrentHit(-1, {});
+        m_view->viewport()->update();
+    });
+    connect(m_find, &FindSession::currentChanged, this, &DocumentView::showHit);
+    connect(m_find, &FindSession::hitPlaced, this, &DocumentView::hitPlaced);
     connect(m_document, &PdfDocument::selectedPageChanged, this, [this](int page) {
         if (m_document->isLoaded())
             Q_EMIT counterChanged(docCounterText(page, m_document->pageCount() - 1));
@@ -111,8 +61,6 @@ void DocumentView::documentChanged()
     // memory and time on big books: the view takes the book only when shown.
     m_attached = false;
     m_view->setActive(false);
-    resetHits();
-    startCount();
     if (isVisible())
         attachDocument();
 }
@@ -121,7 +69,9 @@ void DocumentView::attachDocument()
 {
     m_attached = true;
     m_view->setActive(true);
-    startCount();
+    // The hit stood on in the other mode is still the current one here.
+    if (findPanelVisible())
+        m_find->placeCurrentHit();
 }
 
 void DocumentView::showEvent(QShowEvent *)
@@ -136,9 +86,6 @@ void DocumentView::hideEvent(QHideEvent *event)
         return;
     m_attached = false;
     m_view->setActive(false); // its pictures go with it
-    resetHits();
-    // The search would have the fresh engine below parse every page again.
-    m_search->stop();
     // Laying out, searching and selecting have the engine parse pages, which it keeps for as
     // long as it lives: the flip book goes on with a fresh engine on the same book, started
     // beside the window so the click back does not wait for it. It starts once the flip book
@@ -175,21 +122,17 @@ void DocumentView::setZoomFactor(int percent)
 void DocumentView::showFindPanel()
 {
     layoutFindPanel();
-    m_findPanel->show();
-    m_findPanel->raise();
+    m_findBar->open();
     m_view->viewport()->update(); // the marks come back with the panel
-    m_findText->setFocus();
-    m_findText->selectAll();
+    if (m_attached)
+        m_find->placeCurrentHit();
 }
 
 void DocumentView::hideFindPanel()
 {
-    const bool hadFocus = m_findPanel->isAncestorOf(QApplication::focusWidget());
-    m_findPanel->hide();
+    m_findBar->close(m_view);
     m_view->setCurrentHit(-1, {});
     m_view->viewport()->update(); // and go with it
-    if (hadFocus)
-        m_view->setFocus();
 }
 
 void DocumentView::keyPressEvent(QKeyEvent *event)
@@ -203,7 +146,43 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
 
 bool DocumentView::findPanelVisible() const
 {
-    return !m_findPanel->isHidden();
+    return !m_findBar->isHidden();
+}
+
+QLineEdit *DocumentView::findText() const
+{
+    return m_findBar->text();
+}
+
+QLabel *DocumentView::findCount() const
+{
+    return m_findBar->count();
+}
+
+QToolButton *DocumentView::matchAccents() const
+{
+    return m_findBar->matchAccents();
+}
+
+FindPlace DocumentView::findPlace() const
+{
+    const DocumentRange pages = range();
+    FindPlace place{pages.first, pages.last};
+    place.forwardFrom = place.backwardFrom = pages.clamp(m_document->currentPageIndex());
+    place.firstShown = place.lastShown = place.forwardFrom;
+    // A hit in view is the one the next step goes on from, wherever the reading line is.
+    const QRect shown = m_view->viewport()->rect().translated(m_view->horizontalScrollBar()->value(),
+                                                              m_view->verticalScrollBar()->value());
+    const QList<QRect> &laid = m_view->columnLayout().pages;
+    bool any = false;
+    for (int page = 0; page < laid.size(); ++page) {
+        if (!laid[page].intersects(shown))
+            continue;
+        place.firstShown = any ? std::min(place.firstShown, page) : page;
+        place.lastShown = any ? std::max(place.lastShown, page) : page;
+        any = true;
+    }
+    return place;
 }
 
 void DocumentView::setLinkSource(LinkSource source)
@@ -243,159 +222,83 @@ void DocumentView::goToPlace(const BookPlace &place)
 QList<QRectF> DocumentView::hitRects(int page) const
 {
     QList<QRectF> rects;
-    if (!m_attached || !findPanelVisible() || m_findText->text().isEmpty())
+    if (!m_attached || !findPanelVisible())
         return rects;
-    if (const TextSearch::Hits *hits = m_search->hitRectsOn(page)) {
+    if (const TextSearch::Hits *hits = m_find->hitRectsOn(page)) {
         for (const QList<QRectF> &hit : *hits)
             rects.append(hit);
     }
     return rects;
 }
 
-void DocumentView::resetHits()
-{
-    m_scanLeft = 0;
-    m_stepsWaiting = 0;
-    m_current = {};
-    m_view->setCurrentHit(-1, {});
-}
-
 bool DocumentView::counting() const
 {
-    return m_search->running();
+    return m_find->counting();
 }
 
 int DocumentView::hitCount() const
 {
-    return m_search->hitCount();
-}
-
-void DocumentView::startCount()
-{
-    if (m_attached && !m_findText->text().isEmpty())
-        m_search->start(m_findText->text(),
-                        m_matchAccents->isChecked() ? AccentMatching::Match : AccentMatching::Ignore,
-                        m_document->currentPageIndex());
-    else
-        m_search->stop();
-    updateCount();
+    return m_find->hitCount();
 }
 
 void DocumentView::pageSearched(int page)
 {
-    if (m_scanLeft > 0)
-        scanStep();
-    // The marks of a page in view come as it is searched; the count says how far it has come.
-    if (m_view->columnLayout().pages.value(page).intersects(
+    // The marks of a page in view come as it is searched.
+    if (m_attached && findPanelVisible()
+        && m_view->columnLayout().pages.value(page).intersects(
                 m_view->viewport()->rect().translated(m_view->horizontalScrollBar()->value(),
                                                       m_view->verticalScrollBar()->value())))
         m_view->viewport()->update();
-    updateCount();
 }
 
 void DocumentView::findNext()
 {
-    startScan(true);
+    m_findBar->findNext();
 }
 
 void DocumentView::findPrevious()
 {
-    startScan(false);
+    m_findBar->findPrevious();
 }
 
-void DocumentView::startScan(bool forward, int stepsAfter)
+void DocumentView::revealCurrentHit()
 {
-    const int pages = m_document->pageCount();
-    if (!m_attached || pages <= 0 || m_findText->text().isEmpty())
+    if (m_find->current().isValid())
+        showHit(m_find->current());
+}
+
+void DocumentView::showHit(HitPosition hit)
+{
+    if (!m_attached)
         return;
-    if (m_search->word() != m_findText->text())
-        startCount();
-    // A step asked for while the one before waits for its page to be searched goes on from
-    // the hit that one finds.
-    if (m_scanLeft > 0 && forward == m_scanForward) {
-        ++m_stepsWaiting;
-        return;
-    }
-    m_stepsWaiting = stepsAfter;
-    m_scanForward = forward;
-    // From the hit shown, else from the page being read: first the rest of that page.
-    const int page = m_current.page >= 0 ? m_current.page : std::clamp(m_document->currentPageIndex(), 0, pages - 1);
-    m_scanPage = page;
-    m_scanLeft = pages + 1; // this page's rest, every other page, then this one again from its other end
-    m_scanFrom = m_current.page >= 0 ? m_current.index + (forward ? 1 : -1) : -2;
-    scanStep();
-}
-
-void DocumentView::scanStep()
-{
-    const int pages = m_document->pageCount();
-    while (m_scanLeft > 0) {
-        const std::optional<int> hits = m_search->hitCountOn(m_scanPage);
-        if (!hits)
-            return; // not read yet: on when it is
-        const int count = *hits;
-        int index = m_scanFrom == -2 ? (m_scanForward ? 0 : count - 1) : m_scanFrom;
-        if (index >= 0 && index < count)
-            return showHit({m_scanPage, index});
-        --m_scanLeft;
-        m_scanPage = (m_scanPage + (m_scanForward ? 1 : pages - 1)) % pages;
-        m_scanFrom = -2;
-    }
-}
-
-void DocumentView::showHit(HitPosition position)
-{
-    m_scanLeft = 0;
-    m_current = position;
-    if (m_stepsWaiting > 0)
-        return startScan(m_scanForward, m_stepsWaiting - 1);
     // The page at once; the hit itself once the worker has placed it: the engine may be
     // busy drawing a page, which the interface does not wait for.
-    m_document->setCurrentPageIndex(position.page);
-    m_search->placeHit(position.page, position.index);
-    updateCount();
+    m_document->setCurrentPageIndex(hit.page);
+    m_revealPlacedHit = true;
+    m_find->placeCurrentHit();
 }
 
-void DocumentView::hitPlaced(int page, int index, const QList<QRectF> &hit)
+void DocumentView::hitPlaced(HitPosition hit, const QList<QRectF> &rects)
 {
-    if (page != m_current.page || index != m_current.index || !m_attached)
+    if (hit != m_find->current() || !m_attached || !findPanelVisible())
+        return;
+    m_view->setCurrentHit(hit.page, rects);
+    // A hit stepped to is brought into view; one that was current before the view showed
+    // is only marked, the reader's place kept.
+    if (!std::exchange(m_revealPlacedHit, false))
         return;
     QRectF area;
-    for (const QRectF &rect : hit)
+    for (const QRectF &rect : rects)
         area = area.united(rect);
     // The view makes the hit's page current before the document hears of it, so it stays on the hit.
-    m_view->revealArea(page, area);
-    m_view->setCurrentHit(page, hit);
-    m_document->setCurrentPageIndex(page);
-}
-
-void DocumentView::updateCount()
-{
-    if (m_findText->text().isEmpty()) {
-        m_findCount->clear();
-        return;
-    }
-    const int count = m_search->hitCount();
-    const QString hits = count == 1 ? tr("1 hit") : tr("%1 hits").arg(count);
-    if (counting()) {
-        m_findCount->setText(tr("Searching… %1").arg(hits));
-        return;
-    }
-    // The hit's number once the count has read the whole book.
-    if (m_current.page >= 0) {
-        int before = 0;
-        for (int page = 0; page < m_current.page; ++page)
-            before += m_search->hitCountOn(page).value_or(0);
-        m_findCount->setText(tr("%1 of %2").arg(before + m_current.index + 1).arg(count));
-    } else {
-        m_findCount->setText(hits);
-    }
+    m_view->revealArea(hit.page, area);
+    m_document->setCurrentPageIndex(hit.page);
 }
 
 void DocumentView::layoutFindPanel()
 {
     const int w = std::min(420, width() - 16);
-    m_findPanel->setGeometry(width() - w - 8, 8, w, m_findPanel->sizeHint().height());
+    m_findBar->setGeometry(width() - w - 8, 8, w, m_findBar->sizeHint().height());
 }
 
 void DocumentView::resizeEvent(QResizeEvent *)

@@ -4,6 +4,7 @@
 
 #include "book/bookshape.h"
 #include "book/database.h"
+#include "find/findsession.h"
 #include "document/pagestripview.h"
 #include "links/linkhistory.h"
 #include "links/linkrows.h"
@@ -19,15 +20,16 @@ class QToolButton;
 
 namespace tonquil {
 
+class FindBar;
 class PageLinkReader;
 class PdfDocument;
-class TextSearch;
 
 class DocumentView : public QWidget
 {
     Q_OBJECT
 public:
-    DocumentView(PdfDocument *document, QWidget *parent = nullptr);
+    // Shows the document, and finds with the reader's one find; both outlive the view.
+    DocumentView(PdfDocument *document, FindSession *find, QWidget *parent = nullptr);
 
     void setZoomMode(ZoomMode mode);
     ZoomMode zoomMode() const { return m_zoomMode; }
@@ -41,19 +43,24 @@ public:
     void hideFindPanel();
     bool findPanelVisible() const;
 
-    // The find panel's parts, for the keyboard and for tests. Next and previous
-    // go from the hit shown, or from the page being read, and wrap at the ends. Every hit on
-    // the pages shown is marked, the one shown more strongly; the count says "Searching…"
-    // while the book is still being read through, a few pages per turn of the event loop.
-    QLineEdit *findText() const { return m_findText; }
-    QLabel *findCount() const { return m_findCount; }
+    // The find panel's parts, for the keyboard and for tests. Next and previous go from the
+    // hit current while it is in view, else from the page being read, and wrap at the ends.
+    // Every hit on the pages shown is marked, the current one more strongly; the count says
+    // "Searching…" while the book is still being read through.
+    FindBar *findBar() const { return m_findBar; }
+    QLineEdit *findText() const;
+    QLabel *findCount() const;
     // Checked, accents count: "musica" no longer finds "música".
-    QToolButton *matchAccents() const { return m_matchAccents; }
+    QToolButton *matchAccents() const;
     void findNext();
     void findPrevious();
+    // Brings the current hit into view, as a step to it does.
+    void revealCurrentHit();
     // The hits counted so far, and whether the count has read the whole book.
     int hitCount() const;
     bool counting() const;
+    // The pages find steps through here, and where the reader is.
+    FindPlace findPlace() const;
 
     // Steps through the book's document range (book/bookshape.h) from the page being read.
     // Whether first and previous, or next and last, have nowhere to go.
@@ -108,42 +115,18 @@ private:
     void documentChanged();
     void attachDocument();
     DocumentRange range() const;
-    // A hit as its page and its place among that page's hits.
-    struct HitPosition
-    {
-        int page = -1;
-        int index = -1;
-    };
-    void resetHits();
-    // Looks for the hit after the one shown (or after the page being read), and the given
-    // number of hits further on.
-    void startScan(bool forward, int stepsAfter = 0);
-    // Goes on looking for the next hit through the pages searched; it waits at a page not
-    // searched yet, and goes on when the search has read it.
-    void scanStep();
-    void showHit(HitPosition position);
-    void hitPlaced(int page, int index, const QList<QRectF> &hit);
-    void startCount();
+    void showHit(HitPosition hit);
+    void hitPlaced(HitPosition hit, const QList<QRectF> &rects);
     void pageSearched(int page);
-    void updateCount();
     QList<QRectF> hitRects(int page) const;
     void layoutFindPanel();
 
     PdfDocument *m_document;
     PageStripView *m_view;
-    TextSearch *m_search;
+    FindSession *m_find;
+    FindBar *m_findBar;
     ZoomMode m_zoomMode = ZoomMode::Pages;
-    QWidget *m_findPanel;
-    QLineEdit *m_findText;
-    QLabel *m_findCount;
-    QToolButton *m_matchAccents;
-    HitPosition m_current;
-    int m_scanPage = 0;
-    int m_scanLeft = 0;
-    int m_scanFrom = -2; // the hit of m_scanPage the scan goes on from; -2 from the page's end
-    int m_stepsWaiting = 0; // more steps the same way, asked for while the scan waited
-
-    bool m_scanForward = true;
+    bool m_revealPlacedHit = false; // the hit placed next was stepped to: it is brought into view
     bool m_attached = false;
 };
 

@@ -7,6 +7,9 @@
 #include "controls/retranslator.h"
 #include "controls/transparentbutton.h"
 #include "flipbook/pageturn.h"
+#include "find/findbar.h"
+#include "find/hitmarks.h"
+#include "find/hitstrip.h"
 #include "flipbook/spreadlayout.h"
 #include "links/hotspotgeometry.h"
 #include "links/linklayer.h"
@@ -31,6 +34,8 @@ constexpr int cachedSpreads = 4;
 constexpr int resizeSettleMs = 150;
 // The pages ahead are drawn once a turn's first frames are on screen, not beside them.
 constexpr int lookAheadDelayMs = 3 * PageTurn::stepMs;
+// The strip of where the hits lie, along the foot of the pages.
+constexpr int hitStripHeight = 6;
 
 // A margin's arrow: centred, with the whole margin clickable.
 class MarginArrow : public TransparentButton
@@ -208,6 +213,7 @@ void FlipBookView::openBook(int page)
     setPending(std::nullopt);
     m_pages->clear();
     m_leftPicture = m_rightPicture = m_incomingLeft = m_incomingRight = QImage();
+    markStrip();
     layoutPages(Wait::Yes);
 }
 
@@ -238,6 +244,7 @@ void FlipBookView::layoutPages(Wait wait)
     m_leftPage->setGeometry(layout.leftPage);
     m_rightPage->setGeometry(layout.rightPage);
     placeSurfaces(m_currentSpread);
+    layoutFind();
     m_previousStripEnd = layout.leftEdgeWidth;
     m_nextStripStart = layout.rightEdgeStart;
     m_spineShadeWidth = layout.spineShadeWidth;
@@ -514,10 +521,15 @@ void FlipBookView::last()
 
 void FlipBookView::goToPage(int n)
 {
+    turnToPage(n);
+    setFocus();
+}
+
+void FlipBookView::turnToPage(int n)
+{
     const GoToPlan plan = tonquil::goToPage(n, m_currentSpread, m_lastPage);
     m_currentSpread = plan.spreadPage;
     loadSpread(plan.mode, Wait::No);
-    setFocus();
 }
 
 QString FlipBookView::counterText() const
@@ -557,6 +569,10 @@ void FlipBookView::hidePages()
     m_leftPage->hide();
     m_rightPage->hide();
     m_links->hideAll();
+    if (m_findBar) {
+        m_findBar->hide();
+        m_hitStrip->hide();
+    }
 }
 
 void FlipBookView::showPages(int page)
@@ -569,6 +585,7 @@ void FlipBookView::showPages(int page)
     placeSurfaces(m_currentSpread);
     m_leftPage->show();
     m_rightPage->show();
+    markStrip();
     loadSpread(LoadMode::Refresh, Wait::Yes);
     // An unchanged spread is not reloaded: lay its links over the surfaces again.
     placeLinks();
@@ -636,12 +653,184 @@ void FlipBookView::paintPage(QPainter &p, const PageSurface *surface, const QIma
     }
     if (shown.isNull())
         return;
+    if (m_findBar && findShown()) {
+        QList<QRectF> current;
+        const QList<QRectF> marks = hitMarks(surface == m_leftPage ? m_currentSpread : m_currentSpread + 1, &current);
+        if (!marks.isEmpty())
+            paintHitMarks(p, marks, current);
+    }
     if (m_firstPaintPending) {
         m_firstPaintPending = false;
         // Said once the painting is done, not from inside it.
         QMetaObject::invokeMethod(this, &FlipBookView::firstSpreadPainted,
                                   Qt::QueuedConnection);
     }
+}
+
+void FlipBookView::setFindSession(FindSession *session)
+{
+    m_find = session;
+    m_findBar = new FindBar(session, this);
+    m_findBar->setPlaceSource([this] { return findPlace(); });
+    m_hitStrip = new HitStrip(this);
+    m_hitStrip->hide();
+    connect(m_findBar, &FindBar::closeRequested, this, &FlipBookView::hideFind);
+    connect(m_hitStrip, &HitStrip::unitChosen, this, [this](int unit) {
+        // The spread's first hit becomes the one stood on, so the next step goes on from there.
+        const FindPlace place = findPlace();
+        for (int page = std::max(unit * 2, place.first); page <= std::min(unit * 2 + 1, place.last); ++page) {
+            if (m_find->hitCountOn(page).value_or(0) > 0)
+                return m_find->goTo({page, 0});
+        }
+    });
+    connect(session, &FindSession::hitsDropped, this, [this] {
+        m_hitStrip->clearMarks();
+        updateMarks(-1);
+    });
+    connect(session, &FindSession::pageSearched, this, [this](int page) {
+        markStripPage(page);
+        updateMarks(page);
+    });
+    connect(session, &FindSession::hitRectsRead, this, &FlipBookView::updateMarks);
+    connect(session, &FindSession::currentChanged, this, &FlipBookView::showHit);
+    markStrip();
+    layoutFind();
+}
+
+void FlipBookView::showFind()
+{
+    if (!m_findBar)
+        return;
+    layoutFind();
+    m_hitStrip->show();
+    m_hitStrip->raise();
+    m_findBar->open();
+    updateMarks(-1);
+}
+
+void FlipBookView::hideFind()
+{
+    if (!m_findBar || !findShown())
+        return;
+    m_findBar->close(this);
+    m_hitStrip->hide();
+    updateMarks(-1);
+    // Searching had the engine parse every page it read, which it keeps for as long as it
+    // lives: a fresh one on the same book takes over beside the window.
+    if (!m_find->word().isEmpty())
+        QTimer::singleShot(0, m_document, &PdfDocument::restartEngineInBackground);
+}
+
+bool FlipBookView::findShown() const
+{
+    return m_findBar && !m_findBar->isHidden();
+}
+
+void FlipBookView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && findShown()) {
+        hideFind();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FlipBookView::layoutFind()
+{
+    if (!m_findBar)
+        return;
+    const QRect pages = m_pageArea->geometry();
+    m_hitStrip->setGeometry(pages.left(), height() - hitStripHeight, pages.width(), hitStripHeight);
+    const int w = std::min(420, pages.width() - 16);
+    const int h = m_findBar->sizeHint().height();
+    m_findBar->setGeometry(pages.right() - w - 8, height() - hitStripHeight - h - 8, w, h);
+}
+
+FindPlace FlipBookView::findPlace() const
+{
+    // Page 0 is the blank half of the first spread, and the back cover's pages are not shown.
+    FindPlace place;
+    place.first = tinyBook() ? 0 : 1;
+    place.last = std::max(place.first, lastShownPage(m_lastPage));
+    const SpreadPlacement shown = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
+    place.firstShown = shown.leftShown ? m_currentSpread : m_currentSpread + 1;
+    place.lastShown = shown.rightShown ? m_currentSpread + 1 : m_currentSpread;
+    place.forwardFrom = place.firstShown;
+    place.backwardFrom = place.lastShown;
+    return place;
+}
+
+int FlipBookView::stripUnit(int page) const
+{
+    return spreadInBook(page, m_lastPage) / 2;
+}
+
+void FlipBookView::markStrip()
+{
+    if (!m_hitStrip)
+        return;
+    m_hitStrip->setUnits(lastSpread(m_lastPage) / 2 + 1);
+    if (m_find->word().isEmpty())
+        return;
+    for (int page = 0; page <= m_lastPage; ++page)
+        markStripPage(page);
+    if (m_find->current().isValid())
+        m_hitStrip->setCurrent(stripUnit(m_find->current().page));
+}
+
+void FlipBookView::markStripPage(int page)
+{
+    const FindPlace place = findPlace();
+    if (page >= place.first && page <= place.last && m_find->hitCountOn(page).value_or(0) > 0)
+        m_hitStrip->mark(stripUnit(page));
+}
+
+QList<QRectF> FlipBookView::hitMarks(int page, QList<QRectF> *current)
+{
+    // Marks sit on the spread at rest: a turning leaf, or pictures of another spread still
+    // shown while this one's are drawn, would put them on the wrong words.
+    if (!m_find || !findShown() || !pagesShown() || m_turn->running() || m_pending
+        || (page != m_currentSpread && page != m_currentSpread + 1))
+        return {};
+    const TextSearch::Hits *hits = m_find->hitRectsOn(page);
+    if (!hits || hits->isEmpty())
+        return {};
+    const PageSurface *surface = page == m_currentSpread ? m_leftPage : m_rightPage;
+    const QImage &shown = page == m_currentSpread ? m_leftPicture : m_rightPicture;
+    // Over the picture as drawn: scaled while a resize settles.
+    QSizeF picture = shown.deviceIndependentSize();
+    if (m_pictureWidth > 0 && m_pictureWidth != m_leftPage->width())
+        picture *= qreal(m_leftPage->width()) / m_pictureWidth;
+    if (shown.isNull())
+        picture = pagePictureSize(m_document->pagePointSize(page), surface->width(), surface->devicePixelRatioF());
+    const QSizeF points = m_document->pagePointSize(page);
+    QList<QRectF> all;
+    for (const QList<QRectF> &hit : *hits)
+        all.append(hit);
+    if (current && m_find->current().page == page)
+        *current = placeHitMarks(hits->value(m_find->current().index), points, picture, {});
+    return placeHitMarks(all, points, picture, {});
+}
+
+void FlipBookView::updateMarks(int page)
+{
+    if (!findShown() && page >= 0)
+        return;
+    if (page < 0 || page == m_currentSpread)
+        m_leftPage->update();
+    if (page < 0 || page == m_currentSpread + 1)
+        m_rightPage->update();
+}
+
+void FlipBookView::showHit(HitPosition hit)
+{
+    if (!pagesShown())
+        return;
+    m_hitStrip->setCurrent(stripUnit(hit.page));
+    if (hit.page == m_currentSpread || hit.page == m_currentSpread + 1)
+        updateMarks(-1);
+    else
+        turnToPage(hit.page);
 }
 
 void FlipBookView::showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint)

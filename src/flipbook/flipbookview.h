@@ -3,6 +3,7 @@
 #pragma once
 
 #include "book/database.h"
+#include "find/findsession.h"
 #include "flipbook/pagesurface.h"
 #include "flipbook/pageturn.h"
 #include "flipbook/spreadmodel.h"
@@ -21,6 +22,8 @@ namespace tonquil {
 class TransparentButton;
 
 class BusyCursor;
+class FindBar;
+class HitStrip;
 class LinkLayer;
 class PageLinkReader;
 class PdfDocument;
@@ -38,6 +41,21 @@ public:
     void setLinkSource(LinkSource source);
     // Where the book's own links come from; they answer beside the rows once read.
     void setOwnLinks(PageLinkReader *reader);
+
+    // The reader's find, shown over the foot of the pages: every hit on the spread marked (not
+    // while a leaf turns), the book turned to the hit stepped to, and a strip of where the
+    // hits lie, one tick per spread.
+    void setFindSession(FindSession *session);
+    void showFind();
+    void hideFind();
+    bool findShown() const;
+    FindBar *findBar() const { return m_findBar; }
+    HitStrip *hitStrip() const { return m_hitStrip; }
+    // The pages find steps through here (those a spread shows), and the ones shown now.
+    FindPlace findPlace() const;
+    // The marks on a shown page as they stand on its surface, and among them the current
+    // hit's; none while a leaf turns, a spread waits or the find is closed.
+    QList<QRectF> hitMarks(int page, QList<QRectF> *current = nullptr);
 
     // The document holds a new book: lays the view out afresh on the spread that holds `page`.
     void openBook(int page);
@@ -96,6 +114,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *) override;
+    // Escape closes the find.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Whether a load waits for pictures not drawn yet (rendered at once on this thread),
@@ -120,6 +140,13 @@ private:
     void wantLookAhead();
     void paintPage(QPainter &p, const PageSurface *surface, const QImage &shown);
     void showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint);
+    void layoutFind();
+    void turnToPage(int page);
+    void showHit(HitPosition hit);
+    void markStrip();
+    void markStripPage(int page);
+    int stripUnit(int page) const;
+    void updateMarks(int page);
 
     PdfDocument *m_document;
     QWidget *m_leftMargin;
@@ -136,6 +163,9 @@ private:
     LinkLayer *m_links;
     LinkSource m_linkSource;
     PageLinkReader *m_ownLinks = nullptr;
+    FindSession *m_find = nullptr;
+    FindBar *m_findBar = nullptr;
+    HitStrip *m_hitStrip = nullptr;
 
     bool m_firstPaintPending = false;
     int m_lastPage = 0;

@@ -17,6 +17,16 @@ LinkDestination rowDestination(const LinkRow &row)
     return target;
 }
 
+QRectF pictureRectFromPoints(const QRectF &points, QSizeF pagePoints, QSizeF picture, QPointF origin)
+{
+    if (pagePoints.isEmpty())
+        return {};
+    const qreal across = picture.width() / pagePoints.width();
+    const qreal down = picture.height() / pagePoints.height();
+    return {origin.x() + points.left() * across, origin.y() + points.top() * down, points.width() * across,
+            points.height() * down};
+}
+
 QList<PlacedLink> placePageLinks(const QList<LinkRow> &rows, const QList<PdfLink> &own, QSizeF pagePoints,
                                  QSize picture, const QRect &surface)
 {
@@ -30,11 +40,8 @@ QList<PlacedLink> placePageLinks(const QList<LinkRow> &rows, const QList<PdfLink
     const qsizetype rowCount = links.size();
     if (own.isEmpty() || pagePoints.isEmpty() || picture.isEmpty())
         return links;
-    const qreal across = picture.width() / pagePoints.width();
-    const qreal down = picture.height() / pagePoints.height();
     for (const PdfLink &link : own) {
-        const QRectF scaled(surface.left() + link.area.left() * across, surface.top() + link.area.top() * down,
-                            link.area.width() * across, link.area.height() * down);
+        const QRectF scaled = pictureRectFromPoints(link.area, pagePoints, picture, surface.topLeft());
         const QRect area = scaled.toAlignedRect().intersected(surface);
         if (area.isEmpty())
             continue;

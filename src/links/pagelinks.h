@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -34,6 +35,10 @@ struct PlacedLink
     QString hint; // the tooltip: a row's url, the book's address, or "Page N"
     friend bool operator==(const PlacedLink &, const PlacedLink &) = default;
 };
+
+// Where an area of a page (in points, from the page's top-left as shown) stands on the page's
+// picture, of size `picture` for a page of `pagePoints`, drawn with its top-left at `origin`.
+QRectF pictureRectFromPoints(const QRectF &points, QSizeF pagePoints, QSizeF picture, QPointF origin);
 
 // Where a database row leads: its page (irpagina 2 or more), else its url.
 LinkDestination rowDestination(const LinkRow &row);

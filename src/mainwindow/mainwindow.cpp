@@ -6,6 +6,8 @@
 #include "book/database.h"
 #include "controls/pageareacolour.h"
 #include "document/documentview.h"
+#include "find/findbar.h"
+#include "find/findsession.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/turnsound.h"
 #include "links/urlopener.h"
@@ -73,7 +75,10 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, PdfDocu
     m_header = new HeaderBar(this);
     m_flipBook = new FlipBookView(m_document, this);
     m_flipBook->setLinkSource([this](int page) { return m_book->linksOf(page); });
-    m_documentView = new DocumentView(m_document);
+    // One find for both modes, made after the flip book so it goes after both views.
+    auto *find = new FindSession(m_document, this);
+    m_flipBook->setFindSession(find);
+    m_documentView = new DocumentView(m_document, find);
     m_documentView->setLinkSource([this](int page) { return m_book->linksOf(page); });
     m_flipBook->coverPageArea(m_documentView);
     // Made after the views, so it goes after them.
@@ -87,6 +92,7 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, PdfDocu
     m_updateCheck = new UpdateCheck(this, this);
     m_frame = new WindowFrame(this);
     m_modes = new ReadingModes(m_document, m_flipBook, m_documentView, m_outline, m_header, m_bottomBar, this);
+    m_modes->setFind(find);
     m_handOver = new SplashHandOver(this);
     connect(m_handOver, &SplashHandOver::due, this, &MainWindow::handOver);
     m_secondTick = new QTimer(this);
@@ -179,6 +185,7 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
         // The panels added beside the pages move through their own rows and text.
         m_navigation->leaveKeysTo(m_outline);
         m_navigation->leaveKeysTo(m_documentView->findText());
+        m_navigation->leaveKeysTo(m_flipBook->findBar()->text());
     }
     m_installFolder = tonquil::installFolder();
     m_flipBook->setSpineShades(QImage(m_installFolder + QStringLiteral("izquierda4.bmp")),

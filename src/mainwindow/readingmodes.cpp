@@ -3,6 +3,8 @@
 #include "book/bookshape.h"
 #include "controls/pagebox.h"
 #include "document/documentview.h"
+#include "find/findbar.h"
+#include "find/findsession.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/spreadmodel.h"
 #include "mainwindow/bottombar.h"
@@ -123,6 +125,9 @@ void ReadingModes::showDocumentMode(ZoomMode zoom)
     if (m_navigation)
         m_navigation->setDocumentMode(true);
     const int spread = m_place.page();
+    const bool finding = m_flipBook->findShown();
+    const HitPosition hit = m_find ? m_find->current() : HitPosition();
+    const FindPlace shown = m_flipBook->findPlace();
     m_flipBook->hidePages();
     m_bottomBar->showDocumentBar(true);
     m_documentView->show();
@@ -134,6 +139,12 @@ void ReadingModes::showDocumentMode(ZoomMode zoom)
     } else {
         m_document->setCurrentPageIndex(std::min(spread + 1, m_flipBook->lastPage() - 2));
     }
+    // The find goes on here, on the hit the flip book showed.
+    if (finding) {
+        m_documentView->showFindPanel();
+        if (hit.isValid() && hit.page >= shown.firstShown && hit.page <= shown.lastShown)
+            m_documentView->revealCurrentHit();
+    }
     m_header->setModePressed(true);
 }
 
@@ -142,11 +153,20 @@ void ReadingModes::showFlipBook()
     if (m_navigation)
         m_navigation->setDocumentMode(false);
     // Hidden, the view restarts the engine on the book: the page being read is taken first.
-    const int page = m_place.page();
+    int page = m_place.page();
+    // The find goes on in the flip book, on the spread of the hit in view.
+    const bool finding = m_documentView->findPanelVisible();
+    if (finding && m_find && m_find->current().isValid()) {
+        const FindPlace shown = m_documentView->findPlace();
+        if (m_find->current().page >= shown.firstShown && m_find->current().page <= shown.lastShown)
+            page = m_find->current().page;
+    }
     m_bottomBar->showDocumentBar(false);
     m_documentView->hideFindPanel();
     m_documentView->hide();
     m_flipBook->showPages(page);
+    if (finding)
+        m_flipBook->showFind();
     m_header->setModePressed(false);
 }
 
@@ -247,8 +267,17 @@ void ReadingModes::forward()
 void ReadingModes::find(KeyAction step)
 {
     if (flipBookShown()) {
-        // The hit is looked for from the spread being read.
-        showDocumentMode(ZoomMode::Pages);
+        if (step == KeyAction::Find || m_flipBook->findBar()->text()->text().isEmpty()) {
+            m_flipBook->showFind();
+            return;
+        }
+        if (!m_flipBook->findShown())
+            m_flipBook->showFind();
+        if (step == KeyAction::FindNext)
+            m_flipBook->findBar()->findNext();
+        else
+            m_flipBook->findBar()->findPrevious();
+        return;
     }
     if (step == KeyAction::Find || m_documentView->findText()->text().isEmpty()) {
         m_documentView->showFindPanel();

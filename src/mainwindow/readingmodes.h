@@ -15,6 +15,7 @@ namespace tonquil {
 
 class BottomBar;
 class DocumentView;
+class FindSession;
 class FlipBookView;
 class HeaderBar;
 class NavigationFilter;
@@ -29,6 +30,8 @@ public:
                  HeaderBar *header, BottomBar *bottomBar, QObject *parent);
 
     void setNavigation(NavigationFilter *navigation) { m_navigation = navigation; }
+    // The reader's one find, which a mode change carries over with its current hit.
+    void setFind(FindSession *find) { m_find = find; }
     ReadingPlace *place() { return &m_place; }
 
     bool flipBookShown() const;
@@ -60,7 +63,7 @@ private:
     void wireBars();
     BookPlace currentPlace() const;
     void goToPlace(const BookPlace &place);
-    // Find from either mode: the flip book gives way to document mode, where hits are shown.
+    // Find in the mode shown: opens its find bar, and steps to the next or previous hit.
     void find(KeyAction step);
 
     PdfDocument *m_document;
@@ -70,6 +73,7 @@ private:
     HeaderBar *m_header;
     BottomBar *m_bottomBar;
     NavigationFilter *m_navigation = nullptr;
+    FindSession *m_find = nullptr;
     ReadingPlace m_place;
     LinkHistory m_history; // of the book open: a new book starts without one
 };

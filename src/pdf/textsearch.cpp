@@ -33,14 +33,43 @@ void TextSearch::start(const QString &word, AccentMatching accents, int fromPage
     const quint64 generation = ++m_generation;
     {
         std::lock_guard lock(m_lock);
-        m_job = {generation, word, accents, {}, {}, std::nullopt};
-        const int from = std::clamp(fromPage, 0, std::max(0, m_pageCount - 1));
-        for (int step = 0; m_job.pages.size() < size_t(m_pageCount); ++step) {
-            if (from + step < m_pageCount)
-                m_job.pages.push_back(from + step);
-            if (step > 0 && from - step >= 0)
-                m_job.pages.push_back(from - step);
-        }
+        m_job = {generation, word, accents, pagesToSearch(fromPage), {}, std::nullopt};
+    }
+    m_wake.notify_all();
+}
+
+std::deque<int> TextSearch::pagesToSearch(int from) const
+{
+    std::deque<int> pages;
+    from = std::clamp(from, 0, std::max(0, m_pageCount - 1));
+    const auto add = [&](int page) {
+        if (!m_pages.contains(page))
+            pages.push_back(page);
+    };
+    for (int step = 0; from + step < m_pageCount || from - step >= 0; ++step) {
+        if (from + step < m_pageCount)
+            add(from + step);
+        if (step > 0 && from - step >= 0)
+            add(from - step);
+    }
+    return pages;
+}
+
+void TextSearch::pause()
+{
+    std::lock_guard lock(m_lock);
+    m_job.pages.clear();
+}
+
+void TextSearch::resume(int fromPage)
+{
+    if (!running())
+        return;
+    std::deque<int> pages = pagesToSearch(fromPage);
+    {
+        std::lock_guard lock(m_lock);
+        // A page the worker holds now comes in after this: it is read once more at worst.
+        m_job.pages = std::move(pages);
     }
     m_wake.notify_all();
 }
@@ -98,7 +127,7 @@ void TextSearch::placeHit(int page, int index)
 
 void TextSearch::takePage(quint64 generation, int page, const QList<TextRange> &ranges)
 {
-    if (generation != m_generation.load())
+    if (generation != m_generation.load() || m_pages.contains(page))
         return;
     m_pages.insert(page, {ranges, std::nullopt, false});
     ++m_searched;

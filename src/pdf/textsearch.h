@@ -36,6 +36,10 @@ public:
     // it, by turns). A new word, or an empty one, drops the search under way at once.
     void start(const QString &word, AccentMatching accents, int fromPage);
     void stop();
+    // Stops reading pages but keeps what was found; resume goes on with the pages not read yet,
+    // those near `fromPage` first.
+    void pause();
+    void resume(int fromPage);
     QString word() const { return m_word; }
     bool running() const { return m_searched < m_pageCount; }
     int pagesSearched() const { return m_searched; }
@@ -87,6 +91,8 @@ private:
         std::deque<std::pair<int, QList<TextRange>>> rects;
         std::optional<std::tuple<int, int, TextRange>> hit;
     };
+    // The pages not searched yet, nearest `from` first (after it, then before it, by turns).
+    std::deque<int> pagesToSearch(int from) const;
     Job m_job;           // under m_lock
     bool m_stop = false; // under m_lock
     std::thread m_worker;
