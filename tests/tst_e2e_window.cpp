@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 
@@ -64,6 +67,23 @@ class TestE2eWindow : public QObject
     {
         return qAbs(a.left() - b.left()) <= slack && qAbs(a.top() - b.top()) <= slack
             && qAbs(a.width() - b.width()) <= slack && qAbs(a.height() - b.height()) <= slack;
+    }
+
+    // The pixels of the window's page area (below the header, above the bottom bar, clear of
+    // the find bar at the foot) that carry a find mark's warm tint over the white page.
+    static int markedPixels(const QString &window)
+    {
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+        const QRect area(0, 60, shot.width(), shot.height() * 6 / 10);
+        int marked = 0;
+        for (int y = area.top(); y <= area.bottom() && y < shot.height(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() >= 225 && c.blue() <= 200 && c.red() - c.blue() >= 50 && c.green() >= 100)
+                    ++marked;
+            }
+        }
+        return marked;
     }
 
     static QString describe(const QRect &r)
@@ -280,6 +300,40 @@ private Q_SLOTS:
         QVERIFY2(waitForPage(6), qPrintable(QString::number(readingPosition())));
         xdotool({QStringLiteral("key"), QStringLiteral("alt+Left")});
         QVERIFY2(waitForPage(3), qPrintable(QString::number(readingPosition())));
+        reader->terminate();
+        QVERIFY(reader->waitForFinished(15000));
+    }
+
+    // Ctrl+F in the flip book: the word typed is marked on the spread's pixels, and F3 turns the
+    // book to the next spread that holds it.
+    void findMarksTheWordOnTheSpreadAndTurnsToIt()
+    {
+        QList<QStringList> pages(12, QStringList{QStringLiteral("Nothing to find here")});
+        for (const int page : {3, 7})
+            pages[page] = QStringList(12, QStringLiteral("beatmatching beatmatching"));
+        QVERIFY(makeBookDatabase(m_desktop.installFolder() + QStringLiteral("datadb.db"), {{3, pdfWithText(pages)}}));
+        std::unique_ptr<QProcess> reader;
+        const QString window = m_desktop.startAndWaitForWindow(&reader);
+        QVERIFY2(!window.isEmpty(), "the window never showed");
+        QVERIFY(waitFor([&] { return xdotool({QStringLiteral("getactivewindow")}).value(0) == window; }, 5000));
+        xdotool({QStringLiteral("key"), QStringLiteral("Right")});
+        QVERIFY2(waitFor([&] { return readingPosition() == 2; }, 8000), qPrintable(QString::number(readingPosition())));
+        QTest::qWait(1000); // the turn lands
+        QCOMPARE(markedPixels(window), 0);
+
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")});
+        QTest::qWait(500);
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("beatmatching")});
+        int marked = 0;
+        QVERIFY2(waitFor([&] { return (marked = markedPixels(window)) > 2000; }, 8000), qPrintable(QString::number(marked)));
+
+        // Enter stands on the first hit, F3 goes through the rest of the spread and on to the next.
+        for (int step = 0; step < 25; ++step)
+            xdotool({QStringLiteral("key"), QStringLiteral("F3")});
+        QVERIFY2(waitFor([&] { return readingPosition() == 6; }, 8000), qPrintable(QString::number(readingPosition())));
+        QVERIFY2(waitFor([&] { return (marked = markedPixels(window)) > 2000; }, 8000), qPrintable(QString::number(marked)));
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QVERIFY2(waitFor([&] { return (marked = markedPixels(window)) == 0; }, 5000), qPrintable(QString::number(marked)));
         reader->terminate();
         QVERIFY(reader->waitForFinished(15000));
     }

@@ -17,12 +17,14 @@ int unitAtColumn(int x, int units, int width)
 {
     if (units <= 0 || width <= 0)
         return 0;
-    return int(std::clamp<qint64>(qint64(x) * units / width, 0, units - 1));
+    // The place whose stretch holds the column's middle: the one whose tick is drawn there.
+    return int(std::clamp<qint64>((2 * qint64(x) + 1) * units / (2 * qint64(width)), 0, units - 1));
 }
 
 int nearestMarked(const QBitArray &marked, int unit)
 {
     const int count = int(marked.size());
+    unit = std::clamp(unit, 0, std::max(0, count - 1));
     for (int distance = 0; distance < count; ++distance) {
         if (unit - distance >= 0 && unit - distance < count && marked.testBit(unit - distance))
             return unit - distance;

@@ -9,7 +9,7 @@ namespace tonquil {
 
 // The column of a place's tick, within 0 to width - 1.
 int tickColumn(int unit, int units, int width);
-// The first place of a column, held within the book.
+// The place a column stands for, held within the book: the one whose tick it shows.
 int unitAtColumn(int x, int units, int width);
 // The place with hits nearest to `unit` (the earlier of two as near), or -1 for none.
 int nearestMarked(const QBitArray &marked, int unit);
