@@ -17,7 +17,8 @@ FindBar::FindBar(FindSession *session, QWidget *parent)
     , m_session(session)
 {
     setObjectName(QStringLiteral("findPanel"));
-    setAutoFillBackground(true);
+    // A widget of its own draws its style sheet's background only when asked to.
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#findPanel { background: #1a1819; border: 1px solid #e0952c; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 4);
