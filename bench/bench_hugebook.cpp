@@ -16,6 +16,7 @@
 #include "outline/outlinereader.h"
 #include "controls/imageswitch.h"
 #include "controls/bitmapbutton.h"
+#include "find/findbar.h"
 #include "flipbook/flipbookview.h"
 #include "controls/pagebox.h"
 #include "flipbook/turnsound.h"
@@ -174,6 +175,59 @@ int measure(const QString &installFolder, const QString &pdfPath)
                        .arg(readMs / 1000.0, 0, 'f', 2)
                        .arg((after - before) / 1024.0, 0, 'f', 1);
         report(QStringLiteral("reading the outline"));
+    }
+
+    // The same search in the flip book, with steps to the next hit turning its spreads while
+    // the count runs, then the find closed (the engine started afresh beside the window).
+    {
+        tonquil::FlipBookView *book = m->flipBook();
+        book->showFind();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastBeat = 0, longestGap = 0;
+        QTimer heartbeat;
+        heartbeat.setTimerType(Qt::PreciseTimer);
+        heartbeat.setInterval(5);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longestGap = std::max(longestGap, now - lastBeat);
+            lastBeat = now;
+        });
+        heartbeat.start();
+        lastBeat = clock.nsecsElapsed();
+        book->findBar()->text()->setText(QStringLiteral("the"));
+        // A step every 100 ms for the first two seconds: each lands on a hit, most on the spread
+        // shown, some a turn away.
+        QTimer stepper;
+        int steps = 0;
+        QObject::connect(&stepper, &QTimer::timeout, [&] {
+            if (++steps > 20)
+                return stepper.stop();
+            book->findBar()->findNext();
+        });
+        stepper.start(100);
+        const auto counting = [m] { return m->documentView()->counting(); };
+        QDeadlineTimer limit(600000);
+        while ((counting() || stepper.isActive()) && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        heartbeat.stop();
+        out << QStringLiteral("  searching \"the\" in the flip book: %1 hits counted in %2 s, at spread %3 after 20 "
+                              "steps, longest stall of the interface %4 ms\n")
+                       .arg(m->documentView()->hitCount())
+                       .arg(clock.nsecsElapsed() / 1e9, 0, 'f', 1)
+                       .arg(book->currentSpread())
+                       .arg(std::max(0.0, longestGap / 1e6 - 5), 0, 'f', 1);
+        report(QStringLiteral("searching in the flip book"));
+        book->hideFind();
+        QElapsedTimer wait;
+        wait.start();
+        while (m->document()->engineRestarting() && wait.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        settle();
+        settle();
+        report(QStringLiteral("the find closed in the flip book"));
+        // Document mode's own search below starts afresh.
+        book->findBar()->text()->clear();
     }
 
     // The header's and the bars' buttons, as a click on them.

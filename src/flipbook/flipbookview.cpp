@@ -772,8 +772,11 @@ void FlipBookView::markStrip()
     m_hitStrip->setUnits(lastSpread(m_lastPage) / 2 + 1);
     if (m_find->word().isEmpty())
         return;
-    for (int page = 0; page <= m_lastPage; ++page)
-        markStripPage(page);
+    const FindPlace place = findPlace();
+    for (int page = place.first; page <= place.last; ++page) {
+        if (m_find->hitCountOn(page).value_or(0) > 0)
+            m_hitStrip->mark(stripUnit(page));
+    }
     if (m_find->current().isValid())
         m_hitStrip->setCurrent(stripUnit(m_find->current().page));
 }
