@@ -23,6 +23,7 @@
 #include "mainwindow/bottombar.h"
 #include "mainwindow/buttonbar.h"
 #include "mainwindow/headerbar.h"
+#include "stallwatch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -182,19 +183,8 @@ int measure(const QString &installFolder, const QString &pdfPath)
     {
         tonquil::FlipBookView *book = m->flipBook();
         book->showFind();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastBeat = 0, longestGap = 0;
-        QTimer heartbeat;
-        heartbeat.setTimerType(Qt::PreciseTimer);
-        heartbeat.setInterval(5);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longestGap = std::max(longestGap, now - lastBeat);
-            lastBeat = now;
-        });
-        heartbeat.start();
-        lastBeat = clock.nsecsElapsed();
+        StallWatch stalls;
+        stalls.start();
         book->findBar()->text()->setText(QStringLiteral("the"));
         // A step every 100 ms for the first two seconds: each lands on a hit, most on the spread
         // shown, some a turn away.
@@ -210,13 +200,13 @@ int measure(const QString &installFolder, const QString &pdfPath)
         QDeadlineTimer limit(600000);
         while ((counting() || stepper.isActive()) && !limit.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        heartbeat.stop();
+        stalls.stop();
         out << QStringLiteral("  searching \"the\" in the flip book: %1 hits counted in %2 s, at spread %3 after 20 "
                               "steps, longest stall of the interface %4 ms\n")
                        .arg(m->documentView()->hitCount())
-                       .arg(clock.nsecsElapsed() / 1e9, 0, 'f', 1)
+                       .arg(stalls.elapsedNs() / 1e9, 0, 'f', 1)
                        .arg(book->currentSpread())
-                       .arg(std::max(0.0, longestGap / 1e6 - 5), 0, 'f', 1);
+                       .arg(stalls.longestStallMs(), 0, 'f', 1);
         report(QStringLiteral("searching in the flip book"));
         book->hideFind();
         QElapsedTimer wait;
@@ -244,29 +234,18 @@ int measure(const QString &installFolder, const QString &pdfPath)
     {
         tonquil::DocumentView *view = m->documentView();
         view->showFindPanel();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastBeat = 0, longestGap = 0;
-        QTimer heartbeat;
-        heartbeat.setTimerType(Qt::PreciseTimer);
-        heartbeat.setInterval(5);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longestGap = std::max(longestGap, now - lastBeat);
-            lastBeat = now;
-        });
-        heartbeat.start();
-        lastBeat = clock.nsecsElapsed();
+        StallWatch stalls;
+        stalls.start();
         view->findText()->setText(QStringLiteral("the"));
         QTimer::singleShot(0, view, [view] { view->findNext(); });
         QDeadlineTimer limit(600000);
         while ((view->counting() || view->findText()->text().isEmpty()) && !limit.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        heartbeat.stop();
+        stalls.stop();
         out << QStringLiteral("  searching \"the\": %1 hits counted in %2 s, longest stall of the interface %3 ms\n")
                        .arg(view->hitCount())
-                       .arg(clock.nsecsElapsed() / 1e9, 0, 'f', 1)
-                       .arg(std::max(0.0, longestGap / 1e6 - 5), 0, 'f', 1);
+                       .arg(stalls.elapsedNs() / 1e9, 0, 'f', 1)
+                       .arg(stalls.longestStallMs(), 0, 'f', 1);
         view->hideFindPanel();
         settle();
         report(QStringLiteral("searching the whole book"));
