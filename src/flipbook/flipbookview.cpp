@@ -10,6 +10,7 @@
 #include "find/findbar.h"
 #include "find/hitmarks.h"
 #include "find/hitstrip.h"
+#include "flipbook/handturn.h"
 #include "flipbook/spreadlayout.h"
 #include "links/hotspotgeometry.h"
 #include "links/linklayer.h"
@@ -17,8 +18,11 @@
 #include "pdf/pagepipeline.h"
 #include "pdf/pdfdocument.h"
 
+#include <QApplication>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QStackedLayout>
 
 namespace tonquil {
@@ -150,14 +154,13 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
     // The edge strips of the pages say that a click there turns.
     m_leftPage->setMouseTracking(true);
     m_rightPage->setMouseTracking(true);
-    m_leftPage->onMouseMove = [this](QMouseEvent *e) {
-        showEdgeHint(m_leftPage, inPreviousStrip(e->position().toPoint().x(), m_previousStripEnd),
-                     tr(" Previus Page "));
-    };
-    m_rightPage->onMouseMove = [this](QMouseEvent *e) {
-        showEdgeHint(m_rightPage, inNextStrip(e->position().toPoint().x(), m_nextStripStart),
-                     tr(" Next Page "));
-    };
+    for (PageSurface *surface : {m_leftPage, m_rightPage}) {
+        surface->onMouseMove = [this, surface](QMouseEvent *e) { movePointer(surface, e); };
+        surface->onMousePress = [this, surface](QMouseEvent *e) { return pressPage(surface, e); };
+        surface->onMouseRelease = [this](QMouseEvent *e) { releasePage(e); };
+        surface->onLeave = [this] { showFold(nullptr); };
+    }
+    connect(m_turn, &PageTurn::returned, this, &FlipBookView::handTurnReturned);
 }
 
 void FlipBookView::setSpineShades(const QImage &leftPage, const QImage &rightPage)
@@ -653,6 +656,20 @@ void FlipBookView::paintPage(QPainter &p, const PageSurface *surface, const QIma
     }
     if (shown.isNull())
         return;
+    if (surface == m_foldOn) {
+        // A light dog-ear at the outer edge, under the pointer: the leaf can be taken here.
+        const int band = handTurnBand(surface->width());
+        const bool right = surface == m_rightPage;
+        const qreal edge = right ? surface->width() : 0;
+        const qreal inner = right ? edge - band / 2.0 : band / 2.0;
+        QLinearGradient shade(QPointF(edge, 0), QPointF(inner, 0));
+        shade.setColorAt(0, QColor(0, 0, 0, 60));
+        shade.setColorAt(1, QColor(0, 0, 0, 0));
+        const QPolygonF fold{QPointF(edge, m_foldY - band / 2.0), QPointF(inner, m_foldY), QPointF(edge, m_foldY + band / 2.0)};
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade);
+        p.drawPolygon(fold);
+    }
     if (m_findBar && findShown()) {
         QList<QRectF> current;
         const QList<QRectF> marks = hitMarks(surface == m_leftPage ? m_currentSpread : m_currentSpread + 1, &current);
@@ -834,6 +851,124 @@ void FlipBookView::showHit(HitPosition hit)
         updateMarks(-1);
     else
         turnToPage(hit.page);
+}
+
+void FlipBookView::setHandTurnEnabled(bool on)
+{
+    m_handTurnOn = on;
+    if (!on)
+        showFold(nullptr);
+}
+
+void FlipBookView::movePointer(PageSurface *surface, QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (!m_grip) {
+        const bool right = surface == m_rightPage;
+        showEdgeHint(surface, right ? inNextStrip(at.x(), m_nextStripStart) : inPreviousStrip(at.x(), m_previousStripEnd),
+                     right ? tr(" Next Page ") : tr(" Previus Page "));
+        const bool inBand = m_handTurnOn && !m_turn->running()
+                            && handTurnAt(at.x(), surface->width(), right) != TurnDirection::None;
+        m_foldY = at.y();
+        showFold(inBand ? surface : nullptr);
+        return;
+    }
+    const QPoint inArea = surface->mapTo(m_pageArea, at);
+    if (!m_grip->turning) {
+        if ((inArea - m_grip->pressedAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        if (m_grip->direction == TurnDirection::None)
+            return; // a touch: it turns, or not, when the finger lifts
+        // The leaf is taken: the turn starts from the pictures ready for it.
+        showFold(nullptr);
+        m_lookAhead->stop();
+        m_links->hideAll();
+        m_grip->turning = m_turn->startByHand(m_grip->direction, {m_leftPicture, m_rightPicture}, m_grip->pictures,
+                                              placeSpread(m_grip->target, m_lastPage, m_leftPage->width()));
+        if (!m_grip->turning) {
+            m_grip.reset();
+            return;
+        }
+    }
+    const int spine = m_leftPage->x() + m_leftPage->width();
+    m_turn->setHandProgress(handTurnProgress(m_grip->direction, inArea.x(), spine, m_leftPage->width()));
+}
+
+bool FlipBookView::pressPage(PageSurface *surface, QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_handTurnOn || m_turn->running() || m_pending
+        || !m_document->isLoaded())
+        return false;
+    const QPoint at = event->position().toPoint();
+    const bool touch = event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+    Grip grip;
+    grip.pressedAt = surface->mapTo(m_pageArea, at);
+    // A finger anywhere on the pages may swipe; the mouse takes the leaf at its outer band.
+    grip.direction = touch ? TurnDirection::None : handTurnAt(at.x(), surface->width(), surface == m_rightPage);
+    if (!touch) {
+        if (grip.direction == TurnDirection::None)
+            return false;
+        const SpreadStep step = applyLoadMode(grip.direction == TurnDirection::Forward ? LoadMode::Forward : LoadMode::Back,
+                                              m_currentSpread, m_lastPage);
+        // Only between spreads of two pages, whose turn has no slide; the first and last refuse
+        // as they do today, and the turn never waits for the engine.
+        const SpreadPlacement from = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
+        const SpreadPlacement to = placeSpread(step.spreadPage, m_lastPage, m_leftPage->width());
+        if (step.refused || step.spreadPage == m_currentSpread || !from.leftShown || !from.rightShown || !to.leftShown
+            || !to.rightShown || m_leftPicture.isNull() || m_rightPicture.isNull())
+            return false;
+        QList<PageRequest> missing;
+        grip.pictures = spreadPictures(step.spreadPage, Wait::No, &missing);
+        if (!missing.isEmpty() || grip.pictures.left.isNull() || grip.pictures.right.isNull())
+            return false;
+        grip.target = step.spreadPage;
+    }
+    m_grip = grip;
+    return true;
+}
+
+void FlipBookView::releasePage(QMouseEvent *event)
+{
+    if (!m_grip)
+        return;
+    const Grip grip = *m_grip;
+    m_grip.reset();
+    if (grip.direction == TurnDirection::None) {
+        const QPoint at = m_pageArea->mapFromGlobal(event->globalPosition().toPoint());
+        const QPoint travel = at - grip.pressedAt;
+        switch (swipeDirection(travel.x(), travel.y(), std::max(40, m_leftPage->width() / 8))) {
+        case TurnDirection::Forward: next(); break;
+        case TurnDirection::Backward: previous(); break;
+        case TurnDirection::None: break;
+        }
+        return;
+    }
+    if (!grip.turning || !m_turn->heldByHand())
+        return;
+    if (m_turn->letGo()) {
+        // The turn lands on the spread it was taken to, as a neighbour turn does.
+        m_currentSpread = m_renderedSpread = m_shownSpread = grip.target;
+        m_incomingLeft = grip.pictures.left;
+        m_incomingRight = grip.pictures.right;
+        m_lookAhead->start();
+    }
+}
+
+void FlipBookView::handTurnReturned()
+{
+    m_leftPage->update();
+    m_rightPage->update();
+    placeLinks();
+    wantLookAhead();
+}
+
+void FlipBookView::showFold(PageSurface *surface)
+{
+    if (m_foldOn && m_foldOn != surface)
+        m_foldOn->update();
+    m_foldOn = surface;
+    if (surface)
+        surface->update();
 }
 
 void FlipBookView::showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint)

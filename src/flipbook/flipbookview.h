@@ -80,6 +80,14 @@ public:
     // No turn runs, no spread waits for its pictures, no resize waits to settle.
     bool picturesSettled() const;
 
+    // Turning a page by hand: a drag from a page's outer band (shown by a light fold under the
+    // pointer) turns the leaf as far as the pointer goes, and a swipe on a touch screen turns.
+    // On unless the reader switched it off.
+    void setHandTurnEnabled(bool on);
+    bool handTurnEnabled() const { return m_handTurnOn; }
+    // The page surface whose outer band shows the fold now, if any.
+    const PageSurface *foldShownOn() const { return m_foldOn; }
+
     // Ends a turn and lets go of every picture (the end of the run).
     void clear();
 
@@ -141,6 +149,11 @@ private:
     void paintPage(QPainter &p, const PageSurface *surface, const QImage &shown);
     void showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint);
     void layoutFind();
+    bool pressPage(PageSurface *surface, QMouseEvent *event);
+    void movePointer(PageSurface *surface, QMouseEvent *event);
+    void releasePage(QMouseEvent *event);
+    void showFold(PageSurface *surface);
+    void handTurnReturned();
     void turnToPage(int page);
     void showHit(HitPosition hit);
     void markStrip();
@@ -163,6 +176,19 @@ private:
     LinkLayer *m_links;
     LinkSource m_linkSource;
     PageLinkReader *m_ownLinks = nullptr;
+    // A press that may become a turn by hand (or, from a touch screen, a swipe).
+    struct Grip
+    {
+        TurnDirection direction = TurnDirection::None; // None: a touch that may swipe
+        QPoint pressedAt; // in the page area
+        int target = 0;   // the spread the turn goes to
+        SpreadPictures pictures;
+        bool turning = false;
+    };
+    std::optional<Grip> m_grip;
+    bool m_handTurnOn = true;
+    PageSurface *m_foldOn = nullptr;
+    int m_foldY = 0;
     FindSession *m_find = nullptr;
     FindBar *m_findBar = nullptr;
     HitStrip *m_hitStrip = nullptr;

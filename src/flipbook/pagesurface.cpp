@@ -46,4 +46,25 @@ void PageSurface::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
 }
 
+void PageSurface::mousePressEvent(QMouseEvent *event)
+{
+    if (onMousePress && onMousePress(event))
+        return;
+    QWidget::mousePressEvent(event);
+}
+
+void PageSurface::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (onMouseRelease)
+        onMouseRelease(event);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void PageSurface::leaveEvent(QEvent *event)
+{
+    if (onLeave)
+        onLeave();
+    QWidget::leaveEvent(event);
+}
+
 } // namespace tonquil

@@ -20,10 +20,18 @@ public:
     explicit PageSurface(QWidget *parent = nullptr);
     std::function<void(QPainter &)> onPaint;
     std::function<void(QMouseEvent *)> onMouseMove;
+    // A press the owner takes (true) is not passed on; the release and the moves after it
+    // go to the owner too.
+    std::function<bool(QMouseEvent *)> onMousePress;
+    std::function<void(QMouseEvent *)> onMouseRelease;
+    std::function<void()> onLeave;
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 };
 
 } // namespace tonquil

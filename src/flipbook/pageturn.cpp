@@ -1,10 +1,12 @@
 #include "flipbook/pageturn.h"
 
+#include "flipbook/handturn.h"
 #include "flipbook/pagesurface.h"
 #include "flipbook/spreadlayout.h"
 
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 
 namespace tonquil {
 
@@ -224,10 +226,125 @@ void PageTurn::runNextStep(qint64 now)
     m_timer.start(int(std::clamp<qint64>(m_startTime + m_slot * stepMs - now, 0, stepMs)));
 }
 
+bool PageTurn::startByHand(TurnDirection direction, const SpreadPictures &shown, const SpreadPictures &incoming,
+                           const SpreadPlacement &placement)
+{
+    if (m_running || direction == TurnDirection::None)
+        return false;
+    m_running = true;
+    m_held = true;
+    m_direction = direction;
+    m_shown = m_handShown = shown;
+    m_incoming = incoming;
+    m_placement = placement;
+    m_steps.clear();
+    m_frameSurface = nullptr;
+    m_flushNextFrame = true; // the leaf moves in the same pass as the hand
+    m_handProgress = -1;
+    setHandProgress(0);
+    return true;
+}
+
+void PageTurn::setHandProgress(qreal progress)
+{
+    if (!heldByHand() || progress == m_handProgress)
+        return;
+    m_handProgress = progress;
+    // Going forward the right page is squeezed, then the new left one stretched; back, the other way.
+    QWidget *first = m_direction == TurnDirection::Forward ? m_right : m_left;
+    QWidget *second = first == m_right ? m_left : m_right;
+    const HandFrame frame = handTurnFrame(progress, first->width());
+    QWidget *previous = m_frameSurface;
+    // Past the spine the first page already shows the spread turned to; back before it, the old one.
+    (first == m_right ? m_shown.right : m_shown.left) = frame.half == TurnHalf::Second
+            ? (first == m_right ? m_incoming.right : m_incoming.left)
+            : (first == m_right ? m_handShown.right : m_handShown.left);
+    QWidget *surface = frame.half == TurnHalf::First ? first : second;
+    if (previous && previous != surface)
+        previous->update(); // it shows its page again
+    drawFrame(frame.half, surface, frame.offset);
+    m_flushNextFrame = true;
+}
+
+bool PageTurn::letGo()
+{
+    if (!heldByHand())
+        return false;
+    m_held = false;
+    m_flushNextFrame = false;
+    QWidget *first = m_direction == TurnDirection::Forward ? m_right : m_left;
+    QWidget *second = first == m_right ? m_left : m_right;
+    const HandFrame at = handTurnFrame(m_handProgress, first->width());
+    const bool finishing = handTurnFinishes(m_handProgress);
+    m_steps.clear();
+    m_slot = 0;
+    m_startTime = m_clock();
+    const auto offsetsFrom = [](QWidget *surface, int from, bool onwards) {
+        QList<int> offsets;
+        for (const int i : turnFrameOffsets(surface->width())) {
+            if (onwards ? i > from : i < from)
+                offsets.append(i);
+        }
+        if (!onwards) {
+            std::reverse(offsets.begin(), offsets.end());
+            if (from > 0)
+                offsets.append(0);
+        }
+        return offsets;
+    };
+    const auto showIncoming = [this, first, second] {
+        m_shown = m_incoming;
+        showPage(first);
+        showPage(second);
+        finish();
+    };
+    if (finishing) {
+        // On at the animated turn's pace from where the leaf stands.
+        queueFrames(TurnHalf::Second, second, offsetsFrom(second, at.offset, true));
+        m_steps.push_back(instant(showIncoming));
+    } else {
+        if (at.half == TurnHalf::Second) {
+            queueFrames(TurnHalf::Second, second, offsetsFrom(second, at.offset, false));
+            m_steps.push_back(instant([this, first, second] {
+                m_shown = m_handShown;
+                showPage(second);
+                first->update();
+            }));
+        }
+        queueFrames(TurnHalf::First, first, offsetsFrom(first, at.half == TurnHalf::First ? at.offset : first->width(), false));
+        m_steps.push_back(instant([this, first, second] {
+            m_timer.stop();
+            m_steps.clear();
+            m_shown = m_handShown;
+            m_frameSurface = nullptr;
+            m_running = false;
+            first->update();
+            second->update();
+            m_shown = m_incoming = m_handShown = {};
+            Q_EMIT returned();
+        }));
+    }
+    runNextStep(m_startTime);
+    if (finishing && m_running)
+        Q_EMIT started();
+    return finishing;
+}
+
+void PageTurn::queueFrames(TurnHalf half, QWidget *surface, const QList<int> &offsets)
+{
+    for (const int i : offsets) {
+        m_steps.push_back({true, [this, half, surface, i](bool draw) {
+                               if (draw)
+                                   drawFrame(half, surface, i);
+                           }});
+    }
+}
+
 void PageTurn::finish()
 {
     if (!m_running)
         return;
+    m_held = false;
     m_timer.stop();
     m_steps.clear();
     m_frameSurface = nullptr;

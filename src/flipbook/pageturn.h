@@ -43,6 +43,19 @@ public:
     // Ends a running turn at once (the page area changed size under it).
     void abort();
 
+    // A turn by hand, between two spreads that both show both pages: its frames follow
+    // setHandProgress (0 the spread shown, 1 the incoming one) until letGo, which finishes it
+    // with the animated turn's frames and pace from where the leaf stands (saying started, the
+    // moment for the sound, and then finished), or takes the leaf back (saying returned).
+    bool startByHand(TurnDirection direction, const SpreadPictures &shown, const SpreadPictures &incoming,
+                     const SpreadPlacement &placement);
+    void setHandProgress(qreal progress);
+    qreal handProgress() const { return m_handProgress; }
+    // Whether the leaf follows the hand now.
+    bool heldByHand() const { return m_running && m_held; }
+    // Lets the leaf go; true when the turn finishes.
+    bool letGo();
+
     bool running() const { return m_running; }
 
     // Paints what a surface shows while the turn runs (a frame: the page under the leaf and
@@ -69,6 +82,8 @@ Q_SIGNALS:
     void frameDrawn(tonquil::TurnHalf half, QRect pageRect);
     // The turn is over, or was cut short; the surfaces stand where the newest spread wants them.
     void finished();
+    // A turn by hand let go before the spine is back where it began: the spread shown stays.
+    void returned();
 
 private:
     // A step that stands on screen for stepMs (a frame, a slide position) or one that
@@ -88,6 +103,8 @@ private:
     const QImage &leafPicture(const QWidget *surface) const;
     void runNextStep(qint64 now);
     void finish();
+    // The frames from one offset to another of a half on a surface, each a step of the turn.
+    void queueFrames(TurnHalf half, QWidget *surface, const QList<int> &offsets);
 
     QWidget *m_left;
     QWidget *m_right;
@@ -107,6 +124,9 @@ private:
     TurnHalf m_frameHalf = TurnHalf::First;
     QRect m_leafRect;
     bool m_flushNextFrame = false; // the turn's first frame goes to the screen at once
+    bool m_held = false;           // a turn by hand, its leaf still in the hand
+    qreal m_handProgress = 0;
+    SpreadPictures m_handShown;    // the spread a turn by hand began on
 };
 
 } // namespace tonquil

@@ -34,6 +34,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTimer>
 
 namespace tonquil {
@@ -75,6 +76,10 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, PdfDocu
     m_header = new HeaderBar(this);
     m_flipBook = new FlipBookView(m_document, this);
     m_flipBook->setLinkSource([this](int page) { return m_book->linksOf(page); });
+    // A reader who turns pages only with the keys and buttons may switch the hand's turn off.
+    const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
+                          QStringLiteral("NorvaneTonquil"));
+    m_flipBook->setHandTurnEnabled(store.value(QStringLiteral("HandTurn"), true).toBool());
     // One find for both modes, made after the flip book so it goes after both views.
     auto *find = new FindSession(m_document, this);
     m_flipBook->setFindSession(find);
