@@ -304,6 +304,29 @@ private Q_SLOTS:
         QVERIFY(reader->waitForFinished(15000));
     }
 
+    // A page taken at its outer corner and pulled past the spine turns; a short pull puts it back.
+    void aPageDraggedByItsCornerTurns()
+    {
+        std::unique_ptr<QProcess> reader;
+        const QString window = m_desktop.startAndWaitForWindow(&reader);
+        QVERIFY2(!window.isEmpty(), "the window never showed");
+        QVERIFY(waitFor([&] { return xdotool({QStringLiteral("getactivewindow")}).value(0) == window; }, 5000));
+        xdotool({QStringLiteral("key"), QStringLiteral("Right")});
+        QVERIFY2(waitFor([&] { return readingPosition() == 2; }, 8000), qPrintable(QString::number(readingPosition())));
+        QTest::qWait(1000); // the turn lands and the next spread is drawn ahead
+        const QRect r = DesktopSession::geometryOf(window);
+        // The right page's outer edge stands near 86.6 % of the width on this screen's pages.
+        const QPoint corner(r.left() + r.width() * 86 / 100, r.top() + r.height() * 85 / 100);
+        drag(corner, QPoint(r.left() + r.width() * 35 / 100, corner.y()), 1);
+        QVERIFY2(waitFor([&] { return readingPosition() == 4; }, 8000), qPrintable(QString::number(readingPosition())));
+        QTest::qWait(1000);
+        drag(corner, QPoint(r.left() + r.width() * 75 / 100, corner.y()), 1);
+        QTest::qWait(1500);
+        QCOMPARE(readingPosition(), 4);
+        reader->terminate();
+        QVERIFY(reader->waitForFinished(15000));
+    }
+
     // Ctrl+F in the flip book: the word typed is marked on the spread's pixels, and F3 turns the
     // book to the next spread that holds it.
     void findMarksTheWordOnTheSpreadAndTurnsToIt()
