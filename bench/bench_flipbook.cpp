@@ -51,6 +51,7 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QThread>
+#include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -204,6 +205,8 @@ struct Figures
     double turnDurationMs = -1;
     double turnNominalMs = -1;
     double framePaintMs = -1;
+    double handPaintMs = -1; // a page surface painted while the hand holds the leaf
+    double handPaintP95Ms = -1;
     double maxStallMs = -1;
     double rssStartMiB = -1;
     double rssAfterSpreadsMiB = -1;
@@ -217,6 +220,7 @@ struct Figures
     int farJumpCount = 0;
     int neighbourTurnCount = 0;
     int paintCount = 0;
+    int handPaintCount = 0;
 };
 
 QJsonObject toJson(const Figures &f)
@@ -235,6 +239,8 @@ QJsonObject toJson(const Figures &f)
             {QStringLiteral("turn_duration_ms"), ms(f.turnDurationMs)},
             {QStringLiteral("turn_nominal_ms"), ms(f.turnNominalMs)},
             {QStringLiteral("frame_paint_ms"), ms(f.framePaintMs)},
+            {QStringLiteral("hand_frame_paint_ms"), ms(f.handPaintMs)},
+            {QStringLiteral("hand_frame_paint_p95_ms"), ms(f.handPaintP95Ms)},
             {QStringLiteral("max_stall_ms"), ms(f.maxStallMs)},
             {QStringLiteral("rss_start_mib"), mib(f.rssStartMiB)},
             {QStringLiteral("rss_after_spreads_mib"), mib(f.rssAfterSpreadsMiB)},
@@ -298,6 +304,8 @@ void printReadable(const Figures &f, QTextStream &out)
         << ", nominal " << ms(f.turnNominalMs) << "\n";
     out << "  one paint of a page surface during a turn:             median " << ms(f.framePaintMs)
         << QStringLiteral(" (%1 paints)\n").arg(f.paintCount);
+    out << "  one paint of a page surface, the leaf held by hand:    median " << ms(f.handPaintMs)
+        << ", 95th percentile " << ms(f.handPaintP95Ms) << QStringLiteral(" (%1 paints)\n").arg(f.handPaintCount);
     out << QStringLiteral("  longest stall of the interface, %1 spreads back to back: ").arg(spreadsBackToBack)
         << ms(f.maxStallMs) << "\n";
     out << "  resident memory: " << mib(f.rssStartMiB) << " after the start, " << mib(f.rssAfterSpreadsMiB)
@@ -1075,6 +1083,35 @@ int measureInWindow(PaintTimingApplication &app, const Options &options)
     f.turnDurationMs = median(duration);
     f.paintCount = int(app.paintsMs.size());
     f.framePaintMs = median(app.paintsMs);
+
+    // A leaf taken by hand at the right page's outer corner and pulled to the left page's edge
+    // and back, a mouse move per 1 % of the way: each move paints the leaf where the pointer is.
+    if (book->lastPage() >= 7) {
+        book->showSpread(4);
+        idle(500);
+        tonquil::PageSurface *right = book->rightSurface();
+        const int w = right->width();
+        const auto mouse = [right](QEvent::Type type, QPoint at) {
+            QMouseEvent event(type, at, right->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(right, &event);
+        };
+        app.paintsMs.clear();
+        app.watchPaints({book->leftSurface(), right}, [turn] { return turn->heldByHand(); });
+        const QPoint corner(w - 3, right->height() * 3 / 4);
+        mouse(QEvent::MouseButtonPress, corner);
+        for (int step = 1; step <= 200; ++step) {
+            const int along = step <= 100 ? step : 200 - step;
+            mouse(QEvent::MouseMove, corner - QPoint(2 * w * along / 100, 0));
+            QCoreApplication::processEvents();
+        }
+        mouse(QEvent::MouseButtonRelease, corner);
+        app.stopWatching();
+        f.handPaintCount = int(app.paintsMs.size());
+        f.handPaintMs = median(app.paintsMs);
+        f.handPaintP95Ms = percentile(app.paintsMs, 0.95);
+        idle(idleBetweenTurnsMs);
+    }
 
     // Spreads turned back to back, as by a user holding the arrow key: the next key as soon as
     // a turn ends. A heartbeat on the interface thread shows its longest stall.
