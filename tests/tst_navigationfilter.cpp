@@ -164,6 +164,71 @@ private Q_SLOTS:
         QApplication::sendEvent(f->tree->viewport(), &event);
         QCOMPARE(next.count(), 0);
     }
+
+    // A touchpad's two-finger swipe across the flip book: a stream of small sideways wheel
+    // events that turns once per swipe.
+    void aSidewaysSwipeTurnsOnce_data()
+    {
+        QTest::addColumn<QList<int>>("dx");      // each event's sideways angle delta
+        QTest::addColumn<QList<int>>("afterMs"); // the time since the event before
+        QTest::addColumn<QList<int>>("phases");  // Qt::ScrollPhase of each
+        QTest::addColumn<int>("next");
+        QTest::addColumn<int>("previous");
+        const int none = Qt::NoScrollPhase;
+        QTest::newRow("a swipe a notch's way towards the right") << QList<int>{-40, -40, -40, -40, -40}
+                                                               << QList<int>{0, 10, 10, 10, 10} << QList<int>(5, none) << 1 << 0;
+        QTest::newRow("towards the left") << QList<int>{60, 60, 60} << QList<int>{0, 10, 10} << QList<int>(3, none) << 0 << 1;
+        QTest::newRow("too short") << QList<int>{-40, -40} << QList<int>{0, 10} << QList<int>(2, none) << 0 << 0;
+        QTest::newRow("a pause makes two swipes") << QList<int>{-120, -120, -120} << QList<int>{0, 10, 400}
+                                                  << QList<int>(3, none) << 2 << 0;
+        QTest::newRow("the phases mark two swipes")
+                << QList<int>{-120, -120, 0, -120} << QList<int>{0, 10, 10, 10}
+                << QList<int>{Qt::ScrollBegin, Qt::ScrollUpdate, Qt::ScrollEnd, Qt::ScrollBegin} << 2 << 0;
+    }
+    void aSidewaysSwipeTurnsOnce()
+    {
+        QFETCH(QList<int>, dx);
+        QFETCH(QList<int>, afterMs);
+        QFETCH(QList<int>, phases);
+        QFETCH(int, next);
+        QFETCH(int, previous);
+        SidewaysWheel wheel;
+        int forward = 0, back = 0;
+        qint64 now = 1000;
+        for (qsizetype i = 0; i < dx.size(); ++i) {
+            now += afterMs[i];
+            switch (wheel.take(QPoint(dx[i], 0), now, Qt::ScrollPhase(phases[i]))) {
+            case SidewaysWheel::Step::Forward: ++forward; break;
+            case SidewaysWheel::Step::Backward: ++back; break;
+            case SidewaysWheel::Step::None: break;
+            }
+        }
+        QCOMPARE(forward, next);
+        QCOMPARE(back, previous);
+    }
+
+    void aSidewaysSwipeReachesThePagesOnlyInTheFlipBook()
+    {
+        auto f = make();
+        QVERIFY(f);
+        QSignalSpy next(&f->filter, &NavigationFilter::nextWanted);
+        QSignalSpy steps(&f->filter, &NavigationFilter::documentWheelStep);
+        const QPoint local = f->page->rect().center();
+        const auto swipe = [&] {
+            for (int i = 0; i < 4; ++i) {
+                QWheelEvent event(QPointF(local), QPointF(f->page->mapToGlobal(local)), {}, QPoint(-60, 5), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(f->page, &event);
+            }
+        };
+        swipe();
+        QCOMPARE(next.count(), 1);
+        f->filter.setDocumentMode(true);
+        QTest::qWait(SidewaysWheel::pauseMs + 50);
+        swipe();
+        QCOMPARE(next.count(), 1);
+        QCOMPARE(steps.count(), 0);
+    }
 };
 
 TONQUIL_TEST_MAIN(TestNavigationFilter)

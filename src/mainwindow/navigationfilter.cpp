@@ -85,6 +85,19 @@ bool NavigationFilter::handle(QEvent *event, QObject *receiver)
                 : QApplication::widgetAt(wheel->globalPosition().toPoint());
         if (inOwnPanel(over))
             return false;
+        // A swipe across the flip book turns once; in document mode sideways is the view's own.
+        if (SidewaysWheel::sideways(wheel->angleDelta()) || wheel->phase() == Qt::ScrollEnd) {
+            if (m_documentMode)
+                return false;
+            if (!m_clock.isValid())
+                m_clock.start();
+            switch (m_sideways.take(wheel->angleDelta(), m_clock.elapsed(), wheel->phase())) {
+            case SidewaysWheel::Step::Forward: Q_EMIT nextWanted(); break;
+            case SidewaysWheel::Step::Backward: Q_EMIT previousWanted(); break;
+            case SidewaysWheel::Step::None: break;
+            }
+            return SidewaysWheel::sideways(wheel->angleDelta());
+        }
         // One step per wheel event, however far the wheel turned.
         const int delta = wheel->angleDelta().y();
         if (m_documentMode && delta != 0)

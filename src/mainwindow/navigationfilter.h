@@ -5,7 +5,9 @@
 #pragma once
 
 #include "mainwindow/readerkeys.h"
+#include "mainwindow/sidewayswheel.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -53,6 +55,8 @@ private:
     bool m_enabled = false;
     bool m_documentMode = false;
     bool m_fullScreen = false;
+    SidewaysWheel m_sideways; // a touchpad's swipe across the flip book
+    QElapsedTimer m_clock;
 };
 
 } // namespace tonquil
