@@ -118,6 +118,32 @@ private Q_SLOTS:
         QCOMPARE(book()->currentSpread(), 6);
     }
 
+    // While the hand holds the leaf, the keys wait; a resize under it puts the leaf back.
+    void aHeldLeafKeepsTheSpread()
+    {
+        startAtSpread(6);
+        tonquil::PageSurface *right = book()->rightSurface();
+        const int w = right->width();
+        QSignalSpy returned(book()->turn(), &tonquil::PageTurn::returned);
+        QTest::mousePress(right, Qt::LeftButton, {}, QPoint(w - 3, 100));
+        QTest::mouseMove(right, QPoint(w / 2, 100));
+        QVERIFY(book()->turn()->heldByHand());
+        book()->next();
+        book()->goToPage(14);
+        QVERIFY(book()->turn()->heldByHand());
+        QCOMPARE(book()->currentSpread(), 6);
+        mainWindow()->resize(mainWindow()->size() - QSize(60, 40));
+        QTRY_COMPARE_WITH_TIMEOUT(returned.count(), 1, 5000);
+        QVERIFY(!book()->turn()->running());
+        QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(w / 2, 100));
+        QTRY_VERIFY_WITH_TIMEOUT(book()->picturesSettled(), 10000);
+        QCOMPARE(book()->currentSpread(), 6);
+        QVERIFY(!book()->leftPicture().isNull() && !book()->rightPicture().isNull());
+        book()->next();
+        QTRY_VERIFY_WITH_TIMEOUT(book()->picturesSettled(), 10000);
+        QCOMPARE(book()->currentSpread(), 8);
+    }
+
     void clicksAndLinksStayAsTheyWere()
     {
         // A link row over the right page's outer band, to spread 12.

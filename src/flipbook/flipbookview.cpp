@@ -158,7 +158,7 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
         surface->onMouseMove = [this, surface](QMouseEvent *e) { movePointer(surface, e); };
         surface->onMousePress = [this, surface](QMouseEvent *e) { return pressPage(surface, e); };
         surface->onMouseRelease = [this](QMouseEvent *e) { releasePage(e); };
-        surface->onLeave = [this] { showFold(nullptr); };
+        surface->onLeave = [this] { showFold(nullptr, 0); };
     }
     connect(m_turn, &PageTurn::returned, this, &FlipBookView::handTurnReturned);
 }
@@ -346,6 +346,9 @@ QList<PageRequest> FlipBookView::neighbourRequests() const
 
 void FlipBookView::loadSpread(LoadMode mode, Wait wait)
 {
+    // The hand holds the spread shown, or is putting its leaf back: it has the pages.
+    if (m_turn->handHoldsSpread())
+        return;
     const SpreadStep step = applyLoadMode(mode, m_currentSpread, m_lastPage);
     m_currentSpread = step.spreadPage;
     if (step.refused)
@@ -470,6 +473,8 @@ void FlipBookView::takeLatePage(const PageRequest &request)
 
 void FlipBookView::showSpread(int page)
 {
+    if (m_turn->handHoldsSpread())
+        m_turn->abort(); // the leaf goes back before the spread changes under it
     m_currentSpread = spreadInBook(page, m_lastPage);
     m_renderedSpread = -1;
     placeSurfaces(m_currentSpread);
@@ -530,6 +535,8 @@ void FlipBookView::goToPage(int n)
 
 void FlipBookView::turnToPage(int n)
 {
+    if (m_turn->handHoldsSpread())
+        return;
     const GoToPlan plan = tonquil::goToPage(n, m_currentSpread, m_lastPage);
     m_currentSpread = plan.spreadPage;
     loadSpread(plan.mode, Wait::No);
@@ -857,7 +864,7 @@ void FlipBookView::setHandTurnEnabled(bool on)
 {
     m_handTurnOn = on;
     if (!on)
-        showFold(nullptr);
+        showFold(nullptr, 0);
 }
 
 void FlipBookView::movePointer(PageSurface *surface, QMouseEvent *event)
@@ -869,8 +876,7 @@ void FlipBookView::movePointer(PageSurface *surface, QMouseEvent *event)
                      right ? tr(" Next Page ") : tr(" Previus Page "));
         const bool inBand = m_handTurnOn && !m_turn->running()
                             && handTurnAt(at.x(), surface->width(), right) != TurnDirection::None;
-        m_foldY = at.y();
-        showFold(inBand ? surface : nullptr);
+        showFold(inBand ? surface : nullptr, at.y());
         return;
     }
     const QPoint inArea = surface->mapTo(m_pageArea, at);
@@ -880,7 +886,7 @@ void FlipBookView::movePointer(PageSurface *surface, QMouseEvent *event)
         if (m_grip->direction == TurnDirection::None)
             return; // a touch: it turns, or not, when the finger lifts
         // The leaf is taken: the turn starts from the pictures ready for it.
-        showFold(nullptr);
+        showFold(nullptr, 0);
         m_lookAhead->stop();
         m_links->hideAll();
         m_grip->turning = m_turn->startByHand(m_grip->direction, {m_leftPicture, m_rightPicture}, m_grip->pictures,
@@ -962,13 +968,20 @@ void FlipBookView::handTurnReturned()
     wantLookAhead();
 }
 
-void FlipBookView::showFold(PageSurface *surface)
+void FlipBookView::showFold(PageSurface *surface, int y)
 {
-    if (m_foldOn && m_foldOn != surface)
-        m_foldOn->update();
+    // Only the strips of the outer band where the fold was and is are painted again.
+    const auto area = [this](const PageSurface *on, int at) {
+        const int band = handTurnBand(on->width());
+        const int x = on == m_rightPage ? on->width() - band : 0;
+        return QRect(x, at - band, band, 2 * band);
+    };
+    if (m_foldOn)
+        m_foldOn->update(area(m_foldOn, m_foldY));
     m_foldOn = surface;
+    m_foldY = y;
     if (surface)
-        surface->update();
+        surface->update(area(surface, y));
 }
 
 void FlipBookView::showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint)

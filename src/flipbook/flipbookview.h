@@ -152,7 +152,7 @@ private:
     bool pressPage(PageSurface *surface, QMouseEvent *event);
     void movePointer(PageSurface *surface, QMouseEvent *event);
     void releasePage(QMouseEvent *event);
-    void showFold(PageSurface *surface);
+    void showFold(PageSurface *surface, int y);
     void handTurnReturned();
     void turnToPage(int page);
     void showHit(HitPosition hit);

@@ -312,17 +312,8 @@ bool PageTurn::letGo()
             }));
         }
         queueFrames(TurnHalf::First, first, offsetsFrom(first, at.half == TurnHalf::First ? at.offset : first->width(), false));
-        m_steps.push_back(instant([this, first, second] {
-            m_timer.stop();
-            m_steps.clear();
-            m_shown = m_handShown;
-            m_frameSurface = nullptr;
-            m_running = false;
-            first->update();
-            second->update();
-            m_shown = m_incoming = m_handShown = {};
-            Q_EMIT returned();
-        }));
+        m_handReturning = true;
+        m_steps.push_back(instant([this] { finish(); }));
     }
     runNextStep(m_startTime);
     if (finishing && m_running)
@@ -344,7 +335,19 @@ void PageTurn::finish()
 {
     if (!m_running)
         return;
-    m_held = false;
+    if (m_held || m_handReturning) {
+        // A turn by hand that did not finish, or was cut short: the spread it began on stays.
+        m_timer.stop();
+        m_steps.clear();
+        m_held = m_handReturning = false;
+        m_frameSurface = nullptr;
+        m_running = false;
+        m_shown = m_incoming = m_handShown = {};
+        m_left->update();
+        m_right->update();
+        Q_EMIT returned();
+        return;
+    }
     m_timer.stop();
     m_steps.clear();
     m_frameSurface = nullptr;

@@ -53,6 +53,8 @@ public:
     qreal handProgress() const { return m_handProgress; }
     // Whether the leaf follows the hand now.
     bool heldByHand() const { return m_running && m_held; }
+    // Whether a turn by hand holds the spread shown: held, or on its way back.
+    bool handHoldsSpread() const { return m_running && (m_held || m_handReturning); }
     // Lets the leaf go; true when the turn finishes.
     bool letGo();
 
@@ -125,6 +127,7 @@ private:
     QRect m_leafRect;
     bool m_flushNextFrame = false; // the turn's first frame goes to the screen at once
     bool m_held = false;           // a turn by hand, its leaf still in the hand
+    bool m_handReturning = false;  // a turn by hand let go before the spine, on its way back
     qreal m_handProgress = 0;
     SpreadPictures m_handShown;    // the spread a turn by hand began on
 };
