@@ -171,14 +171,24 @@ private Q_SLOTS:
     void theEndsAndTheSettingRefuse()
     {
         startAtSpread(0);
-        // The first spread's lone page has no turn back, and its turn forward slides: the
-        // buttons and keys do those.
+        // The first spread's lone page has no turn back; its turn forward slides the page, so
+        // the leaf does not follow the hand, and a drag past the spine runs the animated turn.
         tonquil::PageSurface *right = book()->rightSurface();
-        QTest::mousePress(right, Qt::LeftButton, {}, QPoint(right->width() - 3, 100));
-        QTest::mouseMove(right, QPoint(10, 100));
+        QTest::mousePress(right, Qt::LeftButton, {}, QPoint(3, 100));
+        QTest::mouseMove(right, QPoint(right->width() / 2, 100));
+        QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(right->width(), 100));
         QVERIFY(!book()->turn()->running());
-        QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(10, 100));
         QCOMPARE(book()->currentSpread(), 0);
+        QTest::mousePress(right, Qt::LeftButton, {}, QPoint(right->width() - 3, 100));
+        QTest::mouseMove(right, QPoint(right->width() / 2, 100));
+        QVERIFY(!book()->turn()->heldByHand());
+        QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(right->width() / 2, 100));
+        QCOMPARE(book()->currentSpread(), 0); // let go short of the spine
+        QTest::mousePress(right, Qt::LeftButton, {}, QPoint(right->width() - 3, 100));
+        QTest::mouseMove(right, QPoint(right->width() / 2, 100));
+        QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(-20, 100)); // past the page's inner edge
+        QTRY_VERIFY_WITH_TIMEOUT(book()->picturesSettled(), 10000);
+        QCOMPARE(book()->currentSpread(), 2);
         m_run.stop();
 
         // Switched off in the settings store: no fold, no turn by hand.

@@ -883,8 +883,8 @@ void FlipBookView::movePointer(PageSurface *surface, QMouseEvent *event)
     if (!m_grip->turning) {
         if ((inArea - m_grip->pressedAt).manhattanLength() < QApplication::startDragDistance())
             return;
-        if (m_grip->direction == TurnDirection::None)
-            return; // a touch: it turns, or not, when the finger lifts
+        if (m_grip->direction == TurnDirection::None || m_grip->animatedOnly)
+            return; // it turns, or not, when the finger or the button lifts
         // The leaf is taken: the turn starts from the pictures ready for it.
         showFold(nullptr, 0);
         m_lookAhead->stop();
@@ -896,7 +896,7 @@ void FlipBookView::movePointer(PageSurface *surface, QMouseEvent *event)
             return;
         }
     }
-    const int spine = m_leftPage->x() + m_leftPage->width();
+    const int spine = handSpine(m_grip->direction);
     m_turn->setHandProgress(handTurnProgress(m_grip->direction, inArea.x(), spine, m_leftPage->width()));
 }
 
@@ -916,18 +916,19 @@ bool FlipBookView::pressPage(PageSurface *surface, QMouseEvent *event)
             return false;
         const SpreadStep step = applyLoadMode(grip.direction == TurnDirection::Forward ? LoadMode::Forward : LoadMode::Back,
                                               m_currentSpread, m_lastPage);
-        // Only between spreads of two pages, whose turn has no slide; the first and last refuse
-        // as they do today, and the turn never waits for the engine.
-        const SpreadPlacement from = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
-        const SpreadPlacement to = placeSpread(step.spreadPage, m_lastPage, m_leftPage->width());
-        if (step.refused || step.spreadPage == m_currentSpread || !from.leftShown || !from.rightShown || !to.leftShown
-            || !to.rightShown || m_leftPicture.isNull() || m_rightPicture.isNull())
-            return false;
-        QList<PageRequest> missing;
-        grip.pictures = spreadPictures(step.spreadPage, Wait::No, &missing);
-        if (!missing.isEmpty() || grip.pictures.left.isNull() || grip.pictures.right.isNull())
+        // The first and last spreads refuse as they do today.
+        if (step.refused || step.spreadPage == m_currentSpread)
             return false;
         grip.target = step.spreadPage;
+        // The leaf follows the hand between spreads of two pages, whose turn has no slide, from
+        // pictures already drawn: the turn never waits for the engine.
+        const SpreadPlacement from = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
+        const SpreadPlacement to = placeSpread(step.spreadPage, m_lastPage, m_leftPage->width());
+        QList<PageRequest> missing;
+        if (from.leftShown && from.rightShown && to.leftShown && to.rightShown && !m_leftPicture.isNull()
+            && !m_rightPicture.isNull())
+            grip.pictures = spreadPictures(step.spreadPage, Wait::No, &missing);
+        grip.animatedOnly = grip.pictures.left.isNull() || grip.pictures.right.isNull() || !missing.isEmpty();
     }
     m_grip = grip;
     return true;
@@ -949,6 +950,13 @@ void FlipBookView::releasePage(QMouseEvent *event)
         }
         return;
     }
+    if (grip.animatedOnly) {
+        const int spine = handSpine(grip.direction);
+        const QPoint at = m_pageArea->mapFromGlobal(event->globalPosition().toPoint());
+        if (handTurnFinishes(handTurnProgress(grip.direction, at.x(), spine, m_leftPage->width())))
+            grip.direction == TurnDirection::Forward ? next() : previous();
+        return;
+    }
     if (!grip.turning || !m_turn->heldByHand())
         return;
     if (m_turn->letGo()) {
@@ -958,6 +966,12 @@ void FlipBookView::releasePage(QMouseEvent *event)
         m_incomingRight = grip.pictures.right;
         m_lookAhead->start();
     }
+}
+
+int FlipBookView::handSpine(TurnDirection direction) const
+{
+    // The inner edge of the page the leaf was taken from: the spine, or the middle of a lone page.
+    return direction == TurnDirection::Forward ? m_rightPage->x() : m_leftPage->x() + m_leftPage->width();
 }
 
 void FlipBookView::handTurnReturned()

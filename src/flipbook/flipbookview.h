@@ -154,6 +154,7 @@ private:
     void releasePage(QMouseEvent *event);
     void showFold(PageSurface *surface, int y);
     void handTurnReturned();
+    int handSpine(TurnDirection direction) const;
     void turnToPage(int page);
     void showHit(HitPosition hit);
     void markStrip();
@@ -184,6 +185,9 @@ private:
         int target = 0;   // the spread the turn goes to
         SpreadPictures pictures;
         bool turning = false;
+        // Onto or from a lone page, whose turn slides it: the leaf does not follow, and a
+        // drag let go past the spine runs the animated turn.
+        bool animatedOnly = false;
     };
     std::optional<Grip> m_grip;
     bool m_handTurnOn = true;

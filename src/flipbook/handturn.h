@@ -14,8 +14,9 @@ int handTurnBand(int pageWidth);
 TurnDirection handTurnAt(int x, int pageWidth, bool rightPage);
 
 // How far the leaf has turned, 0 to 1, with the pointer at x (in the panel that holds both
-// pages, whose spine stands at spineX between two pages pageWidth wide): 0 at the outer edge
-// the turn began from, 0.5 on the spine, 1 at the other page's outer edge.
+// pages; spineX is the inner edge of the page pageWidth wide that the leaf was taken from: the
+// spine, or the middle of a lone page): 0 at the outer edge the turn began from, 0.5 on the
+// spine, 1 a page's width beyond it.
 qreal handTurnProgress(TurnDirection direction, int x, int spineX, int pageWidth);
 
 // Let go here, the leaf finishes its turn (past the spine), or goes back.
