@@ -86,6 +86,16 @@ class TestE2eWindow : public QObject
         return marked;
     }
 
+    // Starts the reader and turns to spread 2 with the keyboard, as a user would.
+    void startOnTheSecondSpread(std::unique_ptr<QProcess> *reader, QString *window)
+    {
+        *window = m_desktop.startAndWaitForWindow(reader);
+        QVERIFY2(!window->isEmpty(), "the window never showed");
+        QVERIFY(waitFor([&] { return xdotool({QStringLiteral("getactivewindow")}).value(0) == *window; }, 5000));
+        xdotool({QStringLiteral("key"), QStringLiteral("Right")});
+        QVERIFY2(waitFor([&] { return readingPosition() == 2; }, 8000), qPrintable(QString::number(readingPosition())));
+    }
+
     static QString describe(const QRect &r)
     {
         return QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
@@ -308,11 +318,10 @@ private Q_SLOTS:
     void aPageDraggedByItsCornerTurns()
     {
         std::unique_ptr<QProcess> reader;
-        const QString window = m_desktop.startAndWaitForWindow(&reader);
-        QVERIFY2(!window.isEmpty(), "the window never showed");
-        QVERIFY(waitFor([&] { return xdotool({QStringLiteral("getactivewindow")}).value(0) == window; }, 5000));
-        xdotool({QStringLiteral("key"), QStringLiteral("Right")});
-        QVERIFY2(waitFor([&] { return readingPosition() == 2; }, 8000), qPrintable(QString::number(readingPosition())));
+        QString window;
+        startOnTheSecondSpread(&reader, &window);
+        if (QTest::currentTestFailed())
+            return;
         QTest::qWait(1000); // the turn lands and the next spread is drawn ahead
         const QRect r = DesktopSession::geometryOf(window);
         // The right page's outer edge stands near 86.6 % of the width on this screen's pages.
@@ -336,11 +345,10 @@ private Q_SLOTS:
             pages[page] = QStringList(12, QStringLiteral("beatmatching beatmatching"));
         QVERIFY(makeBookDatabase(m_desktop.installFolder() + QStringLiteral("datadb.db"), {{3, pdfWithText(pages)}}));
         std::unique_ptr<QProcess> reader;
-        const QString window = m_desktop.startAndWaitForWindow(&reader);
-        QVERIFY2(!window.isEmpty(), "the window never showed");
-        QVERIFY(waitFor([&] { return xdotool({QStringLiteral("getactivewindow")}).value(0) == window; }, 5000));
-        xdotool({QStringLiteral("key"), QStringLiteral("Right")});
-        QVERIFY2(waitFor([&] { return readingPosition() == 2; }, 8000), qPrintable(QString::number(readingPosition())));
+        QString window;
+        startOnTheSecondSpread(&reader, &window);
+        if (QTest::currentTestFailed())
+            return;
         QTest::qWait(1000); // the turn lands
         QCOMPARE(markedPixels(window), 0);
 
