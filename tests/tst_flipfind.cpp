@@ -4,6 +4,7 @@
 // stood on stays current in document mode.
 #include "testsupport.h"
 
+#include "book/bookshape.h"
 #include "document/documentview.h"
 #include "find/findbar.h"
 #include "find/hitstrip.h"
@@ -130,6 +131,30 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(book()->findBar()->count()->text(), QStringLiteral("0 hits"), 10000);
         for (int unit = 0; unit < strip->units(); ++unit)
             QVERIFY(!strip->marked(unit));
+    }
+
+    // The other language's book is another book: its hits are counted afresh, the word kept,
+    // and the Spanish interface speaks of them in Spanish.
+    void anotherBookIsCountedAfresh()
+    {
+        QVERIFY(m_run.start({{1, makePdf(9)}, {3, makePdf(61)}}));
+        QTRY_VERIFY_WITH_TIMEOUT(book()->picturesSettled(), 10000);
+        book()->showFind();
+        QTest::keyClicks(book()->findBar()->text(), QStringLiteral("Page 3"));
+        QTRY_VERIFY_WITH_TIMEOUT(counted(), 10000);
+        QTest::keyClick(book()->findBar()->text(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(book()->currentSpread(), 2, 10000);
+        chooseLanguage(1);
+        QTRY_VERIFY_WITH_TIMEOUT(book()->picturesSettled(), 10000);
+        QVERIFY(book()->findShown());
+        QCOMPARE(book()->findBar()->text()->text(), QStringLiteral("Page 3"));
+        // Pages 3 of the nine: one hit, on spread 2 of the new book.
+        QTRY_COMPARE_WITH_TIMEOUT(book()->findBar()->count()->text(), QStringLiteral("1 resultado"), 10000);
+        QCOMPARE(book()->hitStrip()->units(), tonquil::lastSpread(8) / 2 + 1);
+        QVERIFY(book()->hitStrip()->marked(1));
+        QTest::keyClick(book()->findBar()->text(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(book()->findBar()->count()->text(), QStringLiteral("1 de 1"), 10000);
+        QCOMPARE(book()->currentSpread(), 2);
     }
 
     // The find in the flip book and in document mode is one: the word, the count and the hit.
