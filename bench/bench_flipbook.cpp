@@ -1085,7 +1085,8 @@ int measureInWindow(PaintTimingApplication &app, const Options &options)
     f.framePaintMs = median(app.paintsMs);
 
     // A leaf taken by hand at the right page's outer corner and pulled to the left page's edge
-    // and back, a mouse move per 1 % of the way: each move paints the leaf where the pointer is.
+    // and back, a mouse move per 1 % of the way every 8 ms (a mouse reports at about 125 Hz):
+    // each move paints the leaf where the pointer is.
     if (book->lastPage() >= 7) {
         book->showSpread(4);
         idle(500);
@@ -1103,7 +1104,7 @@ int measureInWindow(PaintTimingApplication &app, const Options &options)
         for (int step = 1; step <= 200; ++step) {
             const int along = step <= 100 ? step : 200 - step;
             mouse(QEvent::MouseMove, corner - QPoint(2 * w * along / 100, 0));
-            QCoreApplication::processEvents();
+            idle(8);
         }
         mouse(QEvent::MouseButtonRelease, corner);
         app.stopWatching();

@@ -262,8 +262,9 @@ void PageTurn::setHandProgress(qreal progress)
     QWidget *surface = frame.half == TurnHalf::First ? first : second;
     if (previous && previous != surface)
         previous->update(); // it shows its page again
+    // The leaf's first move reaches the screen at once; after that a frame waits for the
+    // window's next paint, so moves that come faster than the screen shows them are not drawn.
     drawFrame(frame.half, surface, frame.offset);
-    m_flushNextFrame = true;
 }
 
 bool PageTurn::letGo()
