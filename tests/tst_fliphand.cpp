@@ -11,7 +11,10 @@
 #include "mainwindow/mainwindow.h"
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointingDevice>
+#include <QStandardPaths>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -221,6 +224,28 @@ private Q_SLOTS:
         QCOMPARE(book()->foldShownOn(), right);
         QTest::mouseMove(book()->leftSurface(), QPoint(3, 100));
         QCOMPARE(book()->foldShownOn(), book()->leftSurface());
+    }
+
+    // A reader whose desktop asks for less motion turns pages by hand without the fold.
+    void noFoldForLessMotion()
+    {
+        const QString gtk = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                + QStringLiteral("/gtk-3.0");
+        QVERIFY(QDir().mkpath(gtk));
+        {
+            QFile settings(gtk + QStringLiteral("/settings.ini"));
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write("[Settings]\ngtk-enable-animations=false\n");
+        }
+        startAtSpread(6);
+        QFile::remove(gtk + QStringLiteral("/settings.ini"));
+        tonquil::PageSurface *right = book()->rightSurface();
+        QTest::mouseMove(right, QPoint(right->width() - 3, 100));
+        QVERIFY(!book()->foldShownOn());
+        drag(right, {right->pos() + QPoint(right->width() - 3, 100), right->pos() + QPoint(right->width() / 2, 100),
+                     right->pos() + QPoint(-right->width() / 4, 100)});
+        QTRY_VERIFY_WITH_TIMEOUT(book()->picturesSettled(), 10000);
+        QCOMPARE(book()->currentSpread(), 8);
     }
 
     void aSwipeOnATouchScreenTurns()

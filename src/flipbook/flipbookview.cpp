@@ -874,7 +874,7 @@ void FlipBookView::movePointer(PageSurface *surface, QMouseEvent *event)
         const bool right = surface == m_rightPage;
         showEdgeHint(surface, right ? inNextStrip(at.x(), m_nextStripStart) : inPreviousStrip(at.x(), m_previousStripEnd),
                      right ? tr(" Next Page ") : tr(" Previus Page "));
-        const bool inBand = m_handTurnOn && !m_turn->running()
+        const bool inBand = m_handTurnOn && m_foldAllowed && !m_turn->running()
                             && handTurnAt(at.x(), surface->width(), right) != TurnDirection::None;
         showFold(inBand ? surface : nullptr, at.y());
         return;

@@ -85,6 +85,8 @@ public:
     // On unless the reader switched it off.
     void setHandTurnEnabled(bool on);
     bool handTurnEnabled() const { return m_handTurnOn; }
+    // The fold is left out for a reader who asks the desktop for less motion.
+    void setFoldShown(bool shown) { m_foldAllowed = shown; }
     // The page surface whose outer band shows the fold now, if any.
     const PageSurface *foldShownOn() const { return m_foldOn; }
 
@@ -191,6 +193,7 @@ private:
     };
     std::optional<Grip> m_grip;
     bool m_handTurnOn = true;
+    bool m_foldAllowed = true;
     PageSurface *m_foldOn = nullptr;
     int m_foldY = 0;
     FindSession *m_find = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/installpath.h"
 #include "base/messagebox.h"
+#include "base/reducedmotion.h"
 #include "book/booksession.h"
 #include "book/database.h"
 #include "controls/pageareacolour.h"
@@ -35,6 +36,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace tonquil {
@@ -80,6 +82,7 @@ MainWindow::MainWindow(BookDatabase *database, SettingsWindow *settings, PdfDocu
     const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
                           QStringLiteral("NorvaneTonquil"));
     m_flipBook->setHandTurnEnabled(store.value(QStringLiteral("HandTurn"), true).toBool());
+    m_flipBook->setFoldShown(!prefersReducedMotion(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
     // One find for both modes, made after the flip book so it goes after both views.
     auto *find = new FindSession(m_document, this);
     m_flipBook->setFindSession(find);
