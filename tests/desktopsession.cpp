@@ -90,8 +90,14 @@ QString DesktopSession::startAndWaitForWindow(std::unique_ptr<QProcess> *reader,
         return {};
     QString window;
     waitFor([&] {
-        const QStringList windows = visibleWindowsOf(**reader);
-        window = windows.size() == 1 && nameOf(windows.first()) == u"Tonquil" ? windows.first() : QString();
+        // The main window by its name: a tooltip under a pointer that a test left over the
+        // pages may show beside it before a slow (sanitized) start is seen.
+        QStringList named;
+        for (const QString &shown : visibleWindowsOf(**reader)) {
+            if (nameOf(shown) == u"Tonquil")
+                named.append(shown);
+        }
+        window = named.size() == 1 ? named.first() : QString();
         return !window.isEmpty();
     }, 60000); // a sanitized reader beside another sanitized test once took longer than 20 s
     return window;
