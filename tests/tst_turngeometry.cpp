@@ -1,6 +1,9 @@
 // Page-turn frames and the slide that centres a lone page.
+#include "flipbook/pagesurface.h"
 #include "flipbook/turngeometry.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace tonquil;
@@ -99,6 +102,94 @@ private Q_SLOTS:
                 QVERIFY(oldPage.contains(spineX, 0));
             QCOMPARE(oldPage.width(), surface.width() - i);
         }
+    }
+
+    void squeezeRuns_data()
+    {
+        QTest::addColumn<int>("sourceWidth");
+        QTest::addColumn<int>("targetWidth");
+        QTest::addColumn<QList<ColumnRun>>("expected");
+        QTest::newRow("unsqueezed: one run") << 40 << 40 << QList<ColumnRun>{{0, 0, 40}};
+        // Column x shows floor((x + 0.5) * 10 / 8): 0 1 3 4 5 6 8 9.
+        QTest::newRow("two columns left out") << 10 << 8 << QList<ColumnRun>{{0, 0, 2}, {2, 3, 4}, {6, 8, 2}};
+        QTest::newRow("halved: every column alone")
+                << 8 << 4 << QList<ColumnRun>{{0, 1, 1}, {1, 3, 1}, {2, 5, 1}, {3, 7, 1}};
+        QTest::newRow("stretched: columns repeat") << 2 << 4 << QList<ColumnRun>{{0, 0, 1}, {1, 0, 2}, {3, 1, 1}};
+        QTest::newRow("one column") << 1000 << 1 << QList<ColumnRun>{{0, 500, 1}};
+        QTest::newRow("nothing to draw") << 1000 << 0 << QList<ColumnRun>{};
+        QTest::newRow("no picture") << 0 << 10 << QList<ColumnRun>{};
+    }
+    void squeezeRuns()
+    {
+        QFETCH(int, sourceWidth);
+        QFETCH(int, targetWidth);
+        QTEST(tonquil::squeezeRuns(sourceWidth, targetWidth), "expected");
+    }
+
+    // A 4K page's first frames: every column the nearest one, each target column drawn once.
+    void squeezeRunsOfAWidePage()
+    {
+        const int source = 1464;
+        for (const int target : {1464 - 48, 1464 - 97, 732, 49}) {
+            const QList<ColumnRun> runs = tonquil::squeezeRuns(source, target);
+            int next = 0;
+            for (const ColumnRun &run : runs) {
+                QCOMPARE(run.target, next);
+                QVERIFY(run.width > 0);
+                for (int k = 0; k < run.width; ++k)
+                    QCOMPARE(run.source + k, int((run.target + k + 0.5) * source / target));
+                next += run.width;
+            }
+            QCOMPARE(next, target);
+        }
+        QCOMPARE(tonquil::squeezeRuns(source, source - 48).size(), 49);
+    }
+
+    // Drawn by runs, the leaf shows the nearest columns at any device pixel ratio; scaled
+    // by the painter, a column may come from the one before when two are as near.
+    void squeezedPicture_data()
+    {
+        QTest::addColumn<int>("targetWidth");
+        QTest::addColumn<qreal>("dpr");
+        QTest::addColumn<int>("slack");
+        QTest::newRow("first frame, by runs") << 291 << 1.0 << 0;
+        QTest::newRow("half squeezed, scaled") << 150 << 1.0 << 1;
+        QTest::newRow("first frame at 2x") << 145 << 2.0 << 0;
+        QTest::newRow("unsqueezed at 2x") << 150 << 2.0 << 0;
+    }
+    void squeezedPicture()
+    {
+        QFETCH(int, targetWidth);
+        QFETCH(qreal, dpr);
+        QFETCH(int, slack);
+        // Each column of the picture has a colour of its own.
+        QImage picture(300, 20, QImage::Format_RGB32);
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int y = 0; y < picture.height(); ++y)
+                picture.setPixel(x, y, qRgb(x % 256, x / 256, y));
+        }
+        picture.setDevicePixelRatio(dpr);
+        QImage surface(int(400 * dpr), int(40 * dpr), QImage::Format_RGB32);
+        surface.setDevicePixelRatio(dpr);
+        surface.fill(Qt::black);
+        {
+            QPainter p(&surface);
+            drawSqueezed(p, QRect(10, 5, targetWidth, qRound(20 / dpr)), picture);
+        }
+        const int left = qRound(10 * dpr);
+        const int top = qRound(5 * dpr);
+        const int width = qRound(targetWidth * dpr);
+        for (int x = 0; x < width; ++x) {
+            const int column = int((x + 0.5) * picture.width() / width);
+            for (const int y : {0, 7, 19}) {
+                const QRgb shown = surface.pixel(left + x, top + y);
+                if (slack && shown == picture.pixel(column - 1, y))
+                    continue;
+                QCOMPARE(shown, picture.pixel(column, y));
+            }
+        }
+        QCOMPARE(surface.pixel(left - 1, top), qRgb(0, 0, 0));
+        QCOMPARE(surface.pixel(left + width, top), qRgb(0, 0, 0));
     }
 
     void slidePositions_data()

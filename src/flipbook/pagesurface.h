@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class QImage;
 class QPainter;
 
 namespace tonquil {
@@ -11,6 +12,10 @@ namespace tonquil {
 // Fills what a picture drawn over `covered` leaves bare of a surface of `area`'s size
 // with the page area's colour.
 void fillAround(QPainter &p, const QSizeF &area, const QRectF &covered);
+
+// Draws `picture` squeezed or stretched sideways into `target` (its height unscaled), each
+// column the nearest one of the picture, as squeezeRuns tells.
+void drawSqueezed(QPainter &p, const QRect &target, const QImage &picture);
 
 class PageSurface : public QWidget
 {

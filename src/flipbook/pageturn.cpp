@@ -192,12 +192,22 @@ bool PageTurn::paint(QPainter &p, const QWidget *surface) const
     }
     const QImage &under = underPicture(surface);
     const QImage &leaf = leafPicture(surface);
+    const bool leafDrawn = !leaf.isNull() && m_leafRect.width() > 0;
     // Only what the page underneath leaves bare needs the page area's colour.
     fillAround(p, area, QRectF(QPointF(0, 0), under.deviceIndependentSize()));
-    if (!under.isNull())
-        p.drawImage(0, 0, under);
-    if (!leaf.isNull() && m_leafRect.width() > 0)
-        p.drawImage(m_leafRect, leaf);
+    if (!under.isNull()) {
+        // The leaf is opaque: the page under it is drawn only where it shows. Early in a
+        // half that is a thin strip, and a 4K page copied whole under the leaf would cost
+        // the first frame a millisecond.
+        const QRect underRect(QPoint(0, 0), under.deviceIndependentSize().toSize());
+        const QRegion bare = leafDrawn && !leaf.hasAlphaChannel() ? QRegion(underRect) - m_leafRect
+                                                                   : QRegion(underRect);
+        const qreal dpr = under.devicePixelRatio();
+        for (const QRect &r : bare)
+            p.drawImage(r, under, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    }
+    if (leafDrawn)
+        drawSqueezed(p, m_leafRect, leaf);
     return true;
 }
 

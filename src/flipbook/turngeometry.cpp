@@ -36,6 +36,25 @@ QRect turnFrameRect(TurnDirection direction, TurnHalf half, int offset, QSize su
     return QRect(0, 0, w, h);
 }
 
+QList<ColumnRun> squeezeRuns(int sourceWidth, int targetWidth)
+{
+    QList<ColumnRun> runs;
+    if (sourceWidth <= 0 || targetWidth <= 0)
+        return runs;
+    const auto sourceColumn = [&](int x) {
+        return int(((2 * qint64(x) + 1) * sourceWidth) / (2 * qint64(targetWidth)));
+    };
+    for (int x = 0; x < targetWidth;) {
+        const int source = sourceColumn(x);
+        int width = 1;
+        while (x + width < targetWidth && sourceColumn(x + width) == source + width)
+            ++width;
+        runs.append({x, source, width});
+        x += width;
+    }
+    return runs;
+}
+
 QList<int> slidePositions(int from, int to)
 {
     constexpr int move = 10;

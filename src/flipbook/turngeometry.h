@@ -23,6 +23,21 @@ QList<int> turnFrameOffsets(int width);
 // Where the page image is drawn at offset i on a surface of the given size.
 QRect turnFrameRect(TurnDirection direction, TurnHalf half, int offset, QSize surface);
 
+// A stretch of neighbouring columns that a squeezed picture copies unscaled: `width`
+// columns from `source` in the picture land from `target` on.
+struct ColumnRun
+{
+    int target = 0;
+    int source = 0;
+    int width = 0;
+    friend bool operator==(const ColumnRun &, const ColumnRun &) = default;
+};
+
+// The nearest-neighbour columns of a picture `sourceWidth` wide drawn `targetWidth` wide
+// (target column x shows source column floor((x + 0.5) * sourceWidth / targetWidth)), as
+// runs of neighbouring columns in target order; empty when either width is 0 or less.
+QList<ColumnRun> squeezeRuns(int sourceWidth, int targetWidth);
+
 // Positions of a 10-pixel-per-move slide from `from` to `to`, never past `to`.
 QList<int> slidePositions(int from, int to);
 
