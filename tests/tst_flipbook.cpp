@@ -65,6 +65,13 @@ class TestFlipBook : public QObject
         QVERIFY(m_run.start({{1, makePdf(9)}, {3, english}}, links));
     }
 
+    // The pointer moves over a surface, no button held, half way down.
+    static void moveTo(QWidget *surface, int x)
+    {
+        const QPointF at(x, surface->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &move);
+    }
     static void waitForTurn() { QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->flipBook()->picturesSettled(), 10000); }
 
     static QList<TransparentButton *> shownHotspots(const tonquil::LinkLayer::Pool &pool)
@@ -618,11 +625,6 @@ private Q_SLOTS:
         startReader();
         mainWindow()->flipBook()->goToPage(4);
         waitForTurn();
-        const auto moveTo = [](QWidget *surface, int x) {
-            const QPointF at(x, surface->height() / 2);
-            QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(surface, &move);
-        };
         moveTo(mainWindow()->flipBook()->leftSurface(), mainWindow()->flipBook()->previousStripEnd() - 1);
         QCOMPARE(mainWindow()->flipBook()->leftSurface()->toolTip(), QStringLiteral(" Previus Page "));
         moveTo(mainWindow()->flipBook()->leftSurface(), mainWindow()->flipBook()->previousStripEnd());
@@ -638,9 +640,27 @@ private Q_SLOTS:
         startReader();
         mainWindow()->flipBook()->goToPage(8);
         waitForTurn();
-        // Both neighbours of the spread come from the worker while the reader looks at it.
-        QTRY_VERIFY(mainWindow()->flipBook()->pages()->idle());
+        // The pages each neighbour turn uncovers first come from the worker while the reader
+        // looks at the spread: the next spread's right page and the previous one's left page.
+        // Their other pages are drawn while the leaf crosses.
+        tonquil::FlipBookView *book = mainWindow()->flipBook();
+        QTRY_VERIFY(book->pages()->idle());
         QCoreApplication::processEvents();
+        const auto held = [book] {
+            QList<int> pages;
+            for (int page = book->currentSpread() - 4; page <= book->currentSpread() + 5; ++page) {
+                if (book->holdsPicture(page))
+                    pages.append(page);
+            }
+            return pages;
+        };
+        QCOMPARE(held(), (QList<int>{6, 8, 9, 11}));
+        // The pointer at the right page's corner: a hand may take the leaf across at once.
+        moveTo(book->rightSurface(), book->rightSurface()->width() - 3);
+        QTRY_VERIFY(book->holdsPicture(10));
+        QTRY_VERIFY(book->pages()->idle());
+        QCOMPARE(held(), (QList<int>{6, 8, 9, 10, 11}));
+        moveTo(book->rightSurface(), book->rightSurface()->width() / 2);
         for (const char *button : {"next", "prior", "prior"}) {
             press(button);
             // The turn starts in the click itself: nothing waits for the engine.

@@ -83,6 +83,10 @@ private Q_SLOTS:
         const int y = surface->height() / 2;
         const int start = fromRight ? spine + w - 4 : spine - w + 4;
         const int end = fromRight ? spine + w - int(to * 2 * w) : spine - w + int(to * 2 * w);
+        // The page the leaf shows past the spine is drawn only once the hand takes it.
+        QVERIFY(!book()->holdsPicture(fromRight ? 8 : 5));
+        const qint64 shownLeft = book()->leftPicture().cacheKey();
+        const qint64 shownRight = book()->rightPicture().cacheKey();
         QList<QPoint> path;
         for (int i = 0; i <= 6; ++i)
             path.append(QPoint(start + (end - start) * i / 6, y));
@@ -91,6 +95,10 @@ private Q_SLOTS:
         QCOMPARE(book()->currentSpread(), spread);
         QCOMPARE(played.count(), sounds);
         QCOMPARE(returned.count(), sounds ? 0 : 1);
+        // Both pages of the spread landed on are shown, the late one too.
+        QVERIFY(!book()->leftPicture().isNull() && !book()->rightPicture().isNull());
+        QCOMPARE(book()->leftPicture().cacheKey() != shownLeft, sounds == 1);
+        QCOMPARE(book()->rightPicture().cacheKey() != shownRight, sounds == 1);
         // The spread is whole again, links and all, and the keys turn on from it.
         QVERIFY(!book()->turn()->running());
         book()->next();

@@ -69,6 +69,25 @@ private Q_SLOTS:
         QVERIFY(pipeline.ready(page(3)).has_value());
     }
 
+    // Pictures still wanted outlast those only passed by, however long ago they were drawn.
+    void wantedPicturesStay()
+    {
+        PdfDocument document;
+        QVERIFY(document.loadFromData(testsupport::makePdf(8)));
+        PagePipeline pipeline(&document);
+        const qint64 onePage = pipeline.renderNow(page(0)).sizeInBytes();
+        pipeline.setBudget(3 * onePage);
+        pipeline.renderNow(page(1));
+        pipeline.renderNow(page(2));
+        pipeline.want({page(0), page(1)});
+        pipeline.renderNow(page(3));
+        QVERIFY(pipeline.holds(page(0)));
+        QVERIFY(pipeline.holds(page(1)));
+        QVERIFY(!pipeline.holds(page(2)));
+        QVERIFY(pipeline.holds(page(3)));
+        QVERIFY(pipeline.idle()); // nothing was queued: all were ready
+    }
+
     void anotherBookDropsEveryPictureAndEveryRequest()
     {
         PdfDocument document;

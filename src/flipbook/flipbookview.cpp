@@ -31,9 +31,9 @@ namespace {
 
 const QColor marginColour(128, 128, 128);
 
-// The cache holds about this many spreads at the surfaces' size: the look-ahead needs
-// three, and a reader going back and forth finds a few more.
-constexpr int cachedSpreads = 4;
+// The cache holds this many pictures at the surfaces' size: the spread shown, the page each
+// neighbour turn uncovers first, and the other page of the neighbour a hand is near.
+constexpr int cachedPages = 5;
 // A resize settles once no other comes for this long; then sharp pictures are drawn.
 constexpr int resizeSettleMs = 150;
 // The pages ahead are drawn once a turn's first frames are on screen, not beside them.
@@ -158,7 +158,10 @@ FlipBookView::FlipBookView(PdfDocument *document, QWidget *parent)
         surface->onMouseMove = [this, surface](QMouseEvent *e) { movePointer(surface, e); };
         surface->onMousePress = [this, surface](QMouseEvent *e) { return pressPage(surface, e); };
         surface->onMouseRelease = [this](QMouseEvent *e) { releasePage(e); };
-        surface->onLeave = [this] { showFold(nullptr, 0); };
+        surface->onLeave = [this] {
+            showFold(nullptr, 0);
+            setHandNear(TurnDirection::None);
+        };
     }
     connect(m_turn, &PageTurn::returned, this, &FlipBookView::handTurnReturned);
 }
@@ -253,7 +256,7 @@ void FlipBookView::layoutPages(Wait wait)
     m_spineShadeWidth = layout.spineShadeWidth;
     const qreal dpr = devicePixelRatioF();
     const qint64 pageBytes = qint64(m_leftPage->width() * dpr + 1) * qint64(m_leftPage->height() * dpr + 1) * 4;
-    m_pages->setBudget(std::max<qint64>(cachedSpreads * 2 * pageBytes, 16 << 20));
+    m_pages->setBudget(std::max<qint64>(cachedPages * pageBytes, 16 << 20));
     // Pictures drawn for these very surfaces stay; any other size draws them again.
     if (m_renderedSize != m_leftPage->size() || m_renderedRatio != dpr) {
         if (wait == Wait::No) {
@@ -284,6 +287,13 @@ PageRequest FlipBookView::pageRequest(int page, const PageSurface *surface) cons
         request.shade = QSize(m_spineShadeWidth, surface->height());
     }
     return request;
+}
+
+bool FlipBookView::holdsPicture(int page) const
+{
+    // Left pages share the parity of the spread's own number.
+    const bool left = (page - m_currentSpread) % 2 == 0;
+    return m_pages->holds(pageRequest(page, left ? m_leftPage : m_rightPage));
 }
 
 QImage FlipBookView::blankPage(int page, const PageSurface *surface) const
@@ -329,16 +339,29 @@ SpreadPictures FlipBookView::spreadPictures(int spread, Wait wait, QList<PageReq
 
 QList<PageRequest> FlipBookView::neighbourRequests() const
 {
-    // The spreads a turn from here reaches: a neighbour turn starts from the cache.
     QList<PageRequest> requests;
+    // The spread shown stays in the cache before anything only passed by.
+    const SpreadPlacement shown = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
+    if (shown.leftShown)
+        requests.append(pageRequest(m_currentSpread, m_leftPage));
+    if (shown.rightShown && m_currentSpread + 1 <= m_lastPage)
+        requests.append(pageRequest(m_currentSpread + 1, m_rightPage));
+    // A neighbour turn starts from the cache. Its first half uncovers one page, the new right
+    // one going forward and the new left one going back; the other is drawn while the leaf
+    // crosses, as a page turned to late is. A hand near a corner may take the leaf across at
+    // once: that way's spread is kept whole.
     for (const LoadMode mode : {LoadMode::Forward, LoadMode::Back}) {
         const SpreadStep step = applyLoadMode(mode, m_currentSpread, m_lastPage);
         if (step.refused || step.spreadPage == m_currentSpread)
             continue;
+        const bool forward = mode == LoadMode::Forward;
+        const bool whole = m_handNear == (forward ? TurnDirection::Forward : TurnDirection::Backward);
         const SpreadPlacement placement = placeSpread(step.spreadPage, m_lastPage, m_leftPage->width());
-        if (placement.leftShown)
+        const bool hasLeft = placement.leftShown;
+        const bool hasRight = placement.rightShown && step.spreadPage + 1 <= m_lastPage;
+        if (hasLeft && (whole || !forward || !hasRight))
             requests.append(pageRequest(step.spreadPage, m_leftPage));
-        if (placement.rightShown && step.spreadPage + 1 <= m_lastPage)
+        if (hasRight && (whole || forward || !hasLeft))
             requests.append(pageRequest(step.spreadPage + 1, m_rightPage));
     }
     return requests;
@@ -417,8 +440,9 @@ void FlipBookView::continuePendingLoad(Wait wait)
         right = QImage();
     }
     if (turning) {
-        // The page still coming is needed within the turn; the pages ahead can wait.
-        m_pages->want(missing);
+        // The page still coming is needed when the leaf crosses the spine; it is asked for
+        // with the pages ahead, once the turn's first frames are on screen.
+        m_pages->want({});
         m_lookAhead->start();
     } else {
         m_pages->want(missing + neighbourRequests());
@@ -452,6 +476,16 @@ void FlipBookView::wantLookAhead()
 
 void FlipBookView::takeLatePage(const PageRequest &request)
 {
+    if (m_grip && m_grip->latePage && request == *m_grip->latePage) {
+        m_grip->latePage.reset();
+        const std::optional<QImage> picture = m_pages->ready(request);
+        if (!picture || picture->isNull())
+            return; // the hand turns the leaf without it, as a turn keeps a page that failed
+        (m_grip->direction == TurnDirection::Forward ? m_grip->pictures.left : m_grip->pictures.right) = *picture;
+        if (m_grip->turning && m_turn->heldByHand())
+            m_turn->setIncoming(m_grip->pictures, placeSpread(m_grip->target, m_lastPage, m_leftPage->width()));
+        return;
+    }
     if (!m_latePage || !(request == *m_latePage))
         return;
     m_latePage.reset();
@@ -874,9 +908,10 @@ void FlipBookView::movePointer(PageSurface *surface, QMouseEvent *event)
         const bool right = surface == m_rightPage;
         showEdgeHint(surface, right ? inNextStrip(at.x(), m_nextStripStart) : inPreviousStrip(at.x(), m_previousStripEnd),
                      right ? tr(" Next Page ") : tr(" Previus Page "));
-        const bool inBand = m_handTurnOn && m_foldAllowed && !m_turn->running()
-                            && handTurnAt(at.x(), surface->width(), right) != TurnDirection::None;
-        showFold(inBand ? surface : nullptr, at.y());
+        const TurnDirection near = m_handTurnOn && !m_turn->running() ? handTurnAt(at.x(), surface->width(), right)
+                                                                        : TurnDirection::None;
+        showFold(near != TurnDirection::None && m_foldAllowed ? surface : nullptr, at.y());
+        setHandNear(near);
         return;
     }
     const QPoint inArea = surface->mapTo(m_pageArea, at);
@@ -925,10 +960,20 @@ bool FlipBookView::pressPage(PageSurface *surface, QMouseEvent *event)
         const SpreadPlacement from = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
         const SpreadPlacement to = placeSpread(step.spreadPage, m_lastPage, m_leftPage->width());
         QList<PageRequest> missing;
+        const bool forward = grip.direction == TurnDirection::Forward;
         if (from.leftShown && from.rightShown && to.leftShown && to.rightShown && !m_leftPicture.isNull()
             && !m_rightPicture.isNull())
             grip.pictures = spreadPictures(step.spreadPage, Wait::No, &missing);
-        grip.animatedOnly = grip.pictures.left.isNull() || grip.pictures.right.isNull() || !missing.isEmpty();
+        // The page the first half uncovers must be there; the other one, which the leaf shows
+        // past the spine, may still come from the worker while the hand moves.
+        const QImage &uncovered = forward ? grip.pictures.right : grip.pictures.left;
+        const int laterPage = forward ? step.spreadPage : step.spreadPage + 1;
+        grip.animatedOnly = uncovered.isNull() || missing.size() > 1
+                            || (missing.size() == 1 && missing.first().render.page != laterPage);
+        if (!grip.animatedOnly && !missing.isEmpty()) {
+            grip.latePage = missing.first();
+            m_pages->want(missing + neighbourRequests());
+        }
     }
     m_grip = grip;
     return true;
@@ -964,6 +1009,8 @@ void FlipBookView::releasePage(QMouseEvent *event)
         m_currentSpread = m_renderedSpread = m_shownSpread = grip.target;
         m_incomingLeft = grip.pictures.left;
         m_incomingRight = grip.pictures.right;
+        // A page still on its way shows when it comes, as in a turn begun without it.
+        m_latePage = grip.latePage;
         m_lookAhead->start();
     }
 }
@@ -996,6 +1043,16 @@ void FlipBookView::showFold(PageSurface *surface, int y)
     m_foldY = y;
     if (surface)
         surface->update(area(surface, y));
+}
+
+void FlipBookView::setHandNear(TurnDirection direction)
+{
+    if (direction == m_handNear)
+        return;
+    m_handNear = direction;
+    // The other page of the spread the hand may turn to is drawn before the press.
+    if (direction != TurnDirection::None && !m_turn->running())
+        wantLookAhead();
 }
 
 void FlipBookView::showEdgeHint(PageSurface *surface, bool inStrip, const QString &hint)

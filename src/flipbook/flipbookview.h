@@ -107,6 +107,8 @@ public:
     QWidget *pageArea() const { return m_pageArea; }
     PageTurn *turn() const { return m_turn; }
     PagePipeline *pages() const { return m_pages; }
+    // Whether the cache holds a picture of the page for the surface it shows on.
+    bool holdsPicture(int page) const;
     LinkLayer *links() const { return m_links; }
 
 Q_SIGNALS:
@@ -155,6 +157,7 @@ private:
     void movePointer(PageSurface *surface, QMouseEvent *event);
     void releasePage(QMouseEvent *event);
     void showFold(PageSurface *surface, int y);
+    void setHandNear(TurnDirection direction);
     void handTurnReturned();
     int handSpine(TurnDirection direction) const;
     void turnToPage(int page);
@@ -186,6 +189,8 @@ private:
         QPoint pressedAt; // in the page area
         int target = 0;   // the spread the turn goes to
         SpreadPictures pictures;
+        // The page the leaf shows past the spine, when the press came before it was drawn.
+        std::optional<PageRequest> latePage;
         bool turning = false;
         // Onto or from a lone page, whose turn slides it: the leaf does not follow, and a
         // drag let go past the spine runs the animated turn.
@@ -194,6 +199,8 @@ private:
     std::optional<Grip> m_grip;
     bool m_handTurnOn = true;
     bool m_foldAllowed = true;
+    // The way whose outer band the pointer is in: a turn by hand may take that leaf.
+    TurnDirection m_handNear = TurnDirection::None;
     PageSurface *m_foldOn = nullptr;
     int m_foldY = 0;
     FindSession *m_find = nullptr;

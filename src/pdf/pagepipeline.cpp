@@ -97,6 +97,10 @@ void PagePipeline::want(const QList<PageRequest> &requests)
         if (!m_cache.contains(request) && !m_failed.contains(request) && !queue.contains(request))
             queue.append(request);
     }
+    // What is wanted and ready becomes the most recently used: pictures no longer wanted
+    // make room first.
+    for (auto it = requests.crbegin(); it != requests.crend(); ++it)
+        m_cache.object(*it);
     {
         QMutexLocker lock(&m_lock);
         if (m_rendering)

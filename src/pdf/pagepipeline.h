@@ -48,10 +48,12 @@ public:
     // A picture that is ready: the picture, or a null image for a page that failed to
     // render; nothing when it is not ready yet.
     std::optional<QImage> ready(const PageRequest &request);
+    // Whether the cache holds the picture, without counting as a use.
+    bool holds(const PageRequest &request) const { return m_cache.contains(request); }
     // Renders on this thread at once (a picture the reader waits for anyway) and keeps it.
     QImage renderNow(const PageRequest &request);
     // The worker's queue becomes these, in this order, leaving out what is ready; what was
-    // queued and is no longer wanted is dropped.
+    // queued and is no longer wanted is dropped. What is ready of them is kept longest.
     void want(const QList<PageRequest> &requests);
     // A new book: drops every picture and every request; renders under way are not kept.
     void clear();
