@@ -126,14 +126,7 @@ void PageTurn::queueSlide(QWidget *surface, std::function<int()> target)
 
 void PageTurn::queueHalf(TurnHalf half, QWidget *surface)
 {
-    std::deque<Step> frames;
-    for (const int i : turnFrameOffsets(surface->width())) {
-        frames.push_back({true, [this, half, surface, i](bool draw) {
-                              if (draw)
-                                  drawFrame(half, surface, i);
-                          }});
-    }
-    m_steps.insert(m_steps.end(), frames.begin(), frames.end());
+    queueFrames(half, surface, turnFrameOffsets(surface->width()));
 }
 
 void PageTurn::drawFrame(TurnHalf half, QWidget *surface, int offset)
