@@ -1041,6 +1041,10 @@ int measureInWindow(PaintTimingApplication &app, const Options &options)
     if (file.open(QIODevice::ReadOnly))
         rawDocument.loadFromData(file.readAll());
     QList<double> farJump, raw;
+    // From the book's first inner spread: the place a run left the book at may be a target,
+    // and a jump to the spread shown does not turn.
+    book->showSpread(std::min(2, book->lastPage()));
+    idle(idleBetweenTurnsMs);
     for (int page : farJumpTargets(book->lastPage())) {
         watch.arm();
         const qint64 asked = clock.nsecsElapsed();
