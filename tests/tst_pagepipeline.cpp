@@ -67,25 +67,13 @@ private Q_SLOTS:
         QVERIFY(pipeline.ready(page(0)).has_value());
         QVERIFY(!pipeline.ready(page(1)).has_value());
         QVERIFY(pipeline.ready(page(3)).has_value());
-    }
-
-    // Pictures still wanted outlast those only passed by, however long ago they were drawn.
-    void wantedPicturesStay()
-    {
-        PdfDocument document;
-        QVERIFY(document.loadFromData(testsupport::makePdf(8)));
-        PagePipeline pipeline(&document);
-        const qint64 onePage = pipeline.renderNow(page(0)).sizeInBytes();
-        pipeline.setBudget(3 * onePage);
-        pipeline.renderNow(page(1));
-        pipeline.renderNow(page(2));
-        pipeline.want({page(0), page(1)});
-        pipeline.renderNow(page(3));
-        QVERIFY(pipeline.holds(page(0)));
-        QVERIFY(pipeline.holds(page(1)));
-        QVERIFY(!pipeline.holds(page(2)));
-        QVERIFY(pipeline.holds(page(3)));
-        QVERIFY(pipeline.idle()); // nothing was queued: all were ready
+        // Wanted again, however long ago it was drawn, a picture outlasts those only passed by.
+        pipeline.want({page(2)});
+        QVERIFY(pipeline.idle()); // ready: nothing to draw
+        pipeline.renderNow(page(4));
+        QVERIFY(pipeline.holds(page(2)));
+        QVERIFY(!pipeline.holds(page(0)));
+        QVERIFY(pipeline.holds(page(4)));
     }
 
     void anotherBookDropsEveryPictureAndEveryRequest()
