@@ -440,9 +440,10 @@ void FlipBookView::continuePendingLoad(Wait wait)
         right = QImage();
     }
     if (turning) {
-        // The page still coming is needed when the leaf crosses the spine; it is asked for
-        // with the pages ahead, once the turn's first frames are on screen.
-        m_pages->want({});
+        // The page still coming is needed when the leaf crosses the spine; a new turn asks
+        // for it with the pages ahead, once its first frames are on screen. A turn already
+        // running, which may be past the spine, asks for it at once.
+        m_pages->want(m_turn->running() ? missing : QList<PageRequest>());
         m_lookAhead->start();
     } else {
         m_pages->want(missing + neighbourRequests());
