@@ -106,8 +106,11 @@ private Q_SLOTS:
         QCOMPARE(mainWindow()->bottomBar()->flipBar()->pageBox()->text(), QStringLiteral("0-1  /  18"));
         QCOMPARE(mainWindow()->flipBook()->rightSurface()->x(), mainWindow()->flipBook()->leftSurface()->width() / 2);
         QCOMPARE(mainWindow()->flipBook()->leftSurface()->height(), mainWindow()->flipBook()->height());
-        // The left page of the first spread is blanked with the page area's colour.
-        QCOMPARE(mainWindow()->flipBook()->leftPicture().pixelColor(mainWindow()->flipBook()->leftPicture().width() / 2, 40), QColor(0x33, 0x33, 0x33));
+        // The left page of the first spread is blanked with the page area's colour, and no
+        // picture of a whole page is kept for it.
+        const QImage left = mainWindow()->flipBook()->leftSurface()->grab().toImage();
+        QCOMPARE(left.pixelColor(left.width() / 4, 40), QColor(0x33, 0x33, 0x33));
+        QVERIFY(mainWindow()->flipBook()->leftPicture().sizeInBytes() <= 16);
         // Pages are rendered for the screen's pixels, at the surfaces' own widths.
         const qreal dpr = mainWindow()->flipBook()->rightSurface()->devicePixelRatioF();
         QCOMPARE(mainWindow()->flipBook()->rightPicture().width(), qRound(mainWindow()->flipBook()->rightSurface()->width() * dpr));

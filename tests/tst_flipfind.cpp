@@ -83,6 +83,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(book()->findBar()->count()->text().endsWith(QStringLiteral(" of 11")), 10000);
     }
 
+    // The blank half of the first spread shows no page, and no marks of the page it leaves out.
+    void noMarksOnTheBlankHalf()
+    {
+        QVERIFY(m_run.start({{3, makePdf(61)}}));
+        QTRY_VERIFY_WITH_TIMEOUT(book()->picturesSettled(), 10000);
+        QCOMPARE(book()->currentSpread(), 0);
+        book()->showFind();
+        QTest::keyClicks(book()->findBar()->text(), QStringLiteral("Page"));
+        QTRY_VERIFY_WITH_TIMEOUT(!book()->hitMarks(1).isEmpty(), 10000);
+        QTest::qWait(200);
+        QVERIFY(book()->hitMarks(0).isEmpty());
+    }
+
     void marksStayOffATurningLeafAndGoWithTheFind()
     {
         startAt(30);

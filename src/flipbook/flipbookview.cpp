@@ -298,14 +298,14 @@ bool FlipBookView::holdsPicture(int page) const
 
 QImage FlipBookView::blankPage(int page, const PageSurface *surface) const
 {
-    // A page the spread never shows: no need to ask the engine for it. One blank picture
-    // serves every turn onto a cover; filling a new one would hold the turn's first frame.
+    // A page the spread never shows: no need to ask the engine for it. What a picture leaves
+    // bare has the page area's colour, so one pixel of it stands for the whole page; a page
+    // of that colour at full size would hold megabytes, and filling it a turn's first frame.
     const qreal dpr = surface->devicePixelRatioF();
-    const QSize device = renderedSize(m_document->pagePointSize(page), surface->width(), dpr).device;
-    if (device.isEmpty())
+    if (renderedSize(m_document->pagePointSize(page), surface->width(), dpr).device.isEmpty())
         return {};
-    if (m_blankPage.size() != device || m_blankPage.devicePixelRatio() != dpr) {
-        m_blankPage = QImage(device, QImage::Format_RGB32);
+    if (m_blankPage.isNull() || m_blankPage.devicePixelRatio() != dpr) {
+        m_blankPage = QImage(1, 1, QImage::Format_RGB32);
         m_blankPage.setDevicePixelRatio(dpr);
         m_blankPage.fill(pageAreaColour);
     }
@@ -853,6 +853,10 @@ QList<QRectF> FlipBookView::hitMarks(int page, QList<QRectF> *current)
     // shown while this one's are drawn, would put them on the wrong words.
     if (!m_find || !findShown() || !pagesShown() || m_turn->running() || m_pending
         || (page != m_currentSpread && page != m_currentSpread + 1))
+        return {};
+    // The blank half of a lone page's spread shows no page, and so no marks.
+    const SpreadPlacement placement = placeSpread(m_currentSpread, m_lastPage, m_leftPage->width());
+    if (!(page == m_currentSpread ? placement.leftShown : placement.rightShown))
         return {};
     const TextSearch::Hits *hits = m_find->hitRectsOn(page);
     if (!hits || hits->isEmpty())

@@ -224,7 +224,7 @@ private:
     int m_previousStripEnd = 50;
     int m_nextStripStart = 0;
     QImage m_leftPicture, m_rightPicture, m_incomingLeft, m_incomingRight;
-    mutable QImage m_blankPage; // what a hidden page shows, kept for the next turn
+    mutable QImage m_blankPage; // what a hidden page shows: one pixel of the page area's colour
 };
 
 } // namespace tonquil
