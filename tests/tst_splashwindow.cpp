@@ -1,12 +1,17 @@
 // The splash's rounded corners: see-through, with no magenta fringe left inside the
 // window, on ordinary and on dense screens.
+#include "app/splashmask.h"
 #include "app/splashwindow.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QtMath>
 #include <QBitmap>
 #include <QProcess>
 #include <QTest>
+
+#include <cmath>
 
 using namespace tonquil;
 
@@ -79,6 +84,58 @@ private Q_SLOTS:
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("cornersShowNoMagenta")});
         QVERIFY(child.waitForFinished(60000));
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
+    }
+
+    // At any pixel ratio, a logical pixel is cut exactly when at least half of the device
+    // pixels under it are magenta reaching the border; magenta within the art stays.
+    void cutOutWeighsEveryLogicalPixel_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+            QTest::addRow("%g", ratio) << ratio;
+    }
+    void cutOutWeighsEveryLogicalPixel()
+    {
+        QFETCH(qreal, ratio);
+        const QSize logical(40, 30);
+        QImage art(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio), QImage::Format_RGB32);
+        art.fill(QColor(255, 0, 255));
+        const QColor frame(40, 36, 40);
+        const QRect blob(qRound(18 * ratio), qRound(13 * ratio), qRound(4 * ratio), qRound(4 * ratio));
+        {
+            QPainter p(&art); // hard edges: each device pixel is magenta or frame
+            p.setPen(Qt::NoPen);
+            p.setBrush(frame);
+            p.drawRoundedRect(QRectF(3 * ratio, 3 * ratio, 34 * ratio, 24 * ratio), 7 * ratio, 7 * ratio);
+            p.fillRect(blob, QColor(255, 0, 255));
+        }
+        const SplashCutOut cutOut = cutOutMagenta(art, logical);
+        QCOMPARE(cutOut.mask.size(), logical);
+
+        const auto cutAway = [&](int x, int y) { return art.pixel(x, y) == qRgb(255, 0, 255) && !blob.contains(x, y); };
+        const double rx = double(art.width()) / logical.width();
+        const double ry = double(art.height()) / logical.height();
+        int cutCells = 0;
+        for (int ly = 0; ly < logical.height(); ++ly) {
+            for (int lx = 0; lx < logical.width(); ++lx) {
+                const int left = int(std::floor(lx * rx));
+                const int top = int(std::floor(ly * ry));
+                const int right = std::min(art.width() - 1, std::max(left, int(std::ceil((lx + 1) * rx)) - 1));
+                const int bottom = std::min(art.height() - 1, std::max(top, int(std::ceil((ly + 1) * ry)) - 1));
+                int cut = 0;
+                for (int y = top; y <= bottom; ++y)
+                    for (int x = left; x <= right; ++x)
+                        cut += cutAway(x, y);
+                const bool expectCut = 2 * cut >= (right - left + 1) * (bottom - top + 1);
+                cutCells += expectCut;
+                const bool shown = cutOut.mask.pixelIndex(lx, ly) == 1; // set bits show
+                QVERIFY2(shown != expectCut, qPrintable(QStringLiteral("logical %1,%2: %3 of its device pixels cut")
+                                                                .arg(lx).arg(ly).arg(cut)));
+            }
+        }
+        QVERIFY2(cutCells > 4 * 6, qPrintable(QString::number(cutCells))); // the four corners at least
+        // The art's own magenta is left as it is.
+        QCOMPARE(cutOut.picture.pixel(blob.center()), qRgb(255, 0, 255));
     }
 };
 

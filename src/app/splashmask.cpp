@@ -1,9 +1,11 @@
 #include "app/splashmask.h"
 
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tonquil {
 
@@ -21,24 +23,34 @@ double magentaShare(QRgb pixel)
 constexpr double mostlyMagenta = 0.5;
 constexpr double clean = 0.08;
 
+// What the cut-out knows of each device pixel; one byte each, as the picture is large
+// and every fresh page of memory slows the start.
+enum PixelFlag : quint8 {
+    Outside = 1, // magenta joined to the border
+    Hidden = 2,  // under a logical pixel that is cut away
+    Listed = 4,  // a fringe pixel, to be recoloured
+};
+
 } // namespace
 
-SplashCutOut cutOutMagenta(const QImage &source, QSize logicalSize)
+SplashCutOut cutOutMagenta(QImage picture, QSize logicalSize)
 {
-    QImage picture = source.convertToFormat(QImage::Format_RGB32);
+    const qreal dpr = picture.devicePixelRatio();
+    picture.convertTo(QImage::Format_RGB32); // in place when the caller gave it up
     const int width = picture.width();
     const int height = picture.height();
     const auto at = [&](int x, int y) { return picture.pixel(x, y); };
+    QList<quint8> flags(qsizetype(width) * height, 0);
+    const auto flag = [&](int x, int y) -> quint8 & { return flags[qsizetype(y) * width + x]; };
 
     // The see-through part: mostly magenta, and joined to the picture's border.
-    QList<bool> outside(qsizetype(width) * height, false);
     QList<QPoint> pending;
     const auto visit = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= width || y >= height)
             return;
-        bool &seen = outside[qsizetype(y) * width + x];
-        if (!seen && magentaShare(at(x, y)) >= mostlyMagenta) {
-            seen = true;
+        quint8 &seen = flag(x, y);
+        if (!(seen & Outside) && magentaShare(at(x, y)) >= mostlyMagenta) {
+            seen |= Outside;
             pending.append(QPoint(x, y));
         }
     };
@@ -69,45 +81,64 @@ SplashCutOut cutOutMagenta(const QImage &source, QSize logicalSize)
                             std::max(int(std::floor(ly * ratioY)), int(std::ceil((ly + 1) * ratioY)) - 1)))
                 .intersected(picture.rect());
     };
-    QImage shown(logicalSize, QImage::Format_ARGB32);
-    shown.fill(Qt::black);
-    QList<bool> hidden(qsizetype(width) * height, false); // device pixels under a cut-away logical one
-    for (int ly = 0; ly < logicalSize.height(); ++ly) {
-        for (int lx = 0; lx < logicalSize.width(); ++lx) {
-            const QRect r = cell(lx, ly);
-            int cutAway = 0;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    cutAway += outside[qsizetype(y) * width + x];
-            if (r.isEmpty() || 2 * cutAway < r.width() * r.height())
-                continue;
-            shown.setPixel(lx, ly, qRgba(0, 0, 0, 0));
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    hidden[qsizetype(y) * width + x] = true;
-        }
+    // Set bits show, as in a mask made from an alpha channel.
+    QImage mask(logicalSize, QImage::Format_MonoLSB);
+    mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mask.fill(1);
+    // Only a logical pixel over some cut device pixel can go: those are the ones weighed,
+    // not the whole picture, which the start would wait for.
+    QSet<qsizetype> weighed;
+    const auto weigh = [&](int lx, int ly) {
+        const qsizetype index = qsizetype(ly) * logicalSize.width() + lx;
+        if (weighed.contains(index))
+            return;
+        weighed.insert(index);
+        const QRect r = cell(lx, ly);
+        if (r.isEmpty())
+            return;
+        int cutAway = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                cutAway += (flag(x, y) & Outside) != 0;
+        if (2 * cutAway < r.width() * r.height())
+            return;
+        mask.setPixel(lx, ly, 0);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                flag(x, y) |= Hidden;
+    };
+    // The cells holding device pixel x run from past x / ratio - 1 to before (x + 1) / ratio.
+    const auto cellsOver = [](int device, double ratio, int count) {
+        return std::pair(std::max(0, int(std::floor(device / ratio)) - 1),
+                         std::min(count - 1, int(std::ceil((device + 1) / ratio))));
+    };
+    for (const QPoint &p : std::as_const(cut)) {
+        const auto [left, right] = cellsOver(p.x(), ratioX, logicalSize.width());
+        const auto [top, bottom] = cellsOver(p.y(), ratioY, logicalSize.height());
+        for (int ly = top; ly <= bottom; ++ly)
+            for (int lx = left; lx <= right; ++lx)
+                weigh(lx, ly);
     }
 
     // The fringe that still shows: pinkish pixels near the cut. Each takes the colour of
     // the nearest clean frame pixel, so the edge reads as the frame's.
     const int reach = std::max(2, int(std::ceil(2 * std::max(ratioX, ratioY))));
     const auto isFringe = [&](int x, int y) {
-        const qsizetype i = qsizetype(y) * width + x;
-        return !hidden[i] && (outside[i] || magentaShare(at(x, y)) > clean);
+        const quint8 f = flag(x, y);
+        return !(f & Hidden) && ((f & Outside) || magentaShare(at(x, y)) > clean);
     };
     QList<QPoint> fringe;
-    QList<bool> listed(qsizetype(width) * height, false);
     for (const QPoint &p : std::as_const(cut)) {
         for (int y = std::max(0, p.y() - reach); y <= std::min(height - 1, p.y() + reach); ++y)
             for (int x = std::max(0, p.x() - reach); x <= std::min(width - 1, p.x() + reach); ++x) {
-                const qsizetype i = qsizetype(y) * width + x;
-                if (!listed[i] && isFringe(x, y)) {
-                    listed[i] = true;
+                if (!(flag(x, y) & Listed) && isFringe(x, y)) {
+                    flag(x, y) |= Listed;
                     fringe.append(QPoint(x, y));
                 }
             }
     }
-    const QImage before = picture;
+    // Colours are chosen from the picture as it was, then set.
+    QList<std::pair<QPoint, QRgb>> recoloured;
     for (const QPoint &p : std::as_const(fringe)) {
         for (int radius = 1; radius <= 4 * reach; ++radius) {
             bool found = false;
@@ -115,18 +146,19 @@ SplashCutOut cutOutMagenta(const QImage &source, QSize logicalSize)
                 for (int x = p.x() - radius; x <= p.x() + radius && !found; ++x) {
                     if (x < 0 || y < 0 || x >= width || y >= height)
                         continue;
-                    const qsizetype i = qsizetype(y) * width + x;
-                    if (hidden[i] || outside[i] || listed[i] || magentaShare(before.pixel(x, y)) > clean)
+                    if ((flag(x, y) & (Hidden | Outside | Listed)) || magentaShare(at(x, y)) > clean)
                         continue;
-                    picture.setPixel(p, before.pixel(x, y));
+                    recoloured.append({p, at(x, y)});
                     found = true;
                 }
             if (found)
                 break;
         }
     }
-    picture.setDevicePixelRatio(source.devicePixelRatio());
-    return {picture, shown.createAlphaMask()};
+    for (const auto &[p, colour] : std::as_const(recoloured))
+        picture.setPixel(p, colour);
+    picture.setDevicePixelRatio(dpr);
+    return {picture, mask};
 }
 
 } // namespace tonquil

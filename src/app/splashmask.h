@@ -16,6 +16,6 @@ struct SplashCutOut
 // pixels along it are blends of magenta and the frame: those mostly magenta are cut
 // away, and the rest take the colour of the frame beside them, so no pink fringe stays
 // inside the window. Magenta inside the picture that does not reach its border is art.
-SplashCutOut cutOutMagenta(const QImage &picture, QSize logicalSize);
+SplashCutOut cutOutMagenta(QImage picture, QSize logicalSize);
 
 } // namespace tonquil
