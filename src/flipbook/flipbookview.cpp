@@ -337,7 +337,7 @@ SpreadPictures FlipBookView::spreadPictures(int spread, Wait wait, QList<PageReq
     return pictures;
 }
 
-QList<PageRequest> FlipBookView::neighbourRequests() const
+QList<PageRequest> FlipBookView::lookAheadRequests() const
 {
     QList<PageRequest> requests;
     // The spread shown stays in the cache before anything only passed by.
@@ -418,7 +418,7 @@ void FlipBookView::continuePendingLoad(Wait wait)
         std::swap(missing.first(), missing.last()); // the first half's page first
     if (!missing.isEmpty() && !startsEarly) {
         // The load goes on when the worker has them.
-        m_pages->want(missing + neighbourRequests());
+        m_pages->want(missing + lookAheadRequests());
         return;
     }
     setPending(std::nullopt);
@@ -446,7 +446,7 @@ void FlipBookView::continuePendingLoad(Wait wait)
         m_pages->want(m_turn->running() ? missing : QList<PageRequest>());
         m_lookAhead->start();
     } else {
-        m_pages->want(missing + neighbourRequests());
+        m_pages->want(missing + lookAheadRequests());
     }
 
     if (turning) {
@@ -472,7 +472,7 @@ void FlipBookView::wantLookAhead()
     QList<PageRequest> requests;
     if (m_latePage)
         requests.append(*m_latePage);
-    m_pages->want(requests + neighbourRequests());
+    m_pages->want(requests + lookAheadRequests());
 }
 
 void FlipBookView::takeLatePage(const PageRequest &request)
@@ -977,7 +977,7 @@ bool FlipBookView::pressPage(PageSurface *surface, QMouseEvent *event)
                             || (missing.size() == 1 && missing.first().render.page != laterPage);
         if (!grip.animatedOnly && !missing.isEmpty()) {
             grip.latePage = missing.first();
-            m_pages->want(missing + neighbourRequests());
+            m_pages->want(missing + lookAheadRequests());
         }
     }
     m_grip = grip;

@@ -147,7 +147,8 @@ private:
     // The spread's pictures; those not drawn yet are null and listed in `missing`.
     SpreadPictures spreadPictures(int spread, Wait wait, QList<PageRequest> *missing);
     void takeLatePage(const PageRequest &request);
-    QList<PageRequest> neighbourRequests() const;
+    // What the cache keeps: the spread shown, then the pages a turn from it needs first.
+    QList<PageRequest> lookAheadRequests() const;
     // Asks the worker for the spreads a turn from here reaches, after what is still coming.
     void wantLookAhead();
     void paintPage(QPainter &p, const PageSurface *surface, const QImage &shown);
