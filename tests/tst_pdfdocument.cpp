@@ -379,6 +379,40 @@ private Q_SLOTS:
         QCOMPARE(document.pagePointSize(5), QSizeF(500, 250));
     }
 
+    // A book longer than one engine's share: each page has its own size, across the places
+    // where the worker loads the book afresh and at the book's end.
+    void pageSizesReadAcrossFreshEngines()
+    {
+        const int pages = 2 * PdfDocument::sizesPerEngine + 3;
+        const auto sizeOf = [](int page) { return QSizeF(200 + page % 7 * 10, 300 + page % 5 * 10); };
+        QByteArray book;
+        {
+            QBuffer buffer(&book);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(72);
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setPageSize(QPageSize(sizeOf(0), QPageSize::Point, QString(), QPageSize::ExactMatch));
+            QPainter p(&writer);
+            for (int page = 1; page < pages; ++page) {
+                writer.setPageSize(QPageSize(sizeOf(page), QPageSize::Point, QString(), QPageSize::ExactMatch));
+                writer.newPage();
+            }
+        }
+        PdfDocument document;
+        QVERIFY(document.loadFromData(book));
+        QCOMPARE(document.pageCount(), pages);
+        QSignalSpy read(&document, &PdfDocument::pageSizesRead);
+        document.readPageSizesInBackground();
+        QTRY_COMPARE_WITH_TIMEOUT(read.count(), 1, 30000);
+        for (int page = 0; page < pages; ++page) {
+            const std::optional<QSizeF> known = document.knownPagePointSize(page);
+            QVERIFY2(known, qPrintable(QString::number(page)));
+            QCOMPARE(*known, sizeOf(page));
+        }
+        QVERIFY(!document.knownPagePointSize(pages));
+    }
+
     // Page sizes read once are kept over a fresh engine on the same book, and forgotten
     // with the book: a new book of another shape shows its own sizes at once.
     void pageSizesFollowTheBook()

@@ -398,11 +398,21 @@ void PdfDocument::readPageSizesInBackground()
             device.setData(bookBytes());
             if (!device.open(QIODevice::ReadOnly))
                 return;
-            QPdfDocument engine;
-            engine.load(&device);
-            const int count = engine.status() == QPdfDocument::Status::Ready ? engine.pageCount() : 0;
-            for (int page = 0; page < count && !m_stopSizes; ++page) {
-                const QSizeF size = engine.pagePointSize(page);
+            std::unique_ptr<QPdfDocument> engine;
+            int count = 0;
+            for (int page = 0; !m_stopSizes; ++page) {
+                if (page % sizesPerEngine == 0) {
+                    // The engine keeps what it parsed to size each page: on a long manual
+                    // that came to tens of megabytes over the first document view's
+                    // opening. A fresh engine every few hundred pages holds less at a time.
+                    engine.reset();
+                    engine = std::make_unique<QPdfDocument>();
+                    engine->load(&device);
+                    count = engine->status() == QPdfDocument::Status::Ready ? engine->pageCount() : 0;
+                }
+                if (page >= count)
+                    break;
+                const QSizeF size = engine->pagePointSize(page);
                 QMutexLocker sizesLock(&m_sizesLock);
                 if (book != m_sizesBook)
                     break;

@@ -108,6 +108,8 @@ public:
     // done: the engine that draws keeps nothing of what reading them all parses, which on
     // a long book is many megabytes. pageSizesRead() says when it is over.
     void readPageSizesInBackground();
+    // The pages that worker reads with one engine before it loads the book afresh.
+    static constexpr int sizesPerEngine = 500;
     bool pageSizesReading() const { return m_sizesWorker != nullptr; }
     // A page's size if it is known already; nothing otherwise. Never asks the engine.
     std::optional<QSizeF> knownPagePointSize(int page) const;
