@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QThreadPool>
@@ -25,6 +26,13 @@
 #endif
 
 namespace tonquil {
+
+namespace {
+
+// A book the engine takes longer than this to open is not opened again to read its sizes.
+constexpr qint64 slowOpenMs = 250;
+
+} // namespace
 
 int renderedHeight(QSizeF pageSize, int pixelWidth)
 {
@@ -400,14 +408,19 @@ void PdfDocument::readPageSizesInBackground()
                 return;
             std::unique_ptr<QPdfDocument> engine;
             int count = 0;
+            bool slowToOpen = false;
             for (int page = 0; !m_stopSizes; ++page) {
-                if (page % sizesPerEngine == 0) {
+                if (!engine || (page % sizesPerEngine == 0 && !slowToOpen)) {
                     // The engine keeps what it parsed to size each page: on a long manual
                     // that came to tens of megabytes over the first document view's
-                    // opening. A fresh engine every few hundred pages holds less at a time.
+                    // opening. A fresh engine every few hundred pages holds less at a time,
+                    // unless the book takes the engine long to open (a damaged one, say).
+                    QElapsedTimer opening;
+                    opening.start();
                     engine.reset();
                     engine = std::make_unique<QPdfDocument>();
                     engine->load(&device);
+                    slowToOpen = opening.elapsed() > slowOpenMs;
                     count = engine->status() == QPdfDocument::Status::Ready ? engine->pageCount() : 0;
                 }
                 if (page >= count)
