@@ -412,7 +412,7 @@ void FlipBookView::continuePendingLoad(Wait wait)
     // A turn's first half shows only the page it uncovers (the right one going forward):
     // it can begin with that one while the worker draws the other, which the second half
     // needs a good quarter of a second later.
-    const int secondHalfPage = direction == TurnDirection::Forward ? m_currentSpread : m_currentSpread + 1;
+    const int secondHalfPage = pageShownPastSpine(m_currentSpread, direction);
     const bool startsEarly = turning && missing.size() == 1 && missing.first().render.page == secondHalfPage;
     if (turning && missing.size() == 2 && missing.first().render.page == secondHalfPage)
         std::swap(missing.first(), missing.last()); // the first half's page first
@@ -972,7 +972,7 @@ bool FlipBookView::pressPage(PageSurface *surface, QMouseEvent *event)
         // The page the first half uncovers must be there; the other one, which the leaf shows
         // past the spine, may still come from the worker while the hand moves.
         const QImage &uncovered = forward ? grip.pictures.right : grip.pictures.left;
-        const int laterPage = forward ? step.spreadPage : step.spreadPage + 1;
+        const int laterPage = pageShownPastSpine(step.spreadPage, grip.direction);
         grip.animatedOnly = uncovered.isNull() || missing.size() > 1
                             || (missing.size() == 1 && missing.first().render.page != laterPage);
         if (!grip.animatedOnly && !missing.isEmpty()) {

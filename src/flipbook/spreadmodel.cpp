@@ -23,6 +23,11 @@ TurnDirection turnDirection(LoadMode mode)
     return TurnDirection::None;
 }
 
+int pageShownPastSpine(int spreadPage, TurnDirection direction)
+{
+    return direction == TurnDirection::Forward ? spreadPage : spreadPage + 1;
+}
+
 SpreadStep applyLoadMode(LoadMode mode, int spreadPage, int lastIndex)
 {
     SpreadStep step{spreadPage, false};

@@ -20,6 +20,10 @@ enum class LoadMode {
 
 TurnDirection turnDirection(LoadMode mode);
 
+// The page of the spread turned to that the leaf shows only past the spine: a turn's first
+// half uncovers the other one (the right page going forward, the left going back).
+int pageShownPastSpine(int spreadPage, TurnDirection direction);
+
 struct SpreadStep
 {
     int spreadPage = 0;
