@@ -471,5 +471,52 @@ QByteArray assemblePdf(const QList<QByteArray> &objects)
     return pdf;
 }
 
+QByteArray assemblePackedPdf(const QList<QByteArray> &objects, const QByteArray &header,
+                             const QByteArray &dictionary)
+{
+    Q_ASSERT(!objects.isEmpty());
+    const int stream = int(objects.size()) + 1;
+    const int xref = stream + 1;
+    QByteArray places;
+    QByteArray packed;
+    for (qsizetype i = 1; i < objects.size(); ++i) {
+        places += QByteArray::number(i + 1) + ' ' + QByteArray::number(packed.size()) + ' ';
+        packed += objects.at(i) + '\n';
+    }
+    if (!header.isNull())
+        places = header + ' ';
+    const QByteArray data = places + packed;
+    const QByteArray counts = dictionary.isNull() ? "/N " + QByteArray::number(objects.size() - 1) + " /First "
+                                                            + QByteArray::number(places.size())
+                                                  : dictionary;
+
+    QByteArray pdf("%PDF-1.5\n");
+    const qsizetype catalogAt = pdf.size();
+    pdf += "1 0 obj\n" + objects.first() + "\nendobj\n";
+    const qsizetype streamAt = pdf.size();
+    pdf += QByteArray::number(stream) + " 0 obj\n<< /Type /ObjStm " + counts + " /Length "
+            + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\n";
+    // The cross-reference stream: a type byte, four bytes of offset or stream, two of index.
+    QByteArray entries;
+    auto entry = [&entries](int type, qint64 field, int index) {
+        entries += char(type);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            entries += char((field >> shift) & 0xff);
+        entries += char((index >> 8) & 0xff);
+        entries += char(index & 0xff);
+    };
+    const qsizetype xrefAt = pdf.size();
+    entry(0, 0, 0xffff);
+    entry(1, catalogAt, 0);
+    for (int i = 1; i < int(objects.size()); ++i)
+        entry(2, stream, i - 1);
+    entry(1, streamAt, 0);
+    entry(1, xrefAt, 0);
+    pdf += QByteArray::number(xref) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(xref + 1)
+            + " /W [1 4 2] /Root 1 0 R /Length " + QByteArray::number(entries.size()) + " >>\nstream\n" + entries
+            + "\nendstream\nendobj\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    return pdf;
+}
+
 
 } // namespace testsupport

@@ -83,6 +83,12 @@ struct OutlineFixture
 QByteArray pdfWithOutline(int pages, const QList<OutlineFixture> &entries);
 // A PDF of these objects, numbered from 1, with its cross-reference table; object 1 is the catalog.
 QByteArray assemblePdf(const QList<QByteArray> &objects);
+// The same objects, the first (the catalog) on its own and the others in one object stream,
+// found through a cross-reference stream, as most books written today keep them. `header`
+// and `dictionary`, when given, stand in for the stream's list of objects and offsets and
+// for its /N and /First, so that a test can damage them.
+QByteArray assemblePackedPdf(const QList<QByteArray> &objects, const QByteArray &header = {},
+                             const QByteArray &dictionary = {});
 
 struct BookFixture
 {

@@ -15,8 +15,9 @@ QByteArray page(int parent)
 
 // Object 1 is the catalog, with the page tree's root at object 3; object 2 the outline;
 // `body` from object 3 on; then one top-level entry per destination, titled by its number.
+// A packed book keeps all but the catalog in an object stream.
 QByteArray bookWith(const QList<QByteArray> &body, const QList<QByteArray> &destinations,
-                    const QByteArray &catalogExtra = {})
+                    const QByteArray &catalogExtra = {}, bool packed = false)
 {
     const int first = 3 + int(body.size());
     const int last = first + int(destinations.size()) - 1;
@@ -33,7 +34,7 @@ QByteArray bookWith(const QList<QByteArray> &body, const QList<QByteArray> &dest
             entry += " /Next " + QByteArray::number(first + i + 1) + " 0 R";
         objects << entry + " >>";
     }
-    return testsupport::assemblePdf(objects);
+    return packed ? testsupport::assemblePackedPdf(objects) : testsupport::assemblePdf(objects);
 }
 
 // Links as text, "x,y wxh > page" or "x,y wxh > address", so a failure shows what differs.
@@ -103,7 +104,7 @@ private Q_SLOTS:
     }
 
     // A destination given by name, in the old dictionary or the newer name tree, by page
-    // number, or leading nowhere this book holds.
+    // number, or leading nowhere this book holds; each object apart, or in an object stream.
     void destinationsByNameAndNumber_data()
     {
         QTest::addColumn<QList<QByteArray>>("destinations");
@@ -138,6 +139,7 @@ private Q_SLOTS:
         QList<QByteArray> body{"<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >>", page(3), page(3)};
         body << names;
         QCOMPARE(pagesOf(tonquil::readOutline(bookWith(body, destinations, catalogExtra))), pages);
+        QCOMPARE(pagesOf(tonquil::readOutline(bookWith(body, destinations, catalogExtra, true))), pages);
     }
 
     // Entries that lead back to each other, or share their kids, are each read once: read as a
@@ -218,6 +220,7 @@ private Q_SLOTS:
                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] >>"};
         const QByteArray book = testsupport::assemblePdf(objects);
         QCOMPARE(described(tonquil::readPageLinks(book, 0, most)), links);
+        QCOMPARE(described(tonquil::readPageLinks(testsupport::assemblePackedPdf(objects), 0, most)), links);
         QVERIFY(tonquil::readPageLinks(book, 1).isEmpty());
         QVERIFY(tonquil::readPageLinks(book, 2).isEmpty());
         QVERIFY(tonquil::readPageLinks(book, -1).isEmpty());

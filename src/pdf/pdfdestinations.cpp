@@ -16,6 +16,7 @@ constexpr int mostDestinationHops = 8;
 PdfDestinations::PdfDestinations(QPDF &pdf, const PdfPageIndex &pages)
     : m_pdf(pdf)
     , m_pages(pages)
+    , m_objects(pdf)
 {
 }
 
@@ -41,6 +42,7 @@ PdfDestination PdfDestinations::destinationOf(QPDFObjectHandle destination, int 
 {
     if (hops > mostDestinationHops)
         return {};
+    destination = m_objects.resolved(destination);
     if (destination.isName())
         return destinationOf(named(destination.getName().substr(1)), hops + 1);
     if (destination.isString())
@@ -50,13 +52,14 @@ PdfDestination PdfDestinations::destinationOf(QPDFObjectHandle destination, int 
     if (!destination.isArray() || destination.getArrayNItems() < 1)
         return {};
     PdfDestination found;
+    // The page is known by its reference, without parsing it (and all its stream holds).
     QPDFObjectHandle page = destination.getArrayItem(0);
-    if (page.isInteger()) {
+    if (page.isIndirect()) {
+        found.page = m_pages.pageOf(page);
+    } else if (page.isInteger()) {
         // Some writers name the page by its number, as a destination in another file does.
         const long long number = page.getIntValue();
         found.page = number >= 0 && number < m_pages.pageCount() ? int(number) : -1;
-    } else {
-        found.page = m_pages.pageOf(page);
     }
     if (found.page < 0)
         return {};

@@ -1,6 +1,7 @@
 // Where the book's destinations lead, as qpdf's library reads them apart from the engine.
 #pragma once
 
+#include "pdf/objectstreamreader.h"
 #include "pdf/pdfpageindex.h"
 
 #include <map>
@@ -38,6 +39,7 @@ private:
 
     QPDF &m_pdf;
     const PdfPageIndex &m_pages;
+    ObjectStreamReader m_objects;
     // Names are looked up one at a time in the book's name tree (a long manual holds tens of
     // thousands), and kept once found.
     std::map<std::string, QPDFObjectHandle> m_names;
