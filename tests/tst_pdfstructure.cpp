@@ -99,8 +99,9 @@ private Q_SLOTS:
     {
         QFETCH(QList<QByteArray>, tree);
         QFETCH(QList<int>, pages);
-        const QByteArray book = bookWith(tree, {"[5 0 R /Fit]", "[6 0 R /XYZ 0 300 0]", "[8 0 R /Fit]", "[9 0 R /FitH 20]"});
-        QCOMPARE(pagesOf(tonquil::readOutline(book)), pages);
+        const QList<QByteArray> destinations{"[5 0 R /Fit]", "[6 0 R /XYZ 0 300 0]", "[8 0 R /Fit]", "[9 0 R /FitH 20]"};
+        QCOMPARE(pagesOf(tonquil::readOutline(bookWith(tree, destinations))), pages);
+        QCOMPARE(pagesOf(tonquil::readOutline(bookWith(tree, destinations, {}, true))), pages);
     }
 
     // A destination given by name, in the old dictionary or the newer name tree, by page
@@ -225,6 +226,22 @@ private Q_SLOTS:
         QVERIFY(tonquil::readPageLinks(book, 2).isEmpty());
         QVERIFY(tonquil::readPageLinks(book, -1).isEmpty());
         QVERIFY(tonquil::readPageLinks("this is no book", 0).isEmpty());
+    }
+
+    // A page that gives no crop box or turn of its own takes the nearest node's above it,
+    // for its own links and for the spot a link leads to on another.
+    void aPageTakesItsBoxAndTurnFromTheTree()
+    {
+        const QList<QByteArray> objects{
+                "<< /Type /Catalog /Pages 2 0 R >>",
+                "<< /Type /Pages /Kids [3 0 R] /Count 2 /MediaBox [0 0 200 300] /Rotate 90 >>",
+                "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /CropBox [50 50 250 350] >>",
+                "<< /Type /Page /Parent 3 0 R /Annots [6 0 R] >>",
+                "<< /Type /Page /Parent 3 0 R /Rotate 0 >>",
+                "<< /Subtype /Link /Rect [60 300 110 320] /Dest [5 0 R /XYZ 0 250 0] >>"};
+        const QStringList links{"250,10 20x50 > 1 @ 100"};
+        QCOMPARE(described(tonquil::readPageLinks(testsupport::assemblePdf(objects), 0)), links);
+        QCOMPARE(described(tonquil::readPageLinks(testsupport::assemblePackedPdf(objects), 0)), links);
     }
 };
 

@@ -31,29 +31,36 @@ class OutlineWalk
 public:
     OutlineWalk(QPDF &pdf, QList<OutlineItem> *outline)
         : m_outline(outline)
-        , m_pages(pdf)
-        , m_destinations(pdf, m_pages)
+        , m_objects(pdf)
+        , m_pages(pdf, m_objects)
+        , m_destinations(pdf, m_pages, m_objects)
     {
     }
 
-    void append(QPDFObjectHandle entry, int level)
+    void append(QPDFObjectHandle reference, int level)
     {
         if (level > deepestLevel)
             return;
-        while (entry.isDictionary() && m_outline->size() < mostEntries) {
-            if (entry.isIndirect() && !m_seen.insert(entry.getObjGen()).second)
+        for (;;) {
+            QPDFObjectHandle entry = m_objects.resolved(reference);
+            if (!entry.isDictionary() || m_outline->size() >= mostEntries)
                 return;
-            QPDFObjectHandle title = entry.getKey("/Title");
+            if (reference.isIndirect() && !m_seen.insert(reference.getObjGen()).second)
+                return;
+            QPDFObjectHandle title = m_objects.resolved(entry.getKey("/Title"));
             // A destination in another file, or one that names no page of this book, leads nowhere.
             const int page = m_destinations.pageOfItem(entry);
             m_outline->append({level, title.isString() ? QString::fromStdString(title.getUTF8Value()) : QString(), page});
             append(entry.getKey("/First"), level + 1);
-            entry = entry.getKey("/Next");
+            reference = entry.getKey("/Next");
         }
     }
 
 private:
     QList<OutlineItem> *m_outline;
+    // The outline's entries, the page tree's nodes and the destinations are read one object
+    // at a time, not with everything their object streams hold.
+    ObjectStreamReader m_objects;
     PdfPageIndex m_pages;
     PdfDestinations m_destinations;
     std::set<QPDFObjGen> m_seen;

@@ -48,13 +48,14 @@ QPDFObjectHandle ObjectStreamReader::resolved(QPDFObjectHandle reference)
                                          [](Placed p, int n) { return p.object < n; });
     if (placed == m_placed.end() || placed->object != number)
         return reference;
-    if (placed->stream != m_stream && (m_unreadable.count(placed->stream) || !load(placed->stream)))
+    const Decoded *stream = decoded(placed->stream);
+    if (!stream)
         return reference;
-    const auto offset = m_offsets.find(number);
-    if (offset == m_offsets.end())
+    const auto offset = stream->offsets.find(number);
+    if (offset == stream->offsets.end())
         return reference;
     try {
-        auto input = std::make_shared<BufferInputSource>("object stream", m_data.get());
+        auto input = std::make_shared<BufferInputSource>("object stream", stream->data.get());
         input->seek(qpdf_offset_t(offset->second), SEEK_SET);
         QPDFTokenizer tokenizer;
         bool empty = false;
@@ -65,15 +66,34 @@ QPDFObjectHandle ObjectStreamReader::resolved(QPDFObjectHandle reference)
     }
 }
 
-bool ObjectStreamReader::load(int stream)
+const ObjectStreamReader::Decoded *ObjectStreamReader::decoded(int stream)
 {
-    m_stream = 0;
-    m_data.reset();
-    m_offsets.clear();
+    const auto known = std::find_if(m_decoded.begin(), m_decoded.end(), [stream](const Decoded &d) {
+        return d.stream == stream;
+    });
+    if (known != m_decoded.end()) {
+        std::rotate(m_decoded.begin(), known, known + 1);
+        return &m_decoded.front();
+    }
     // Tried once: a damaged stream is not decoded again for every object in it.
-    m_unreadable.insert(stream);
+    if (m_unreadable.count(stream))
+        return nullptr;
+    Decoded fresh;
+    if (!decode(m_pdf, stream, &fresh)) {
+        m_unreadable.insert(stream);
+        return nullptr;
+    }
+    constexpr size_t mostKept = 32;
+    if (m_decoded.size() == mostKept)
+        m_decoded.pop_back();
+    m_decoded.insert(m_decoded.begin(), std::move(fresh));
+    return &m_decoded.front();
+}
+
+bool ObjectStreamReader::decode(QPDF &pdf, int stream, Decoded *into)
+{
     try {
-        QPDFObjectHandle object = m_pdf.getObject(stream, 0);
+        QPDFObjectHandle object = pdf.getObject(stream, 0);
         if (!object.isStream())
             return false;
         QPDFObjectHandle dictionary = object.getDict();
@@ -97,12 +117,11 @@ bool ObjectStreamReader::load(int stream)
             if (offset < 0 || offset >= size - first.getIntValue() || number <= 0 || number > INT_MAX)
                 return false;
             // An object placed twice is left to qpdf's library to make sense of.
-            if (!m_offsets.emplace(int(number), size_t(first.getIntValue() + offset)).second)
+            if (!into->offsets.emplace(int(number), size_t(first.getIntValue() + offset)).second)
                 return false;
         }
-        m_data = std::move(data);
-        m_stream = stream;
-        m_unreadable.erase(stream);
+        into->stream = stream;
+        into->data = std::move(data);
         return true;
     } catch (...) {
         return false;

@@ -34,16 +34,22 @@ private:
         int object;
         int stream;
     };
-    bool load(int stream);
+    struct Decoded
+    {
+        int stream = 0;
+        std::shared_ptr<Buffer> data;
+        std::unordered_map<int, size_t> offsets; // object number -> its offset in data
+    };
+    const Decoded *decoded(int stream);
+    static bool decode(QPDF &pdf, int stream, Decoded *into);
 
     QPDF &m_pdf;
     // Objects in streams by number, read from the cross-reference table on first use.
     std::vector<Placed> m_placed;
     bool m_indexed = false;
-    // The stream read last: destinations that follow each other mostly share one.
-    int m_stream = 0;
-    std::shared_ptr<Buffer> m_data;
-    std::unordered_map<int, size_t> m_offsets; // object number -> its offset in m_data
+    // The streams read last, the latest first: an outline entry, its title and its action
+    // often lie in different ones, and the entries that follow in the same.
+    std::vector<Decoded> m_decoded;
     std::unordered_set<int> m_unreadable;
 };
 

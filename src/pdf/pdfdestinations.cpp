@@ -13,10 +13,10 @@ constexpr int mostDestinationHops = 8;
 
 } // namespace
 
-PdfDestinations::PdfDestinations(QPDF &pdf, const PdfPageIndex &pages)
+PdfDestinations::PdfDestinations(QPDF &pdf, const PdfPageIndex &pages, ObjectStreamReader &objects)
     : m_pdf(pdf)
     , m_pages(pages)
-    , m_objects(pdf)
+    , m_objects(objects)
 {
 }
 
@@ -27,13 +27,14 @@ PdfDestination PdfDestinations::destinationOf(QPDFObjectHandle destination)
 
 PdfDestination PdfDestinations::destinationOfItem(QPDFObjectHandle item)
 {
+    item = m_objects.resolved(item);
     if (!item.isDictionary())
         return {};
-    QPDFObjectHandle destination = item.getKey("/Dest");
+    QPDFObjectHandle destination = m_objects.resolved(item.getKey("/Dest"));
     if (!destination.isNull())
         return destinationOf(destination);
-    QPDFObjectHandle action = item.getKey("/A");
-    if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo"))
+    QPDFObjectHandle action = m_objects.resolved(item.getKey("/A"));
+    if (action.isDictionary() && m_objects.resolved(action.getKey("/S")).isNameAndEquals("/GoTo"))
         return destinationOf(action.getKey("/D"));
     return {};
 }

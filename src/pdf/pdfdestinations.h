@@ -1,7 +1,6 @@
 // Where the book's destinations lead, as qpdf's library reads them apart from the engine.
 #pragma once
 
-#include "pdf/objectstreamreader.h"
 #include "pdf/pdfpageindex.h"
 
 #include <map>
@@ -23,7 +22,7 @@ struct PdfDestination
 class PdfDestinations
 {
 public:
-    PdfDestinations(QPDF &pdf, const PdfPageIndex &pages);
+    PdfDestinations(QPDF &pdf, const PdfPageIndex &pages, ObjectStreamReader &objects);
 
     // The page a destination leads to, counted from 0; -1 when it leads to no page of this
     // book (another file, a name the book does not hold, a damaged entry).
@@ -39,7 +38,7 @@ private:
 
     QPDF &m_pdf;
     const PdfPageIndex &m_pages;
-    ObjectStreamReader m_objects;
+    ObjectStreamReader &m_objects;
     // Names are looked up one at a time in the book's name tree (a long manual holds tens of
     // thousands), and kept once found.
     std::map<std::string, QPDFObjectHandle> m_names;

@@ -4,8 +4,6 @@
 #include "pdf/pdfdestinations.h"
 #include "pdf/pdfpageindex.h"
 
-#include <qpdf/QPDFPageObjectHelper.hh>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -68,12 +66,17 @@ struct PdfPageLinks::Book
     Book(qint64 size, ReadAt readAt)
         : owned(open(size, std::move(readAt)))
         , pdf(*owned)
-        , pages(pdf)
-        , destinations(pdf, pages)
+        , objects(pdf)
+        , pages(pdf, objects)
+        , destinations(pdf, pages, objects)
     {
     }
     std::unique_ptr<QPDF> owned;
     QPDF &pdf;
+    // Pages, their links and where these lead are read one object at a time: qpdf's library
+    // would parse the whole object stream each lies in, which for a manual's cross references
+    // is most of the book.
+    ObjectStreamReader objects;
     PdfPageIndex pages;
     PdfDestinations destinations;
 };
@@ -97,10 +100,11 @@ QList<PdfLink> PdfPageLinks::read(int page, int most)
         return links;
     try {
         const auto shownBox = [this](int page, int *rotation) -> std::optional<QRectF> {
-            QPDFPageObjectHelper shown(m_book->pdf.getObjectByObjGen(m_book->pages.objectOf(page)));
-            QPDFObjectHandle turned = shown.getAttribute("/Rotate", false);
+            const PdfPageIndex &pages = m_book->pages;
+            QPDFObjectHandle turned = pages.attributeOf(page, "/Rotate");
             *rotation = turned.isInteger() ? int(((turned.getIntValue() % 360) + 360) % 360) : 0;
-            const std::optional<QRectF> box = rectangleOf(shown.getCropBox());
+            QPDFObjectHandle crop = pages.attributeOf(page, "/CropBox");
+            const std::optional<QRectF> box = rectangleOf(crop.isNull() ? pages.attributeOf(page, "/MediaBox") : crop);
             if (!box || box->isEmpty())
                 return std::nullopt;
             return box;
@@ -109,23 +113,24 @@ QList<PdfLink> PdfPageLinks::read(int page, int most)
         const std::optional<QRectF> box = shownBox(page, &rotation);
         if (!box)
             return links;
-        QPDFObjectHandle annotations =
-                m_book->pdf.getObjectByObjGen(m_book->pages.objectOf(page)).getKey("/Annots");
+        ObjectStreamReader &objects = m_book->objects;
+        QPDFObjectHandle annotations = objects.resolved(
+                objects.resolved(m_book->pdf.getObject(m_book->pages.objectOf(page))).getKey("/Annots"));
         if (!annotations.isArray())
             return links;
         const int count = annotations.getArrayNItems();
         for (int i = 0; i < count && links.size() < most; ++i) {
-            QPDFObjectHandle annotation = annotations.getArrayItem(i);
-            if (!annotation.isDictionary() || !annotation.getKey("/Subtype").isNameAndEquals("/Link"))
+            QPDFObjectHandle annotation = objects.resolved(annotations.getArrayItem(i));
+            if (!annotation.isDictionary() || !objects.resolved(annotation.getKey("/Subtype")).isNameAndEquals("/Link"))
                 continue;
-            const std::optional<QRectF> rect = rectangleOf(annotation.getKey("/Rect"));
+            const std::optional<QRectF> rect = rectangleOf(objects.resolved(annotation.getKey("/Rect")));
             if (!rect || rect->isEmpty())
                 continue;
             PdfLink link;
             link.area = onShownPage(*rect, *box, rotation);
-            QPDFObjectHandle action = annotation.getKey("/A");
-            if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/URI")) {
-                QPDFObjectHandle uri = action.getKey("/URI");
+            QPDFObjectHandle action = objects.resolved(annotation.getKey("/A"));
+            if (action.isDictionary() && objects.resolved(action.getKey("/S")).isNameAndEquals("/URI")) {
+                QPDFObjectHandle uri = objects.resolved(action.getKey("/URI"));
                 if (uri.isString() && uri.getStringValue().size() <= mostAddressBytes)
                     link.address = QString::fromStdString(uri.getUTF8Value()).trimmed();
                 if (link.address.isEmpty())

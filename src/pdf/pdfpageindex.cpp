@@ -9,12 +9,14 @@ constexpr int deepestPageNode = 64;
 
 } // namespace
 
-PdfPageIndex::PdfPageIndex(QPDF &pdf)
+PdfPageIndex::PdfPageIndex(QPDF &pdf, ObjectStreamReader &objects)
+    : m_pdf(pdf)
+    , m_objects(objects)
 {
     QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
     walk(root, 0, true);
     // Counts that do not add up are not trusted: every node is read instead.
-    QPDFObjectHandle count = root.getKey("/Count");
+    QPDFObjectHandle count = m_objects.resolved(m_objects.resolved(root).getKey("/Count"));
     if (!count.isInteger() || count.getIntValue() != static_cast<long long>(m_pages.size())) {
         m_pages.clear();
         m_seen.clear();
@@ -24,20 +26,23 @@ PdfPageIndex::PdfPageIndex(QPDF &pdf)
         m_index.emplace(m_pages[i], int(i));
 }
 
-void PdfPageIndex::walk(QPDFObjectHandle node, int depth, bool trustCounts)
+void PdfPageIndex::walk(QPDFObjectHandle reference, int depth, bool trustCounts)
 {
-    if (depth > deepestPageNode || !node.isDictionary())
+    if (depth > deepestPageNode)
         return;
-    if (node.isIndirect() && !m_seen.emplace(node.getObjGen(), true).second)
+    QPDFObjectHandle node = m_objects.resolved(reference);
+    if (!node.isDictionary())
+        return;
+    if (reference.isIndirect() && !m_seen.emplace(reference.getObjGen(), true).second)
         return; // a node met before: a loop, or a page listed twice
-    QPDFObjectHandle kids = node.getKey("/Kids");
+    QPDFObjectHandle kids = m_objects.resolved(node.getKey("/Kids"));
     if (!kids.isArray()) {
-        if (node.isIndirect())
-            m_pages.push_back(node.getObjGen());
+        if (reference.isIndirect())
+            m_pages.push_back(reference.getObjGen());
         return;
     }
     const int count = kids.getArrayNItems();
-    QPDFObjectHandle pagesBelow = node.getKey("/Count");
+    QPDFObjectHandle pagesBelow = m_objects.resolved(node.getKey("/Count"));
     const bool pagesOnly = trustCounts && pagesBelow.isInteger() && pagesBelow.getIntValue() == count;
     for (int i = 0; i < count; ++i) {
         QPDFObjectHandle kid = kids.getArrayItem(i);
@@ -58,8 +63,11 @@ int PdfPageIndex::pageOf(QPDFObjectHandle object) const
         return found->second;
     // A node with one page below it was counted as that page: it stands for it.
     QPDFObjectHandle node = object;
-    for (int depth = 0; depth < deepestPageNode && node.isDictionary(); ++depth) {
-        node = node.getKey("/Parent");
+    for (int depth = 0; depth < deepestPageNode; ++depth) {
+        QPDFObjectHandle resolved = m_objects.resolved(node);
+        if (!resolved.isDictionary())
+            break;
+        node = resolved.getKey("/Parent");
         if (!node.isIndirect())
             break;
         const auto parent = m_index.find(node.getObjGen());
@@ -67,6 +75,18 @@ int PdfPageIndex::pageOf(QPDFObjectHandle object) const
             return parent->second;
     }
     return -1;
+}
+
+QPDFObjectHandle PdfPageIndex::attributeOf(int page, const std::string &key) const
+{
+    QPDFObjectHandle node = m_objects.resolved(m_pdf.getObject(objectOf(page)));
+    for (int depth = 0; depth < deepestPageNode && node.isDictionary(); ++depth) {
+        QPDFObjectHandle value = m_objects.resolved(node.getKey(key));
+        if (!value.isNull())
+            return value;
+        node = m_objects.resolved(node.getKey("/Parent"));
+    }
+    return QPDFObjectHandle::newNull();
 }
 
 } // namespace tonquil
