@@ -17,6 +17,32 @@ namespace {
 
 const QSize surfaceSize(240, 320);
 
+// A page each of whose columns has a colour of its own: where a column lands shows.
+QImage columns(QSize size, qreal dpr)
+{
+    QImage picture(size * dpr, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(dpr);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(x & 0xff, x >> 8, 200);
+    }
+    return picture;
+}
+
+// The regions painted on a widget.
+class PaintRecorder : public QObject
+{
+public:
+    QList<QRegion> painted;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
+
 QImage page(QColor colour, QSize size, qreal dpr)
 {
     QImage picture(size * dpr, QImage::Format_RGB32);
@@ -98,6 +124,93 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // A turn's first frame squeezes the leaf at its outer edge only: the rest of the page
+    // stays where it stood and only the strip there is painted, which is what a key waits for
+    // on a large screen. The next frame squeezes the leaf evenly.
+    void theFirstFrameChangesTheOuterStripOnly_data()
+    {
+        QTest::addColumn<TurnDirection>("direction");
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("forward") << TurnDirection::Forward << 1.0;
+        QTest::newRow("back") << TurnDirection::Backward << 1.0;
+        QTest::newRow("forward at 2x") << TurnDirection::Forward << 2.0;
+        QTest::newRow("back at 1.5x") << TurnDirection::Backward << 1.5;
+    }
+    void theFirstFrameChangesTheOuterStripOnly()
+    {
+        QFETCH(TurnDirection, direction);
+        QFETCH(qreal, dpr);
+        QWidget area;
+        area.resize(2 * surfaceSize.width(), surfaceSize.height());
+        PageSurface left(&area), right(&area);
+        left.setGeometry(QRect(QPoint(0, 0), surfaceSize));
+        right.setGeometry(QRect(QPoint(surfaceSize.width(), 0), surfaceSize));
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        PageTurn turn(&left, &right);
+        left.onPaint = [&turn, &left](QPainter &p) { turn.paint(p, &left); };
+        right.onPaint = [&turn, &right](QPainter &p) { turn.paint(p, &right); };
+        qint64 now = 0;
+        turn.setClock([&now] { return now; });
+        const bool forward = direction == TurnDirection::Forward;
+        PageSurface &surface = forward ? right : left;
+        const QImage leaf = columns(surfaceSize, dpr);
+        const SpreadPictures shown{forward ? page(Qt::red, surfaceSize, dpr) : leaf,
+                                   forward ? leaf : page(Qt::red, surfaceSize, dpr)};
+        const SpreadPictures incoming{page(Qt::blue, surfaceSize, dpr), page(Qt::yellow, surfaceSize, dpr)};
+        PaintRecorder recorder;
+        surface.installEventFilter(&recorder);
+
+        QVERIFY(turn.start(direction, shown, incoming, SpreadPlacement{}));
+        QCOMPARE(recorder.painted.size(), 1);
+        const QRect strip = recorder.painted.first().boundingRect();
+        QCOMPARE(strip.height(), surfaceSize.height());
+        QVERIFY2(strip.width() < surfaceSize.width() / 4, qPrintable(QString::number(strip.width())));
+        QCOMPARE(forward ? strip.right() : strip.left(), forward ? surfaceSize.width() - 1 : 0);
+
+        const auto painted = [&] {
+            QImage shot(surfaceSize * dpr, QImage::Format_RGB32);
+            shot.setDevicePixelRatio(dpr);
+            QPainter p(&shot);
+            turn.paint(p, &surface);
+            return shot;
+        };
+        // Outside the strip every column is the page's own; inside it, the leaf's outer
+        // columns in their order, then the page the leaf uncovers.
+        const QImage first = painted();
+        const int y = first.height() / 2;
+        const QRect stripOnDevice(strip.topLeft() * dpr, strip.size() * dpr);
+        int last = forward ? -1 : leaf.width();
+        bool uncovered = false;
+        for (int x = 0; x < first.width(); ++x) {
+            const int at = forward ? x : first.width() - 1 - x;
+            const QRgb got = first.pixel(at, y);
+            if (!stripOnDevice.contains(at, y)) {
+                QCOMPARE(got, leaf.pixel(at, y));
+                continue;
+            }
+            if (got == QColor(forward ? Qt::yellow : Qt::blue).rgb()) {
+                uncovered = true;
+                continue;
+            }
+            QVERIFY2(!uncovered && qBlue(got) == 200, qPrintable(QStringLiteral("column %1").arg(at)));
+            const int column = qRed(got) + 256 * qGreen(got);
+            QVERIFY(forward ? column > last : column < last);
+            last = column;
+        }
+        QVERIFY(uncovered);
+        QCOMPARE(last, forward ? leaf.width() - 1 : 0);
+
+        // The next frame paints the whole leaf, squeezed evenly: its middle column is no
+        // longer the page's own.
+        now += 20;
+        QTRY_VERIFY(recorder.painted.size() > 1);
+        QVERIFY(recorder.painted.last().boundingRect().width() > surfaceSize.width() * 3 / 4);
+        const QImage next = painted();
+        const int middle = next.width() / 2;
+        QVERIFY(next.pixel(middle, y) != leaf.pixel(middle, y));
     }
 };
 

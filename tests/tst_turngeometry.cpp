@@ -126,6 +126,33 @@ private Q_SLOTS:
         QTEST(tonquil::squeezeRuns(sourceWidth, targetWidth), "expected");
     }
 
+    // A turn's first frame: the outer columns take the squeeze, the rest stay where they were.
+    void edgeSqueezeSpans_data()
+    {
+        QTest::addColumn<int>("sourceWidth");
+        QTest::addColumn<int>("targetWidth");
+        QTest::addColumn<int>("zone");
+        QTest::addColumn<bool>("outerEdgeRight");
+        QTest::addColumn<QList<ColumnSpan>>("expected");
+        QTest::newRow("right edge") << 1236 << 1195 << 164 << true
+                                    << QList<ColumnSpan>{{0, 1072, 0, 1072}, {1072, 123, 1072, 164}};
+        QTest::newRow("left edge") << 1236 << 1195 << 164 << false
+                                   << QList<ColumnSpan>{{0, 123, 0, 164}, {123, 1072, 164, 1072}};
+        QTest::newRow("a zone wider than the page") << 100 << 90 << 400 << true
+                                                    << QList<ColumnSpan>{{0, 90, 0, 100}};
+        QTest::newRow("a squeeze the zone cannot take") << 100 << 60 << 40 << true << QList<ColumnSpan>{};
+        QTest::newRow("no squeeze") << 100 << 100 << 40 << false << QList<ColumnSpan>{};
+        QTest::newRow("no picture") << 0 << 0 << 40 << true << QList<ColumnSpan>{};
+    }
+    void edgeSqueezeSpans()
+    {
+        QFETCH(int, sourceWidth);
+        QFETCH(int, targetWidth);
+        QFETCH(int, zone);
+        QFETCH(bool, outerEdgeRight);
+        QTEST(tonquil::edgeSqueezeSpans(sourceWidth, targetWidth, zone, outerEdgeRight), "expected");
+    }
+
     // A 4K page's first frames: every column the nearest one, each target column drawn once.
     void squeezeRunsOfAWidePage()
     {

@@ -44,6 +44,21 @@ void drawSqueezed(QPainter &p, const QRect &target, const QImage &picture)
     }
 }
 
+void drawEdgeSqueezed(QPainter &p, const QRect &target, const QImage &picture, int zone, bool outerEdgeRight)
+{
+    const qreal dpr = picture.devicePixelRatio();
+    const QList<ColumnSpan> spans =
+            edgeSqueezeSpans(picture.width(), qRound(target.width() * dpr), qRound(zone * dpr), outerEdgeRight);
+    if (spans.isEmpty()) {
+        drawSqueezed(p, target, picture);
+        return;
+    }
+    for (const ColumnSpan &span : spans) {
+        p.drawImage(QRectF(target.x() + span.target / dpr, target.y(), span.width / dpr, target.height()), picture,
+                    QRectF(span.source, 0, span.sourceWidth, picture.height()));
+    }
+}
+
 PageSurface::PageSurface(QWidget *parent)
     : QWidget(parent)
 {

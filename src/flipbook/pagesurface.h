@@ -16,6 +16,9 @@ void fillAround(QPainter &p, const QSizeF &area, const QRectF &covered);
 // Draws `picture` squeezed or stretched sideways into `target` (its height unscaled), each
 // column the nearest one of the picture, as squeezeRuns tells.
 void drawSqueezed(QPainter &p, const QRect &target, const QImage &picture);
+// The same with the squeeze taken by the `zone` outer columns only (logical pixels, at the
+// right edge or the left), as edgeSqueezeSpans tells; evenly when the zone cannot take it.
+void drawEdgeSqueezed(QPainter &p, const QRect &target, const QImage &picture, int zone, bool outerEdgeRight);
 
 class PageSurface : public QWidget
 {

@@ -140,7 +140,17 @@ void PageTurn::drawFrame(TurnHalf half, QWidget *surface, int offset)
     // Outside the leaf's old and new places the page underneath stays as it was: only
     // those places are painted again, straight onto the surface.
     const bool sameHalf = m_frameSurface == surface && m_frameHalf == half;
-    const QRect dirty = sameHalf ? (m_leafRect | leaf) & surfaceRect : surfaceRect;
+    QRect dirty = sameHalf ? (m_leafRect | leaf) & surfaceRect : surfaceRect;
+    // The turn's first frame squeezes the leaf at its outer edge only, so it changes a strip
+    // of the page rather than all of it: a 4K page is 10 MB to paint and send to the screen.
+    // Any fold shown at that edge lies inside the strip. The next frame squeezes it evenly.
+    m_edgeZone = 0;
+    if (!sameHalf && half == TurnHalf::First && !m_held && !picture.isNull()
+        && qRound(picture.deviceIndependentSize().width()) == surface->width()) {
+        m_edgeZone = std::min(surface->width(), std::max(4 * offset, handTurnBand(surface->width())));
+        const bool outerEdgeRight = m_direction == TurnDirection::Forward;
+        dirty = QRect(outerEdgeRight ? surface->width() - m_edgeZone : 0, 0, m_edgeZone, surface->height());
+    }
     m_frameSurface = surface;
     m_frameHalf = half;
     m_leafRect = leaf;
@@ -199,7 +209,9 @@ bool PageTurn::paint(QPainter &p, const QWidget *surface) const
         for (const QRect &r : bare)
             p.drawImage(r, under, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }
-    if (leafDrawn)
+    if (leafDrawn && m_edgeZone > 0)
+        drawEdgeSqueezed(p, m_leafRect, leaf, m_edgeZone, m_direction == TurnDirection::Forward);
+    else if (leafDrawn)
         drawSqueezed(p, m_leafRect, leaf);
     return true;
 }

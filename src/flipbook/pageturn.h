@@ -125,6 +125,8 @@ private:
     QWidget *m_frameSurface = nullptr;
     TurnHalf m_frameHalf = TurnHalf::First;
     QRect m_leafRect;
+    // The outer columns that take the leaf's squeeze alone in a turn's first frame, or 0.
+    int m_edgeZone = 0;
     bool m_flushNextFrame = false; // the turn's first frame goes to the screen at once
     bool m_held = false;           // a turn by hand, its leaf still in the hand
     bool m_handReturning = false;  // a turn by hand let go before the spine, on its way back

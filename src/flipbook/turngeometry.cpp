@@ -55,6 +55,21 @@ QList<ColumnRun> squeezeRuns(int sourceWidth, int targetWidth)
     return runs;
 }
 
+QList<ColumnSpan> edgeSqueezeSpans(int sourceWidth, int targetWidth, int zone, bool outerEdgeRight)
+{
+    const int squeeze = sourceWidth - targetWidth;
+    zone = std::min(zone, sourceWidth);
+    if (squeeze <= 0 || zone <= squeeze)
+        return {};
+    const int kept = sourceWidth - zone;
+    const ColumnSpan squeezed{outerEdgeRight ? kept : 0, zone - squeeze, outerEdgeRight ? kept : 0, zone};
+    if (kept == 0)
+        return {squeezed};
+    if (outerEdgeRight)
+        return {{0, kept, 0, kept}, squeezed};
+    return {squeezed, {zone - squeeze, kept, zone, kept}};
+}
+
 QList<int> slidePositions(int from, int to)
 {
     constexpr int move = 10;

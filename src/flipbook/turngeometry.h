@@ -38,6 +38,22 @@ struct ColumnRun
 // runs of neighbouring columns in target order; empty when either width is 0 or less.
 QList<ColumnRun> squeezeRuns(int sourceWidth, int targetWidth);
 
+// A stretch of `width` columns from `target` on that shows the `sourceWidth` columns of a
+// picture from `source` on, scaled to fit.
+struct ColumnSpan
+{
+    int target = 0;
+    int width = 0;
+    int source = 0;
+    int sourceWidth = 0;
+    friend bool operator==(const ColumnSpan &, const ColumnSpan &) = default;
+};
+
+// A picture `sourceWidth` wide squeezed to `targetWidth` in its outer `zone` columns only
+// (at its right or left edge), the rest kept where it stood: the spans in target order,
+// those kept unscaled and the zone squeezed; empty when the zone cannot take the squeeze.
+QList<ColumnSpan> edgeSqueezeSpans(int sourceWidth, int targetWidth, int zone, bool outerEdgeRight);
+
 // Positions of a 10-pixel-per-move slide from `from` to `to`, never past `to`.
 QList<int> slidePositions(int from, int to);
 

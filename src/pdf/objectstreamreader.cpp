@@ -83,10 +83,18 @@ const ObjectStreamReader::Decoded *ObjectStreamReader::decoded(int stream)
         m_unreadable.insert(stream);
         return nullptr;
     }
-    constexpr size_t mostKept = 32;
-    if (m_decoded.size() == mostKept)
-        m_decoded.pop_back();
     m_decoded.insert(m_decoded.begin(), std::move(fresh));
+    // A few dozen streams of a real book take a megabyte; huge ones are not kept by the dozen.
+    constexpr size_t mostKept = 32;
+    constexpr size_t mostBytesKept = 16 << 20;
+    size_t bytes = 0;
+    const auto over = std::find_if(m_decoded.begin(), m_decoded.end(), [&bytes](const Decoded &d) {
+        bytes += d.data->getSize();
+        return bytes > mostBytesKept;
+    });
+    m_decoded.erase(std::max(over, m_decoded.begin() + 1), m_decoded.end());
+    if (m_decoded.size() > mostKept)
+        m_decoded.pop_back();
     return &m_decoded.front();
 }
 
