@@ -126,10 +126,10 @@ private Q_SLOTS:
         }
     }
 
-    // A turn's first frame squeezes the leaf at its outer edge only: the rest of the page
-    // stays where it stood and only the strip there is painted, which is what a key waits for
-    // on a large screen. The next frame squeezes the leaf evenly.
-    void theFirstFrameChangesTheOuterStripOnly_data()
+    // A turn's first frame squeezes the outer half of the leaf only: the rest of the page
+    // stays where it stood and only that half is painted, which is what a key waits for on a
+    // large screen. The next frame squeezes the leaf evenly.
+    void theFirstFrameChangesTheOuterHalfOnly_data()
     {
         QTest::addColumn<TurnDirection>("direction");
         QTest::addColumn<qreal>("dpr");
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QTest::newRow("forward at 2x") << TurnDirection::Forward << 2.0;
         QTest::newRow("back at 1.5x") << TurnDirection::Backward << 1.5;
     }
-    void theFirstFrameChangesTheOuterStripOnly()
+    void theFirstFrameChangesTheOuterHalfOnly()
     {
         QFETCH(TurnDirection, direction);
         QFETCH(qreal, dpr);
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(recorder.painted.size(), 1);
         const QRect strip = recorder.painted.first().boundingRect();
         QCOMPARE(strip.height(), surfaceSize.height());
-        QVERIFY2(strip.width() < surfaceSize.width() / 4, qPrintable(QString::number(strip.width())));
+        QVERIFY2(strip.width() <= surfaceSize.width() / 2, qPrintable(QString::number(strip.width())));
         QCOMPARE(forward ? strip.right() : strip.left(), forward ? surfaceSize.width() - 1 : 0);
 
         const auto painted = [&] {
@@ -211,6 +211,27 @@ private Q_SLOTS:
         const QImage next = painted();
         const int middle = next.width() / 2;
         QVERIFY(next.pixel(middle, y) != leaf.pixel(middle, y));
+    }
+
+    // A frame that changes no pixel shows nothing: on a page with margins the first frame
+    // still moves the print, not only the blank paper at the edge.
+    void theFirstFrameMovesThePrintOfAPageWithMargins()
+    {
+        QWidget area;
+        PageSurface left(&area), right(&area);
+        left.setGeometry(QRect(QPoint(0, 0), surfaceSize));
+        right.setGeometry(QRect(QPoint(surfaceSize.width(), 0), surfaceSize));
+        PageTurn turn(&left, &right);
+        QImage printed = page(Qt::white, surfaceSize, 1.0);
+        QPainter(&printed).fillRect(QRect(surfaceSize.width() / 5, 20, surfaceSize.width() * 3 / 5, 280), Qt::black);
+        const QImage under = page(Qt::white, surfaceSize, 1.0);
+        QVERIFY(turn.start(TurnDirection::Forward, {under, printed}, {under, under}, SpreadPlacement{}));
+        QImage shot(surfaceSize, QImage::Format_RGB32);
+        {
+            QPainter p(&shot);
+            QVERIFY(turn.paint(p, &right));
+        }
+        QVERIFY(shot != printed);
     }
 };
 

@@ -141,13 +141,14 @@ void PageTurn::drawFrame(TurnHalf half, QWidget *surface, int offset)
     // those places are painted again, straight onto the surface.
     const bool sameHalf = m_frameSurface == surface && m_frameHalf == half;
     QRect dirty = sameHalf ? (m_leafRect | leaf) & surfaceRect : surfaceRect;
-    // The turn's first frame squeezes the leaf at its outer edge only, so it changes a strip
-    // of the page rather than all of it: a 4K page is 10 MB to paint and send to the screen.
-    // Any fold shown at that edge lies inside the strip. The next frame squeezes it evenly.
+    // The turn's first frame squeezes the outer half of the leaf only, so it changes half the
+    // page rather than all of it: a 4K page is 10 MB to paint and send to the screen. A
+    // narrower strip would be quicker still, but on most pages it holds only the margin, and
+    // a frame that changes no pixel shows nothing. The next frame squeezes it evenly.
     m_edgeZone = 0;
     if (!sameHalf && half == TurnHalf::First && !m_held && !picture.isNull()
         && qRound(picture.deviceIndependentSize().width()) == surface->width()) {
-        m_edgeZone = std::min(surface->width(), std::max(4 * offset, handTurnBand(surface->width())));
+        m_edgeZone = std::min(surface->width(), std::max(4 * offset, (surface->width() + 1) / 2));
         const bool outerEdgeRight = m_direction == TurnDirection::Forward;
         dirty = QRect(outerEdgeRight ? surface->width() - m_edgeZone : 0, 0, m_edgeZone, surface->height());
     }
