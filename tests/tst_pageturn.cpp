@@ -126,9 +126,9 @@ private Q_SLOTS:
         }
     }
 
-    // A turn's first frame squeezes the outer half of the leaf only: the rest of the page
-    // stays where it stood and only that half is painted, which is what a key waits for on a
-    // large screen. The next frame squeezes the leaf evenly.
+    // A turn's first frame squeezes the leaf's outer half only: the rest of the page stays
+    // where it stood and only that half is painted, which is what a key waits for on a large
+    // screen. The next frame squeezes the leaf evenly.
     void theFirstFrameChangesTheOuterHalfOnly_data()
     {
         QTest::addColumn<TurnDirection>("direction");
@@ -213,20 +213,32 @@ private Q_SLOTS:
         QVERIFY(next.pixel(middle, y) != leaf.pixel(middle, y));
     }
 
-    // A frame that changes no pixel shows nothing: on a page with margins the first frame
-    // still moves the print, not only the blank paper at the edge.
-    void theFirstFrameMovesThePrintOfAPageWithMargins()
+    // A frame that changes no pixel shows nothing: the first frame moves the print of the
+    // page, not only the blank paper at its edge, wherever the print lies.
+    void theFirstFrameMovesThePrint_data()
     {
+        QTest::addColumn<QRect>("print");
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("a block with margins") << QRect(48, 20, 144, 280) << 1.0;
+        QTest::newRow("a block with margins at 2x") << QRect(48, 20, 144, 280) << 2.0;
+        QTest::newRow("print in the inner half only") << QRect(10, 20, 90, 100) << 1.0;
+        QTest::newRow("print up to the outer edge") << QRect(100, 0, 140, 320) << 1.0;
+    }
+    void theFirstFrameMovesThePrint()
+    {
+        QFETCH(QRect, print);
+        QFETCH(qreal, dpr);
         QWidget area;
         PageSurface left(&area), right(&area);
         left.setGeometry(QRect(QPoint(0, 0), surfaceSize));
         right.setGeometry(QRect(QPoint(surfaceSize.width(), 0), surfaceSize));
         PageTurn turn(&left, &right);
-        QImage printed = page(Qt::white, surfaceSize, 1.0);
-        QPainter(&printed).fillRect(QRect(surfaceSize.width() / 5, 20, surfaceSize.width() * 3 / 5, 280), Qt::black);
-        const QImage under = page(Qt::white, surfaceSize, 1.0);
+        QImage printed = page(Qt::white, surfaceSize, dpr);
+        QPainter(&printed).fillRect(print, Qt::black);
+        const QImage under = page(Qt::white, surfaceSize, dpr);
         QVERIFY(turn.start(TurnDirection::Forward, {under, printed}, {under, under}, SpreadPlacement{}));
-        QImage shot(surfaceSize, QImage::Format_RGB32);
+        QImage shot(surfaceSize * dpr, QImage::Format_RGB32);
+        shot.setDevicePixelRatio(dpr);
         {
             QPainter p(&shot);
             QVERIFY(turn.paint(p, &right));

@@ -172,6 +172,33 @@ private Q_SLOTS:
         QCOMPARE(tonquil::squeezeRuns(source, source - 48).size(), 49);
     }
 
+    // The blank paper at a page's edge, which a turn's first frame reaches past.
+    void blankColumnsAtEdge_data()
+    {
+        QTest::addColumn<QRect>("print");
+        QTest::addColumn<bool>("rightEdge");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("a margin on the right") << QRect(10, 30, 60, 5) << true << 50 << 30;
+        QTest::newRow("a margin on the left") << QRect(10, 30, 60, 5) << false << 50 << 10;
+        QTest::newRow("the nearest print of any line") << QRect(40, 99, 55, 1) << true << 50 << 5;
+        QTest::newRow("print at the edge") << QRect(0, 0, 1, 1) << false << 50 << 0;
+        QTest::newRow("no print, counted up to most") << QRect() << true << 50 << 50;
+        QTest::newRow("no more than the page") << QRect() << false << 500 << 100;
+    }
+    void blankColumnsAtEdge()
+    {
+        QFETCH(QRect, print);
+        QFETCH(bool, rightEdge);
+        QFETCH(int, most);
+        QImage picture(100, 100, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(250, 245, 230)); // paper need not be white
+        QPainter(&picture).fillRect(print, Qt::black);
+        QTEST(tonquil::blankColumnsAtEdge(picture, rightEdge, most), "expected");
+        // A picture of another kind is not read, lest it be converted on the key's path.
+        QCOMPARE(tonquil::blankColumnsAtEdge(picture.convertToFormat(QImage::Format_RGB888), rightEdge, 7), 7);
+    }
+
     // Drawn by runs, the leaf shows the nearest columns at any device pixel ratio; scaled
     // by the painter, a column may come from the one before when two are as near.
     void squeezedPicture_data()

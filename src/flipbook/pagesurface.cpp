@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tonquil {
 
 void fillAround(QPainter &p, const QSizeF &area, const QRectF &covered)
@@ -42,6 +44,31 @@ void drawSqueezed(QPainter &p, const QRect &target, const QImage &picture)
         p.drawImage(QRectF(target.x() + run.target / dpr, target.y(), run.width / dpr, target.height()), picture,
                     QRectF(run.source, 0, run.width, picture.height()));
     }
+}
+
+int blankColumnsAtEdge(const QImage &picture, bool rightEdge, int most)
+{
+    // Pictures of another kind would be converted whole first: they count as blank.
+    const QImage &image = picture;
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        return std::max(0, most);
+    const int width = image.width();
+    const auto at = [&](const QRgb *line, int column) { return line[rightEdge ? width - 1 - column : column]; };
+    const QRgb paper = at(reinterpret_cast<const QRgb *>(image.constScanLine(0)), 0);
+    // Each line is read only as far as the nearest print found so far: a page's margin.
+    int blank = std::min(most, width);
+    for (int y = 0; y < image.height() && blank > 0; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < blank; ++x) {
+            if (at(line, x) != paper) {
+                blank = x;
+                break;
+            }
+        }
+    }
+    return blank;
 }
 
 void drawEdgeSqueezed(QPainter &p, const QRect &target, const QImage &picture, int zone, bool outerEdgeRight)

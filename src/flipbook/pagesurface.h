@@ -16,7 +16,11 @@ void fillAround(QPainter &p, const QSizeF &area, const QRectF &covered);
 // Draws `picture` squeezed or stretched sideways into `target` (its height unscaled), each
 // column the nearest one of the picture, as squeezeRuns tells.
 void drawSqueezed(QPainter &p, const QRect &target, const QImage &picture);
-// The same with the squeeze taken by the `zone` outer columns only (logical pixels, at the
+// How many columns at a picture's right or left edge are blank paper (the colour of the
+// edge's first pixel) from top to bottom, counted up to `most`; a picture that is not of
+// 32-bit pixels counts as blank.
+int blankColumnsAtEdge(const QImage &picture, bool rightEdge, int most);
+// The same as drawSqueezed with the squeeze taken by the `zone` outer columns only (logical pixels, at the
 // right edge or the left), as edgeSqueezeSpans tells; evenly when the zone cannot take it.
 void drawEdgeSqueezed(QPainter &p, const QRect &target, const QImage &picture, int zone, bool outerEdgeRight);
 

@@ -5,6 +5,7 @@
 #include "flipbook/spreadlayout.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <QWidget>
 #include <algorithm>
 
@@ -141,17 +142,26 @@ void PageTurn::drawFrame(TurnHalf half, QWidget *surface, int offset)
     // those places are painted again, straight onto the surface.
     const bool sameHalf = m_frameSurface == surface && m_frameHalf == half;
     QRect dirty = sameHalf ? (m_leafRect | leaf) & surfaceRect : surfaceRect;
-    // The turn's first frame squeezes the outer half of the leaf only, so it changes half the
-    // page rather than all of it: a 4K page is 10 MB to paint and send to the screen. A
-    // narrower strip would be quicker still, but on most pages it holds only the margin, and
-    // a frame that changes no pixel shows nothing. The next frame squeezes it evenly.
+    // The turn's first frame squeezes the leaf's outer half only, so it changes half the page
+    // rather than all of it: a 4K page is 12 MB to paint and send to the screen. A frame that
+    // changes no pixel shows nothing, though: the part squeezed reaches two steps past the
+    // margin into the print, and a page blank in its outer half is squeezed evenly, as the
+    // next frame squeezes every page. A narrower strip is quicker but shows too little: on
+    // most pages few lines reach far out.
     m_edgeZone = 0;
+    const bool outerEdgeRight = m_direction == TurnDirection::Forward;
     if (!sameHalf && half == TurnHalf::First && !m_held && !picture.isNull()
         && qRound(picture.deviceIndependentSize().width()) == surface->width()) {
-        m_edgeZone = std::min(surface->width(), std::max(4 * offset, (surface->width() + 1) / 2));
-        const bool outerEdgeRight = m_direction == TurnDirection::Forward;
-        dirty = QRect(outerEdgeRight ? surface->width() - m_edgeZone : 0, 0, m_edgeZone, surface->height());
+        const qreal dpr = picture.devicePixelRatio();
+        const int halfWidth = picture.width() / 2;
+        const int blank = blankColumnsAtEdge(picture, outerEdgeRight, halfWidth);
+        if (blank < halfWidth) {
+            const int reach = std::max((surface->width() + 1) / 2, qCeil(blank / dpr) + 2 * offset);
+            m_edgeZone = std::min(surface->width(), reach);
+        }
     }
+    if (m_edgeZone > 0)
+        dirty = QRect(outerEdgeRight ? surface->width() - m_edgeZone : 0, 0, m_edgeZone, surface->height());
     m_frameSurface = surface;
     m_frameHalf = half;
     m_leafRect = leaf;
