@@ -76,7 +76,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, header);
         QFETCH(QByteArray, dictionary);
         QFETCH(bool, readAlone);
-        const auto pdf = opened(testsupport::assemblePackedPdf(objects, header, dictionary));
+        // qpdf reads the bytes where they lie: they must outlive it.
+        const QByteArray book = testsupport::assemblePackedPdf(objects, header, dictionary);
+        const auto pdf = opened(book);
         tonquil::ObjectStreamReader reader(*pdf);
         for (int attempt = 0; attempt < 2; ++attempt) {
             QPDFObjectHandle object = reader.resolved(pdf->getObject(4, 0));
