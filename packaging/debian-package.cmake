@@ -18,10 +18,9 @@ flip book of two facing pages turned with an animated page turn and a
 page-turn sound, or as a scrolling document with zoom and search. Each user's
 language and sound settings are kept in that user's own folder.")
 # The libraries come from the binaries through dpkg-shlibdeps. What the program
-# loads as plug-ins is invisible there: Qt's SQLite driver for the book database
-# and GStreamer's good plug-ins, which decode the page-turn sound.
+# loads as a plug-in is invisible there: Qt's SQLite driver for the book database.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, gstreamer1.0-plugins-good")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # The interface names DejaVu Sans after fonts that only Windows has; without it another font stands in.
 # Qt's own texts (the message boxes' buttons) speak Spanish with Qt's translations.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n")

@@ -214,9 +214,9 @@ private Q_SLOTS:
         const QString fields = QString::fromUtf8(control.out);
         QVERIFY2(fields.contains(QStringLiteral("Package: norvane-tonquil\n")), qPrintable(fields));
         QVERIFY2(fields.contains(QStringLiteral("Version: " TONQUIL_VERSION "\n")), qPrintable(fields));
-        // Found in the binary by dpkg-shlibdeps, and the plug-ins it cannot see.
+        // Found in the binary by dpkg-shlibdeps, and the plug-in it cannot see.
         for (const char *dependency : {"libqt6core6", "libqt6pdf6", "libqt6multimedia6", "libsqlite3-0",
-                                       "libqt6sql6-sqlite", "gstreamer1.0-plugins-good"})
+                                       "libmpg123-0", "libqt6sql6-sqlite"})
             QVERIFY2(fields.contains(QString::fromLatin1(dependency)), qPrintable(fields));
     }
 

@@ -14,7 +14,7 @@ build="$here/build"
 # lld links the many test programs faster than the default linker.
 packages=(cmake g++ lld pkgconf qt6-base-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-          libqt6sql6-sqlite libsqlite3-dev libqpdf-dev gstreamer1.0-plugins-good fonts-dejavu-core)
+          libqt6sql6-sqlite libsqlite3-dev libqpdf-dev libmpg123-dev fonts-dejavu-core)
 # The flip-book bench, built with everything else, watches the real window from outside:
 # input through XTest, timed by the window's damage (XDamage, which asks for XFixes).
 packages+=(libx11-dev libxtst-dev libxdamage-dev libxfixes-dev)

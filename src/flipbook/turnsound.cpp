@@ -1,11 +1,19 @@
 #include "flipbook/turnsound.h"
 
-#include <QAudioOutput>
-#include <QFileInfo>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QFile>
+#include <QMediaDevices>
 
 namespace tonquil {
+
+namespace {
+
+// More than the longest sound kept needs, even at the highest bit rate.
+constexpr qint64 maxFileBytes = 4 << 20;
+
+} // namespace
 
 TurnSound::TurnSound(const QString &file, QObject *parent)
     : QObject(parent)
@@ -13,13 +21,35 @@ TurnSound::TurnSound(const QString &file, QObject *parent)
 {
 }
 
+TurnSound::~TurnSound()
+{
+    // The device reads the samples until it stops.
+    if (m_sink)
+        m_sink->stop();
+}
+
 void TurnSound::prepare()
 {
-    if (m_player || !QFileInfo(m_file).isFile())
+    if (m_prepared)
         return;
-    m_player = new QMediaPlayer(this);
-    m_player->setAudioOutput(new QAudioOutput(m_player));
-    m_player->setSource(QUrl::fromLocalFile(m_file));
+    m_prepared = true;
+    QFile file(m_file);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    m_clip = decodeMp3(file.read(maxFileBytes), maxSoundMs);
+    if (m_clip.isEmpty())
+        return;
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return;
+    QAudioFormat format;
+    format.setSampleRate(m_clip.sampleRate);
+    format.setChannelCount(m_clip.channels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    m_samples.setBuffer(&m_clip.samples);
+    if (!m_samples.open(QIODevice::ReadOnly))
+        return;
+    m_sink = new QAudioSink(device, format, this);
 }
 
 void TurnSound::play()
@@ -28,11 +58,11 @@ void TurnSound::play()
         return;
     Q_EMIT played();
     prepare();
-    if (!m_player)
+    if (!m_sink)
         return;
-    if (m_player->playbackState() == QMediaPlayer::PlayingState)
-        m_player->setPosition(0);
-    m_player->play();
+    m_sink->stop();
+    m_samples.seek(0);
+    m_sink->start(&m_samples);
 }
 
 } // namespace tonquil

@@ -1,10 +1,13 @@
 // The page-turn sound, played at the start of each turn while it is switched on.
 #pragma once
 
+#include "flipbook/soundclip.h"
+
+#include <QBuffer>
 #include <QObject>
 #include <QString>
 
-class QMediaPlayer;
+class QAudioSink;
 
 namespace tonquil {
 
@@ -12,19 +15,26 @@ class TurnSound : public QObject
 {
     Q_OBJECT
 public:
-    // A missing file or no sound device means silence, never an error. The media player
-    // is made by prepare() or the first play, not here: making it costs the start time.
+    // A missing or undecodable file or no sound device means silence, never an error.
+    // The file is read by prepare() or the first play, not here: that costs the start time.
     explicit TurnSound(const QString &file, QObject *parent = nullptr);
+    ~TurnSound() override;
 
     bool isOn() const { return m_on; }
     void setOn(bool on) { m_on = on; }
 
-    // Makes the media player for the file, once; the first turn then sounds without delay.
+    // Decodes the file and opens the sound device for it, once; the first turn then sounds
+    // without delay.
     void prepare();
-    bool prepared() const { return m_player != nullptr; }
+    bool prepared() const { return m_prepared; }
+    // Whether there is a sound to play: the file decoded and a sound device found.
+    bool audible() const { return m_sink != nullptr; }
 
     // Starts the sound from its beginning, also over one still playing.
     void play();
+
+    // The longest sound kept: the start of a longer file.
+    static constexpr qint64 maxSoundMs = 10000;
 
 Q_SIGNALS:
     // The sound was asked for while switched on (even where nothing can be heard).
@@ -32,7 +42,10 @@ Q_SIGNALS:
 
 private:
     QString m_file;
-    QMediaPlayer *m_player = nullptr;
+    SoundClip m_clip;
+    QBuffer m_samples;
+    QAudioSink *m_sink = nullptr;
+    bool m_prepared = false;
     bool m_on = true;
 };
 
