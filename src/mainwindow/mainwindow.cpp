@@ -201,7 +201,7 @@ bool MainWindow::startReading(QString *failure, QDeadlineTimer showNotBefore)
     if (!m_sound) {
         m_sound = new TurnSound(m_installFolder + QStringLiteral("flipsound.mp3"), this);
         connect(m_flipBook, &FlipBookView::turnStarted, m_sound, &TurnSound::play);
-        // The media player is not needed for the first sight of the book.
+        // The sound is not needed for the first sight of the book.
         connect(m_flipBook, &FlipBookView::firstSpreadPainted, m_sound, &TurnSound::prepare);
     }
 
