@@ -21,6 +21,7 @@
 #include "book/database.h"
 #include "flipbook/flipbookview.h"
 #include "flipbook/pageturn.h"
+#include "flipbook/spreadmodel.h"
 #include "pdf/pdfdocument.h"
 #include "mainwindow/bottombar.h"
 #include "mainwindow/buttonbar.h"
@@ -275,6 +276,8 @@ void printScreenFigures(const QJsonObject &screen, QTextStream &out)
         out << "    arrow key to the first change of the turn:           " << spread(o.value(QStringLiteral("turn_first_damage_ms"))) << "\n";
         out << "    the turn's length, first to last page-area damage:   " << spread(o.value(QStringLiteral("turn_length_ms"))) << "\n";
         out << "    far jump, Enter in the page box to the first change: " << spread(o.value(QStringLiteral("far_jump_ms"))) << "\n";
+        out << "      the bare engine on the page each shows first:      " << spread(o.value(QStringLiteral("far_jump_bare_render_ms"))) << "\n";
+        out << "      the jump beyond that render, jump by jump:         " << spread(o.value(QStringLiteral("far_jump_beyond_render_ms"))) << "\n";
         out << "    document mode, its button to the first change:       " << spread(o.value(QStringLiteral("document_open_ms"))) << "\n";
         out << "    back to the flip book, its button to the first change: " << spread(o.value(QStringLiteral("document_close_ms"))) << "\n";
         out << "    resident memory: " << mib(o.value(QStringLiteral("rss_mib_flipbook"))) << " after the turns, "
@@ -492,6 +495,8 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
                         {QStringLiteral("turn_first_damage_ms"), spreadOf({})},
                         {QStringLiteral("turn_length_ms"), spreadOf({})},
                         {QStringLiteral("far_jump_ms"), spreadOf({})},
+                        {QStringLiteral("far_jump_bare_render_ms"), spreadOf({})},
+                        {QStringLiteral("far_jump_beyond_render_ms"), spreadOf({})},
                         {QStringLiteral("document_open_ms"), spreadOf({})},
                         {QStringLiteral("document_close_ms"), spreadOf({})},
                         {QStringLiteral("rss_mib_flipbook"), -1},
@@ -612,15 +617,30 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
         return times;
     };
 
+    // The spread shown, followed here as the program follows it, so that each far jump's
+    // first page is known: the new right page going forward, the new left one going back.
+    int spread = 0;
+    const auto goTo = [&](int typed) {
+        const tonquil::GoToPlan plan = tonquil::goToPage(typed, spread, lastPage);
+        const bool forward = plan.spreadPage > spread;
+        spread = plan.spreadPage;
+        return forward ? spread + 1 : spread;
+    };
+
     // Neighbour turns, Right and Left in turn, from an inner spread.
     if (lastPage >= 5) {
         probe.click(points.pageBox);
         probe.movePointer(points.rest);
         probe.typeText(QStringLiteral("4"));
+        goTo(4);
         trial([&] { probe.sendKey("Return"); });
     }
     QList<double> turnFirst, turnLength;
     for (int i = 0; i < screenNeighbourTurns && lastPage >= 3; ++i) {
+        const tonquil::SpreadStep step = tonquil::applyLoadMode(i % 2 ? tonquil::LoadMode::Back : tonquil::LoadMode::Forward,
+                                                                spread, lastPage);
+        if (!step.refused)
+            spread = step.spreadPage;
         const DamageTimes times = trial([&] { probe.sendKey(i % 2 ? "Left" : "Right"); });
         if (times.firstChangedMs >= 0) {
             turnFirst << times.firstChangedMs;
@@ -634,19 +654,44 @@ QJsonObject measureScreen(const ScreenServer &screen, const QString &pdfPath, in
     figures[QStringLiteral("turn_length_ms")] = spreadOf(turnLength);
 
     // Far jumps through the page box: a click in it, the number typed, then the timed Enter.
-    QList<double> farJump;
+    // Each is set beside the bare engine drawing the page it shows first, at the size the
+    // program draws it (half the page area, at the screen's scale of one), once the program
+    // is idle again.
+    tonquil::PdfDocument bare;
+    {
+        QFile file(pdfPath);
+        if (file.open(QIODevice::ReadOnly) && bare.loadFromData(file.readAll()) && bare.engine())
+            bare.engine()->render(0, QSize(64, 64)); // the engine's first use, which the program has had
+    }
+    QList<double> farJump, bareRender, beyondRender;
     const QList<int> targets = farJumpTargets(lastPage);
     for (int page : targets) {
         probe.click(points.pageBox);
         probe.movePointer(points.rest);
         probe.typeText(QString::number(page));
+        const int firstPage = goTo(page);
         const DamageTimes times = trial([&] { probe.sendKey("Return"); });
-        if (times.firstChangedMs >= 0)
-            farJump << times.firstChangedMs;
+        if (times.firstChangedMs < 0)
+            continue;
+        farJump << times.firstChangedMs;
+        if (!bare.engine() || firstPage > bare.pageCount() - 1)
+            continue;
+        QThread::msleep(ulong(screenLookAheadMs));
+        const QSize device = tonquil::renderedSize(bare.engine()->pagePointSize(firstPage), pageArea.width() / 2, 1.0).device;
+        QElapsedTimer clock;
+        clock.start();
+        const QImage picture = bare.engine()->render(firstPage, device);
+        const double ms = milliseconds(clock.nsecsElapsed());
+        if (!picture.isNull()) {
+            bareRender << ms;
+            beyondRender << times.firstChangedMs - ms;
+        }
     }
     if (farJump.size() < targets.size())
         note(QStringLiteral("%1 of %2 far jumps changed the page area").arg(farJump.size()).arg(targets.size()));
     figures[QStringLiteral("far_jump_ms")] = spreadOf(farJump);
+    figures[QStringLiteral("far_jump_bare_render_ms")] = spreadOf(bareRender);
+    figures[QStringLiteral("far_jump_beyond_render_ms")] = spreadOf(beyondRender);
     probe.settle(screenLookAheadMs);
     figures[QStringLiteral("rss_mib_flipbook")] = std::round(residentMiBOf(reader.processId()) * 10) / 10;
 
