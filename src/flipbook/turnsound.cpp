@@ -23,9 +23,8 @@ TurnSound::TurnSound(const QString &file, QObject *parent)
 
 TurnSound::~TurnSound()
 {
-    // The device reads the samples until it stops.
-    if (m_sink)
-        m_sink->stop();
+    // The device reads the samples until it stops: it goes before they do.
+    delete m_sink;
 }
 
 void TurnSound::prepare()
