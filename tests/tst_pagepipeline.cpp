@@ -76,6 +76,33 @@ private Q_SLOTS:
         QVERIFY(pipeline.holds(page(4)));
     }
 
+    // A picture drawn on the worker is shown before the ones it pushes out are freed, which
+    // at 4K takes a couple of milliseconds; they go right after, and the budget holds again.
+    void theRoomForADeliveredPictureIsMadeAfterItIsShown()
+    {
+        PdfDocument document;
+        QVERIFY(document.loadFromData(testsupport::makePdf(8)));
+        PagePipeline pipeline(&document);
+        const qint64 onePage = pipeline.renderNow(page(0)).sizeInBytes();
+        pipeline.setBudget(2 * onePage);
+        pipeline.renderNow(page(1));
+        bool oldestHeldWhenShown = false;
+        connect(&pipeline, &PagePipeline::pageReady, this, [&](const PageRequest &request) {
+            QCOMPARE(request, page(2));
+            QVERIFY(pipeline.ready(page(2)).has_value());
+            oldestHeldWhenShown = pipeline.holds(page(0));
+        });
+        QSignalSpy ready(&pipeline, &PagePipeline::pageReady);
+        pipeline.want({page(2)});
+        QTRY_COMPARE(ready.count(), 1);
+        QVERIFY(oldestHeldWhenShown);
+        QTRY_VERIFY(!pipeline.holds(page(0)));
+        QVERIFY(pipeline.holds(page(1)));
+        QVERIFY(pipeline.holds(page(2)));
+        QVERIFY(pipeline.cachedBytes() <= pipeline.budget());
+        QCOMPARE(pipeline.budget(), 2 * onePage);
+    }
+
     void anotherBookDropsEveryPictureAndEveryRequest()
     {
         PdfDocument document;

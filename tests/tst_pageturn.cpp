@@ -214,28 +214,37 @@ private Q_SLOTS:
     }
 
     // A frame that changes no pixel shows nothing: the first frame moves the print of the
-    // page, not only the blank paper at its edge, wherever the print lies.
+    // page, not only the blank paper at its edge, wherever the print lies, also when the
+    // margins were read ahead while the spread was shown.
     void theFirstFrameMovesThePrint_data()
     {
         QTest::addColumn<QRect>("print");
         QTest::addColumn<qreal>("dpr");
-        QTest::newRow("a block with margins") << QRect(48, 20, 144, 280) << 1.0;
-        QTest::newRow("a block with margins at 2x") << QRect(48, 20, 144, 280) << 2.0;
-        QTest::newRow("print in the inner half only") << QRect(10, 20, 90, 100) << 1.0;
-        QTest::newRow("print up to the outer edge") << QRect(100, 0, 140, 320) << 1.0;
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("a block with margins") << QRect(48, 20, 144, 280) << 1.0 << false;
+        QTest::newRow("a block with margins at 2x") << QRect(48, 20, 144, 280) << 2.0 << false;
+        QTest::newRow("print in the inner half only") << QRect(10, 20, 90, 100) << 1.0 << false;
+        QTest::newRow("print up to the outer edge") << QRect(100, 0, 140, 320) << 1.0 << false;
+        QTest::newRow("inner half only, read ahead") << QRect(10, 20, 90, 100) << 1.0 << true;
+        QTest::newRow("margins at 2x, read ahead") << QRect(48, 20, 144, 280) << 2.0 << true;
     }
     void theFirstFrameMovesThePrint()
     {
         QFETCH(QRect, print);
         QFETCH(qreal, dpr);
+        QFETCH(bool, readAhead);
         QWidget area;
         PageSurface left(&area), right(&area);
         left.setGeometry(QRect(QPoint(0, 0), surfaceSize));
         right.setGeometry(QRect(QPoint(surfaceSize.width(), 0), surfaceSize));
         PageTurn turn(&left, &right);
         QImage printed = page(Qt::white, surfaceSize, dpr);
-        QPainter(&printed).fillRect(print, Qt::black);
         const QImage under = page(Qt::white, surfaceSize, dpr);
+        QPainter(&printed).fillRect(print, Qt::black);
+        if (readAhead) {
+            turn.readLeafMargins({under, printed});
+            QCoreApplication::processEvents();
+        }
         QVERIFY(turn.start(TurnDirection::Forward, {under, printed}, {under, under}, SpreadPlacement{}));
         QImage shot(surfaceSize * dpr, QImage::Format_RGB32);
         shot.setDevicePixelRatio(dpr);

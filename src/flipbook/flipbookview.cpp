@@ -460,6 +460,7 @@ void FlipBookView::continuePendingLoad(Wait wait)
     }
     m_leftPage->update();
     m_rightPage->update();
+    m_turn->readLeafMargins({m_leftPicture, m_rightPicture});
     showCounter();
     placeLinks();
 }
@@ -520,6 +521,7 @@ void FlipBookView::turnFinished()
 {
     m_leftPicture = m_incomingLeft;
     m_rightPicture = m_incomingRight;
+    m_turn->readLeafMargins({m_leftPicture, m_rightPicture});
     // A turn cut short, or one that ran faster than its first frames' wait: the pages
     // ahead are asked for now.
     if (m_lookAhead->isActive()) {

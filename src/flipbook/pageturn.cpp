@@ -154,7 +154,7 @@ void PageTurn::drawFrame(TurnHalf half, QWidget *surface, int offset)
         && qRound(picture.deviceIndependentSize().width()) == surface->width()) {
         const qreal dpr = picture.devicePixelRatio();
         const int halfWidth = picture.width() / 2;
-        const int blank = blankColumnsAtEdge(picture, outerEdgeRight, halfWidth);
+        const int blank = blankAtEdge(picture, outerEdgeRight);
         if (blank < halfWidth) {
             const int reach = std::max((surface->width() + 1) / 2, qCeil(blank / dpr) + 2 * offset);
             m_edgeZone = std::min(surface->width(), reach);
@@ -173,6 +173,30 @@ void PageTurn::drawFrame(TurnHalf half, QWidget *surface, int offset)
         surface->update(dirty);
     }
     Q_EMIT frameDrawn(half, leaf);
+}
+
+void PageTurn::readLeafMargins(const SpreadPictures &shown)
+{
+    // A forward turn's leaf is the right page, taken at its right edge; a backward one's the left.
+    QTimer::singleShot(0, this, [this, shown] {
+        blankAtEdge(shown.right, true);
+        blankAtEdge(shown.left, false);
+    });
+}
+
+int PageTurn::blankAtEdge(const QImage &picture, bool rightEdge)
+{
+    if (picture.isNull())
+        return 0;
+    const qint64 key = picture.cacheKey();
+    for (const BlankEdge &edge : m_blankEdges) {
+        if (edge.picture == key && edge.rightEdge == rightEdge)
+            return edge.columns;
+    }
+    const int columns = blankColumnsAtEdge(picture, rightEdge, picture.width() / 2);
+    m_blankEdges[m_nextBlankEdge] = {key, rightEdge, columns};
+    m_nextBlankEdge = (m_nextBlankEdge + 1) % m_blankEdges.size();
+    return columns;
 }
 
 const QImage &PageTurn::underPicture(const QWidget *surface) const

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <array>
 #include <deque>
 #include <functional>
 
@@ -73,6 +74,11 @@ public:
     using Clock = std::function<qint64()>;
     void setClock(Clock clock);
 
+    // The spread now shown is what the next turn's leaf comes from: how far each page's
+    // outer edge is blank paper, which a first frame needs, is read after this pass rather
+    // than on the key that turns it (at 4K a margin takes a millisecond or more to read).
+    void readLeafMargins(const SpreadPictures &shown);
+
     // Shows one frame of the running turn on its surface: the first frame of a turn is
     // painted and sent to the screen at once, the others when the window next paints.
     void drawFrame(TurnHalf half, QWidget *surface, int offset);
@@ -107,6 +113,8 @@ private:
     void finish();
     // The frames from one offset to another of a half on a surface, each a step of the turn.
     void queueFrames(TurnHalf half, QWidget *surface, const QList<int> &offsets);
+    // blankColumnsAtEdge over a picture's outer half, read once for each picture and edge.
+    int blankAtEdge(const QImage &picture, bool rightEdge);
 
     QWidget *m_left;
     QWidget *m_right;
@@ -127,6 +135,15 @@ private:
     QRect m_leafRect;
     // The outer columns that take the leaf's squeeze alone in a turn's first frame, or 0.
     int m_edgeZone = 0;
+    // The blank edges last read, by the picture's cache key (which changes with its pixels).
+    struct BlankEdge
+    {
+        qint64 picture = 0;
+        bool rightEdge = false;
+        int columns = 0;
+    };
+    std::array<BlankEdge, 4> m_blankEdges;
+    size_t m_nextBlankEdge = 0;
     bool m_flushNextFrame = false; // the turn's first frame goes to the screen at once
     bool m_held = false;           // a turn by hand, its leaf still in the hand
     bool m_handReturning = false;  // a turn by hand let go before the spine, on its way back

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 namespace tonquil {
 
@@ -23,7 +24,7 @@ PagePipeline::PagePipeline(PdfDocument *document, QObject *parent)
     : QObject(parent)
     , m_document(document)
 {
-    m_cache.setMaxCost(256 << 20);
+    m_cache.setMaxCost(m_budget);
     m_worker = QThread::create([this] { work(); });
     m_worker->setObjectName(QStringLiteral("page renderer"));
     m_worker->start();
@@ -60,7 +61,8 @@ void PagePipeline::setSpineShades(const QImage &leftPage, const QImage &rightPag
 
 void PagePipeline::setBudget(qint64 bytes)
 {
-    m_cache.setMaxCost(std::max<qint64>(bytes, 1));
+    m_budget = std::max<qint64>(bytes, 1);
+    m_cache.setMaxCost(m_budget);
 }
 
 std::optional<QImage> PagePipeline::ready(const PageRequest &request)
@@ -182,7 +184,18 @@ void PagePipeline::deliver(const PageRequest &request, const QImage &picture, qu
         if (generation != m_generation)
             return; // a picture of the book before
     }
+    // The pictures a new one pushes out are let go once the pass that shows it is over:
+    // freeing a 4K picture takes a couple of milliseconds that a far jump's first frame
+    // would wait for.
+    m_cache.setMaxCost(m_budget + std::max<qint64>(0, picture.sizeInBytes()));
     keep(request, picture);
+    if (!m_trimQueued) {
+        m_trimQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_trimQueued = false;
+            m_cache.setMaxCost(m_budget);
+        });
+    }
     Q_EMIT pageReady(request);
 }
 

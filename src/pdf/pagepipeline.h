@@ -42,7 +42,7 @@ public:
     void setSpineShades(const QImage &leftPage, const QImage &rightPage);
     // The cache's size in bytes; the least recently used pictures go first.
     void setBudget(qint64 bytes);
-    qint64 budget() const { return m_cache.maxCost(); }
+    qint64 budget() const { return m_budget; }
     qint64 cachedBytes() const { return m_cache.totalCost(); }
 
     // A picture that is ready: the picture, or a null image for a page that failed to
@@ -77,6 +77,8 @@ private:
 
     PdfDocument *m_document;
     QCache<PageRequest, QImage> m_cache; // this thread only
+    qint64 m_budget = 256 << 20;
+    bool m_trimQueued = false;
     QSet<PageRequest> m_failed;          // this thread only
 
     // Shared with the worker.
