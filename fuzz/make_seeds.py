@@ -235,6 +235,15 @@ def foldedtext():
     write("foldedtext", "ligature_and_pairs", folded_case(0, "fi", "\ufb01nd \U0001d400 x\ud835"))
 
 
+def sound():
+    with open(os.path.join(os.path.dirname(here), "..", "resources", "sound", "flipsound.mp3"), "rb") as f:
+        turn = f.read()
+    write("sound", "turn_sound", turn)
+    write("sound", "cut_in_half", turn[: len(turn) // 2])
+    write("sound", "three_times", turn * 3)
+    write("sound", "zeros", bytes(64))
+
+
 if __name__ == "__main__":
     cfgfile()
     versionfile()
@@ -243,3 +252,4 @@ if __name__ == "__main__":
     bookdb()
     structure()
     foldedtext()
+    sound()
