@@ -10,6 +10,8 @@ namespace tonquil {
 
 namespace {
 
+// The longest sound kept: the start of a longer file.
+constexpr qint64 maxSoundMs = 10000;
 // More than the longest sound kept needs, even at the highest bit rate.
 constexpr qint64 maxFileBytes = 4 << 20;
 

@@ -27,14 +27,9 @@ public:
     // without delay.
     void prepare();
     bool prepared() const { return m_prepared; }
-    // Whether there is a sound to play: the file decoded and a sound device found.
-    bool audible() const { return m_sink != nullptr; }
 
     // Starts the sound from its beginning, also over one still playing.
     void play();
-
-    // The longest sound kept: the start of a longer file.
-    static constexpr qint64 maxSoundMs = 10000;
 
 Q_SIGNALS:
     // The sound was asked for while switched on (even where nothing can be heard).
